@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Where the build put the run directory (programs, templates, translations) and the test programs.
+namespace TestPaths {
+inline QString runDir() { return QStringLiteral(VELTO_RUN_DIR); }
+inline QString testBinDir() { return QStringLiteral(VELTO_TEST_BIN_DIR); }
+inline QString sourceDir() { return QStringLiteral(VELTO_SOURCE_DIR); }
+inline QString simulator() { return runDir() + QStringLiteral("/VeltoMOC.exe"); }
+inline QString fakeDriver() { return testBinDir() + QStringLiteral("/fakedriver"); }
+}
