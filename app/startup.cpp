@@ -1,0 +1,173 @@
+#include "startup.h"
+
+#include "getopt.h"
+#include "globals.h"
+#include "mainwindow.h"
+#include "settings.h"
+#include "splash.h"
+#include "terminationsignal.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+#include <QTranslator>
+
+#include <exception>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+const char splashPicture[] = ":/img/splash.png";
+
+void showFatalError(const QString& text)
+{
+    QMessageBox::critical(nullptr, QStringLiteral("Fatal error"), text, QMessageBox::Ok);
+}
+
+// A request to end the process closes the window as soon as it is on screen, so that it
+// shuts down as after a close by the user.
+void closeOnTermination(TerminationSignal& termination, MainWindow& window, bool requestedEarlier)
+{
+    QObject::connect(&termination, &TerminationSignal::received, &window, &QWidget::close);
+    if (requestedEarlier)
+        QTimer::singleShot(0, &window, &QWidget::close);
+}
+
+} // namespace
+
+bool Startup::readOptions(int argc, char* argv[])
+{
+    bool usageShown = false;
+    for (;;) {
+        switch (my_getopt(argc, argv, optionString)) {
+        case -1:
+            return true;
+        case 'l':
+            lang = my_optarg;
+            break;
+        case 'd':
+            developerMode = true;
+            break;
+        case 'h':
+            help(argv[0]);
+            return false;
+        default:
+            if (!usageShown)
+                help(argv[0]);
+            usageShown = true;
+            break;
+        }
+    }
+}
+
+int Startup::runPasses(int& argc, char* argv[])
+{
+    int code;
+    do {
+        code = runPass(argc, argv);
+    } while (code == restartCode);
+    return code;
+}
+
+int Startup::runPass(int& argc, char* argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+    QApplication application(argc, argv);
+    TerminationSignal termination;
+    bool terminationRequested = false;
+    QObject::connect(&termination, &TerminationSignal::received, [&terminationRequested] { terminationRequested = true; });
+    Settings settings;
+    loadSettings(settings);
+    QTranslator appTranslator;
+    QTranslator qtTranslator;
+    chooseLanguage(settings);
+    qDebug().noquote() << "Start using language" << QString::fromStdString(lang);
+    installTranslators(appTranslator, qtTranslator);
+    MainWindow window;
+    showSplash(window);
+    window.setSettings(&application, &settings);
+    window.show();
+    closeOnTermination(termination, window, terminationRequested);
+    return application.exec();
+}
+
+void Startup::loadSettings(Settings& settings)
+{
+    try {
+        settings.load(Settings::settings_t::all);
+    } catch (const std::exception& e) {
+        showFatalError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        showFatalError(QStringLiteral("Undefined error"));
+    }
+}
+
+void Startup::chooseLanguage(const Settings& settings)
+{
+    if (lang.empty())
+        lang = settings.language;
+    if (lang.empty())
+        lang = "en";
+}
+
+void Startup::installTranslators(QTranslator& appTranslator, QTranslator& qtTranslator)
+{
+    static const std::unordered_map<std::string, std::string> lang_files = {
+        {"de_DE", "./veltozem2_de_DE.qm"},
+        {"de", "./veltozem2_de_DE.qm"},
+        {"en_US", "./veltozem2_en_US.qm"},
+        {"en", "./veltozem2_en_US.qm"},
+    };
+    const auto file = lang_files.find(lang);
+    if (file != lang_files.end()) {
+        const QString path = QString::fromStdString(file->second);
+        if (!appTranslator.load(path))
+            qDebug().noquote() << "Unable to load" << path;
+        QCoreApplication::installTranslator(&appTranslator);
+    } else {
+        qDebug().noquote() << QStringLiteral("Application translation file for language \"%1\" not found!")
+                                  .arg(QString::fromStdString(lang));
+    }
+    const QString systemLocale = QLocale::system().name();
+    if (qtTranslator.load(QStringLiteral("qt_") + systemLocale, QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslator);
+    else
+        qDebug().noquote() << QStringLiteral("System translation files for language \"%1\" not found!").arg(systemLocale);
+}
+
+void Startup::showSplash(MainWindow& window)
+{
+    const QPixmap picture(QString::fromLatin1(splashPicture));
+    Splash* splash = new Splash(picture, Qt::WindowStaysOnTopHint);
+    splash->show();
+    QTimer timer;
+    QElapsedTimer elapsed;
+    bool done = false;
+    timer.setInterval(100);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (elapsed.elapsed() > splashMinimumMs) {
+            timer.stop();
+            splash->finish(&window);
+            delete splash;
+            splash = nullptr;
+            done = true;
+        } else if (!splash->shown) {
+            qDebug() << "ReOpen splash";
+            delete splash;
+            splash = new Splash(picture, Qt::WindowStaysOnTopHint);
+            splash->show();
+        }
+    });
+    elapsed.start();
+    timer.start();
+    while (!done) {
+        QCoreApplication::processEvents();
+        QThread::sleep(1);
+    }
+}

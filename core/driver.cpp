@@ -1,0 +1,296 @@
+#include "driver.h"
+
+#include "driverid.h"
+#include "framedecoder.h"
+#include "globals.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QList>
+#include <QPointer>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// One for the whole program: a receiver that runs a nested event loop must not start a second
+// pass over standard output while the first one is still decoding.
+bool readyReadStandartOutputLock = false;
+
+// Links whose output notification came while the lock was held. Their bytes got no new
+// notification, so they are read as soon as the lock is free again.
+QList<QPointer<Driver>>& linksWaitingForOutput()
+{
+    static QList<QPointer<Driver>> links;
+    return links;
+}
+
+} // namespace
+
+// Counts how deep the link is inside signals of its child, and tells whether a receiver
+// deleted the link meanwhile.
+class Driver::ChildSignalScope
+{
+public:
+    explicit ChildSignalScope(Driver* link) : link(link) { ++link->childSignalDepth; }
+    ~ChildSignalScope()
+    {
+        if (link)
+            --link->childSignalDepth;
+    }
+    ChildSignalScope(const ChildSignalScope&) = delete;
+    ChildSignalScope& operator=(const ChildSignalScope&) = delete;
+
+    bool linkAlive() const { return !link.isNull(); }
+
+private:
+    QPointer<Driver> link;
+};
+
+Driver::Driver()
+{
+    requestPending = true;
+}
+
+Driver::~Driver()
+{
+    if (process)
+        shutdown();
+}
+
+bool Driver::attach(const std::string& path)
+{
+    if (process) {
+        emit error(tr("Driver already attached"), ownId());
+        return false;
+    }
+    requestPending = true;
+    process = new QProcess(this);
+    QProcess* child = process;
+    connect(child, &QProcess::started, this, &Driver::onStarted, Qt::DirectConnection);
+    connect(child, &QProcess::errorOccurred, this, &Driver::onErrorOccurred, Qt::DirectConnection);
+    connect(child, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this, &Driver::onFinished,
+            Qt::DirectConnection);
+    connect(child, &QProcess::readyReadStandardOutput, this, &Driver::onReadyReadStandardOutput,
+            Qt::DirectConnection);
+    connect(child, &QProcess::readyReadStandardError, this, &Driver::onReadyReadStandardError,
+            Qt::DirectConnection);
+
+    QPointer<Driver> alive(this);
+    child->start(QString::fromStdString(path), QStringList(), QIODevice::ReadWrite);
+    const bool started = alive && process == child && child->waitForStarted(10000);
+    // A receiver may have stopped or deleted the link while the child started.
+    if (!alive || process != child)
+        return false;
+    if (started)
+        return true;
+    qDebug() << "Process didn't start";
+    emit error(tr("Prozess didn't start"), ownId());
+    return false;
+}
+
+bool Driver::isRunning() const
+{
+    return process && !stopping && process->state() == QProcess::Running;
+}
+
+void Driver::send(const QJsonObject& request)
+{
+    QProcess* child = process;
+    if (!child || child->state() != QProcess::Running) {
+        qDebug() << "Send while driver not running";
+        return;
+    }
+    QByteArray frame = QJsonDocument(request).toJson(QJsonDocument::Compact);
+    QPointer<Driver> alive(this);
+    emit monitor(QLatin1String("<<TX>>") + QString::fromUtf8(frame));
+    if (!alive || process != child)
+        return;
+
+    frame.append('\x02').append('\x0A');
+    const qint64 written = child->write(frame);
+    if (written != frame.size()) {
+        qDebug() << "Write error:" << written;
+        return;
+    }
+    // The child may be handed to deleteLater by a receiver while we wait, never deleted at once.
+    if (child->bytesToWrite() > 0 && !child->waitForBytesWritten(30000))
+        qDebug() << "waitForBytesWritten() timed out";
+}
+
+void Driver::shutdown()
+{
+    if (!process || stopping)
+        return;
+    stopping = true;
+    QProcess* child = process;
+    const bool insideChildSignal = childSignalDepth > 0;
+    QPointer<Driver> alive(this);
+    // A receiver may delete the link while we wait; the child must outlive that wait.
+    child->setParent(nullptr);
+
+    if (child->state() == QProcess::Running) {
+        send(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("quit")}});
+        if (!child->waitForFinished(30000)) {
+            qDebug() << "Process didn't finish, kill";
+            child->kill();
+            child->terminate();
+            child->waitForFinished(10000);
+        }
+    } else {
+        qDebug() << "Process immediate terminate";
+        child->kill();
+        child->terminate();
+    }
+    endChild(child, insideChildSignal);
+
+    if (alive) {
+        process = nullptr;
+        stdoutFrame.clear();
+        stderrLine.clear();
+        stopping = false;
+    }
+}
+
+void Driver::endChild(QProcess* child, bool insideChildSignal)
+{
+    child->disconnect();
+    // Deleting the child inside one of its own signals would pull the object from under Qt.
+    if (insideChildSignal)
+        child->deleteLater();
+    else
+        delete child;
+}
+
+void Driver::onStarted()
+{
+    ChildSignalScope scope(this);
+    emit monitor(QLatin1String("<<EVENT>>") + tr("Driver started"));
+}
+
+void Driver::onErrorOccurred(QProcess::ProcessError processError)
+{
+    ChildSignalScope scope(this);
+    const QString text = QLatin1String("<<ERROR>>") + tr("Driver error: ") + process->program()
+                         + QStringLiteral(", [Error %1]").arg(int(processError));
+    emit monitor(text);
+    if (scope.linkAlive())
+        emit error(text, ownId());
+}
+
+void Driver::onFinished(int exitCode, QProcess::ExitStatus status)
+{
+    ChildSignalScope scope(this);
+    const QString text = QLatin1String("<<EVENT>>") + tr("Driver exit: ")
+                         + QStringLiteral("[Exit code %1/%2]").arg(exitCode).arg(int(status));
+    emit monitor(text);
+    if (exitCode != 0 && scope.linkAlive())
+        emit error(text, ownId());
+}
+
+void Driver::onReadyReadStandardOutput()
+{
+    if (readyReadStandartOutputLock) {
+        qDebug() << "#### readyReadStandardOutput nested invocation ####";
+        if (!linksWaitingForOutput().contains(this))
+            linksWaitingForOutput().append(this);
+        return;
+    }
+    readyReadStandartOutputLock = true;
+    takeStandardOutput();
+    readyReadStandartOutputLock = false;
+    // The link may be gone by now: only the static list is touched.
+    readWaitingOutput();
+}
+
+void Driver::readWaitingOutput()
+{
+    while (!linksWaitingForOutput().isEmpty()) {
+        const QPointer<Driver> link = linksWaitingForOutput().takeFirst();
+        if (link && link->process)
+            link->onReadyReadStandardOutput();
+    }
+}
+
+void Driver::takeStandardOutput()
+{
+    ChildSignalScope scope(this);
+    QProcess* child = process;
+    const QByteArray bytes = child->readAllStandardOutput();
+    const char* next = bytes.constData();
+    const char* const end = next + bytes.size();
+    while (next < end) {
+        const char* nul = static_cast<const char*>(std::memchr(next, '\0', std::size_t(end - next)));
+        const char* const frameEnd = nul ? nul + 1 : end;
+        stdoutFrame.insert(stdoutFrame.end(), next, frameEnd);
+        next = frameEnd;
+        if (!nul)
+            break;
+        onReceive();
+        // A receiver that stopped or deleted the link ends the reading: nothing more is reported.
+        if (!scope.linkAlive() || process != child)
+            return;
+        stdoutFrame.clear();
+    }
+}
+
+void Driver::onReadyReadStandardError()
+{
+    const QByteArray bytes = process->readAllStandardError();
+    for (const char byte : bytes) {
+        if (byte == '\n' || byte == '\0') {
+            qDebug() << "Driver STDERR" << QString::fromUtf8(stderrLine.data(), int(stderrLine.size()));
+            stderrLine.clear();
+        } else {
+            stderrLine.push_back(byte);
+        }
+    }
+}
+
+void Driver::onReceive()
+{
+    const FrameDecoder::Frame frame = FrameDecoder::decode(stdoutFrame.data(), stdoutFrame.size());
+    QPointer<Driver> alive(this);
+    switch (frame.kind) {
+    case FrameDecoder::Kind::Empty:
+        return;
+    case FrameDecoder::Kind::NotJson: {
+        const auto textEnd = std::find(stdoutFrame.begin(), stdoutFrame.end(), '\0');
+        qDebug() << "Can not parse: <"
+                 << QString::fromUtf8(stdoutFrame.data(), int(textEnd - stdoutFrame.begin())) << ">";
+        emit monitor(QLatin1String("<<ERROR>>: ") + frame.message);
+        if (alive)
+            emit error(tr("Json parse error: ") + frame.message, ownId());
+        return;
+    }
+    case FrameDecoder::Kind::Progress:
+        emit progress(frame.percent);
+        return;
+    case FrameDecoder::Kind::Monitor:
+        emit monitor(frame.logLine);
+        return;
+    case FrameDecoder::Kind::Exception:
+        emit monitor(frame.logLine);
+        if (alive && frame.fatal)
+            emit fatal(frame.message);
+        else if (alive)
+            emit error(frame.message, frame.id);
+        return;
+    case FrameDecoder::Kind::Info:
+        emit monitor(frame.logLine);
+        if (alive && frame.forLink)
+            emit info(frame.object);
+        return;
+    case FrameDecoder::Kind::Reply:
+        emit monitor(frame.logLine);
+        if (alive)
+            emit receive(frame.object);
+        return;
+    }
+}
+
+QString Driver::ownId()
+{
+    return Driver_ID.toString();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+// The link to the driver program: runs it as a child process, writes requests to its standard
+// input and turns the NUL-terminated JSON frames of its standard output into signals.
+// A receiver may shut the link down or delete it from inside any of its signals.
+class Driver : public QObject
+{
+    Q_OBJECT
+public:
+    Driver();
+    ~Driver() override;
+
+    bool attach(const std::string& path);
+    void send(const QJsonObject& request);
+    void shutdown();
+    // True while the child runs, so a request can reach it.
+    bool isRunning() const;
+    // Decodes the frame held in stdoutFrame; called by the standard-output handler only.
+    void onReceive();
+
+    std::string name;
+    std::string version;
+
+signals:
+    void error(QString message, QString id);
+    void fatal(QString message);
+    void receive(const QJsonObject& response);
+    void info(const QJsonObject& info);
+    void monitor(QString data);
+    void progress(int percent);
+
+private:
+    class ChildSignalScope;
+
+    void onStarted();
+    void onErrorOccurred(QProcess::ProcessError processError);
+    void onFinished(int exitCode, QProcess::ExitStatus status);
+    void onReadyReadStandardOutput();
+    void onReadyReadStandardError();
+    void takeStandardOutput();
+    void endChild(QProcess* child, bool insideChildSignal);
+    static void readWaitingOutput();
+    static QString ownId();
+
+    QProcess* process = nullptr;
+    std::vector<char> stdoutFrame;
+    std::vector<char> stderrLine;
+    // How deep the link is inside signals of its child; the child is then deleted later.
+    int childSignalDepth = 0;
+    bool stopping = false;
+};

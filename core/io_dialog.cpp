@@ -1,0 +1,159 @@
+#include "io_dialog.h"
+
+#include "driver.h"
+#include "globals.h"
+#include "ncb.h"
+#include "ui_io_dialog.h"
+
+#include <QMessageBox>
+#include <QShowEvent>
+#include <QTimer>
+
+IO_Dialog::IO_Dialog(QWidget* parent, Driver* driver, const QUuid* id)
+    : QDialog(parent), ui(new Ui_IO_Dialog), driver(driver), id(id ? *id : QUuid::createUuid())
+{
+    ui->setupUi(this);
+    setModal(true);
+}
+
+IO_Dialog::~IO_Dialog()
+{
+    delete ui;
+    delete timeoutTimer;
+    delete activateTimer;
+}
+
+void IO_Dialog::setTitle(QString title)
+{
+    setWindowTitle(title);
+}
+
+int IO_Dialog::transmit(QJsonObject& request, int timeoutMs)
+{
+    if (requestPending) {
+        QMessageBox::warning(this, tr("Warning"), tr("System busy, try again later"), QMessageBox::Ok);
+        return 0;
+    }
+    // A link whose child does not run can never answer, so there is nothing to wait for.
+    if (!driver || !driver->isRunning() || currentNCB->channel < 0)
+        return 0;
+
+    requestPending = true;
+    ended = false;
+    connectLink();
+    request.insert(QStringLiteral("id"), id.toString());
+    if (!request.contains(QStringLiteral("ch")))
+        request.insert(QStringLiteral("ch"), currentNCB->channel);
+    response = QJsonDocument(QJsonObject());
+    driver->send(request);
+
+    // Frames decoded while the request was written may already have ended the transaction.
+    int result = this->result();
+    if (!ended) {
+        startTimeout(timeoutMs);
+        result = exec();
+    }
+    if (timeoutTimer)
+        timeoutTimer->stop();
+    disconnectLink();
+    requestPending = false;
+    return result;
+}
+
+void IO_Dialog::connectLink()
+{
+    linkConnections = {
+        connect(driver, &Driver::receive, this, &IO_Dialog::receive_slot),
+        connect(driver, &Driver::error, this, &IO_Dialog::error_slot),
+        connect(driver, &Driver::progress, this, &IO_Dialog::progress_slot),
+        connect(driver, &QObject::destroyed, this, &IO_Dialog::onLinkDestroyed),
+    };
+}
+
+void IO_Dialog::disconnectLink()
+{
+    for (const QMetaObject::Connection& connection : linkConnections)
+        disconnect(connection);
+    linkConnections.clear();
+}
+
+void IO_Dialog::startTimeout(int timeoutMs)
+{
+    if (timeoutMs <= 0)
+        return;
+    if (!timeoutTimer) {
+        timeoutTimer = new QTimer;
+        timeoutTimer->setSingleShot(true);
+        connect(timeoutTimer, &QTimer::timeout, this, &IO_Dialog::timeout_slot);
+    }
+    timeoutTimer->stop();
+    timeoutTimer->start(timeoutMs);
+}
+
+void IO_Dialog::receive_slot(QJsonObject reply)
+{
+    // Replies to other requests pass by: they neither end this transaction nor free the link.
+    if (!ended && QUuid(reply.value(QLatin1String("id")).toString()) == id) {
+        requestPending = false;
+        response = QJsonDocument(reply);
+        if (reply.contains(QLatin1String("result")))
+            accept();
+        else
+            reject();
+    }
+    activateWindow();
+}
+
+void IO_Dialog::error_slot(QString message, QString id)
+{
+    Q_UNUSED(message)
+    Q_UNUSED(id)
+    requestPending = false;
+    reject();
+    activateWindow();
+}
+
+void IO_Dialog::progress_slot(int percent)
+{
+    ui->progressBar->setValue(percent);
+    activateWindow();
+}
+
+void IO_Dialog::timeout_slot()
+{
+    reject();
+    timeoutTimer->stop();
+    timeoutTimer->disconnect();
+    // Deleted later: we are inside the timer's own signal.
+    timeoutTimer->deleteLater();
+    timeoutTimer = nullptr;
+}
+
+void IO_Dialog::onLinkDestroyed()
+{
+    // No reply can come any more; the link is gone, so no "cancel" either.
+    reject();
+}
+
+void IO_Dialog::done(int r)
+{
+    if (ended)
+        return;
+    ended = true;
+    if (requestPending && driver && currentNCB->channel >= 0)
+        driver->send(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("cancel")},
+                                 {QStringLiteral("id"), id.toString()},
+                                 {QStringLiteral("ch"), currentNCB->channel}});
+    QDialog::done(r);
+}
+
+void IO_Dialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!activateTimer) {
+        activateTimer = new QTimer(this);
+        activateTimer->setInterval(500);
+        connect(activateTimer, &QTimer::timeout, this, &QWidget::activateWindow);
+    }
+    activateTimer->start();
+}

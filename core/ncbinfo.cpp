@@ -1,0 +1,3 @@
+#include "ncbinfo.h"
+
+NCB_Info NCB_Info::Null{};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "lumieventlist.h"
+
+#include <QUuid>
+
+// One dimming programme of a lamp group: the weekdays or the date it applies on and its
+// switch points. A scenario with days == 0 is bound to a date (or, with no date, to no day).
+class Scenario
+{
+public:
+    static constexpr unsigned char everyDay = 0x7F;
+
+    Scenario();
+    explicit Scenario(int grId);
+    Scenario(int grId, unsigned char days, unsigned char month, unsigned char dom);
+
+    // 1..7 for the first weekday set (Monday first), 8 for bit 7 alone, 9 for no day.
+    int order() const;
+
+    void sort();
+    // Drops points that share a time (keeping `keep`, else the later one) and points that
+    // repeat the brightness of the point before them.
+    void normalize(LumiEvent* keep);
+    void insertLumiEvent(const LumiEvent& e);
+    void insertLumiEvent(double t, double percent);
+    void removeLumiEvent(LumiEvent* e);
+    LumiEvent* findLumiEvent(double t, double tolerance);
+    // The point whose brightness holds just before t.
+    LumiEvent* findLumiRange(double t);
+
+    int grId;
+    QUuid uuid;
+    unsigned char days;
+    unsigned char month;
+    unsigned char dom;
+    LumiEventList events;
+};

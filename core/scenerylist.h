@@ -1,0 +1,25 @@
+#pragma once
+
+#include "scenario.h"
+
+#include <QUuid>
+
+#include <list>
+
+// The scenarios of one lamp group (or a merged view of several), in listing order:
+// group id, month, day of month, first weekday.
+class SceneryList : public std::list<Scenario>
+{
+public:
+    SceneryList() = default;
+
+    // Adds a copy of s; s takes its weekdays and its date away from the older scenarios
+    // of the same group.
+    void insert(const Scenario& s);
+    iterator at(unsigned i);
+    iterator find(unsigned char month, unsigned char dom, unsigned char days);
+    iterator find(QUuid uuid);
+
+private:
+    void yieldTo(const Scenario& newer);
+};

@@ -1,0 +1,364 @@
+#include "settings.h"
+
+#include "firststartwizard.h"
+#include "globals.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <iterator>
+#include <stdexcept>
+
+void Settings::Coord2::move(const Offset& o)
+{
+    x += o.dx;
+    y += o.dy;
+}
+
+double Settings::Coord2::distance(const Coord2& other) const
+{
+    return std::hypot(other.x - x, other.y - y);
+}
+
+Settings::Coord2& Settings::Area::getKnee(unsigned n)
+{
+    return *std::next(knees.begin(), n);
+}
+
+void Settings::Area::addKnee(const Coord2& c, unsigned pos)
+{
+    // "Before the first corner" is passed as all bits set; a position past the last corner
+    // appends rather than walking off the list.
+    const std::size_t after = pos == std::numeric_limits<unsigned>::max()
+        ? 0 : std::min<std::size_t>(std::size_t(pos) + 1, knees.size());
+    knees.insert(std::next(knees.begin(), after), c);
+}
+
+void Settings::Area::move(const Offset& o)
+{
+    labelOffset.move(o);
+    for (Coord2& knee : knees)
+        knee.move(o);
+}
+
+Settings::Settings()
+    : driver("Velto-MOC")
+    , monitorOpen(false)
+{
+}
+
+Settings::~Settings() = default;
+
+namespace {
+
+std::runtime_error failure(const QString& message)
+{
+    return std::runtime_error(message.toStdString());
+}
+
+std::string stringOf(const QJsonObject& top, const char* key)
+{
+    return top.value(QLatin1String(key)).toString().toStdString();
+}
+
+QJsonValue textOf(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// Leaves the font alone when the key is missing or holds no valid font description.
+void readFont(const QJsonObject& top, const char* key, QFont& font)
+{
+    const QJsonValue value = top.value(QLatin1String(key));
+    QFont parsed = font;
+    if (value.isString() && parsed.fromString(value.toString()))
+        font = parsed;
+}
+
+QColor colorOf(const QJsonValue& value)
+{
+    return value.isString() ? QColor(value.toString()) : QColor();
+}
+
+Settings::Coord2 coordOf(const QJsonObject& point)
+{
+    return {point.value(QLatin1String("x")).toDouble(), point.value(QLatin1String("y")).toDouble()};
+}
+
+QJsonObject pointObject(const Settings::Coord2& point)
+{
+    return {{QStringLiteral("x"), point.x}, {QStringLiteral("y"), point.y}};
+}
+
+QJsonArray polygonArray(const Settings::Area& area)
+{
+    QJsonArray polygon;
+    for (const Settings::Coord2& knee : area.knees)
+        polygon.append(pointObject(knee));
+    return polygon;
+}
+
+QJsonObject recordObject(const NCB_Info& info)
+{
+    QJsonArray areas;
+    for (int index = 0; index < 16; ++index) {
+        const std::shared_ptr<Settings::Area>& area = info.areas[index];
+        if (!area || area->knees.empty())
+            continue;
+        areas.append(QJsonObject{{QStringLiteral("group"), index + 1},
+                                 {QStringLiteral("labelOffset"), pointObject(area->labelOffset)},
+                                 {QStringLiteral("polygon"), polygonArray(*area)}});
+    }
+    return {{QStringLiteral("ip"), QJsonArray{info.ip[0], info.ip[1]}},
+            {QStringLiteral("since"), textOf(info.since)},
+            {QStringLiteral("areas"), areas}};
+}
+
+}
+
+const char* Settings::fileName(settings_t which)
+{
+    switch (which) {
+    case settings_t::all:
+        return "all.cnf";
+    case settings_t::gen:
+        return "gen.cnf";
+    case settings_t::gui:
+        return "gui.cnf";
+    case settings_t::ncb:
+        return "ncb.cnf";
+    }
+    return "???.cnf";
+}
+
+void Settings::load(settings_t which)
+{
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    // An empty location would otherwise mean the working directory.
+    if (dataDir.isEmpty() || !QDir().mkpath(dataDir))
+        throw failure(tr("Unable to create \"%1\"").arg(dataDir));
+    if (QFile::exists(dataDir + QLatin1Char('/') + QLatin1String(fileName(settings_t::all))))
+        load_direct(dataDir.toStdString(), which);
+    else
+        firstStart(dataDir);
+}
+
+void Settings::firstStart(const QString& dataDir)
+{
+    FirstStartWizard wizard(nullptr);
+    if (wizard.exec() != QDialog::Accepted)
+        throw failure(tr("FirstStartWizard cancelled"));
+
+    const std::string templateDir = wizard.usecase != 0 ? "./templates/streets" : "./templates/halls";
+    const std::string previousDir = dir;
+    try {
+        load_direct(templateDir, settings_t::gen);
+        load_direct(templateDir, settings_t::gui);
+        load_direct(templateDir, settings_t::ncb);
+    } catch (...) {
+        // Saves must never go into a template directory.
+        dir = previousDir;
+        throw;
+    }
+    driver = wizard.backend == 1 ? "./VeltoNCB.exe" : "./VeltoMOC.exe";
+    language = wizard.language != 0 ? "de" : "en";
+    dir = dataDir.toStdString();
+    save(settings_t::all);
+}
+
+void Settings::load_direct(const std::string& dir, settings_t which)
+{
+    if (which == settings_t::all) {
+        load_direct(dir, settings_t::gen);
+        load_direct(dir, settings_t::gui);
+        which = settings_t::ncb;
+    }
+    const QString path = QString::fromStdString(dir) + QLatin1Char('/') + QLatin1String(fileName(which));
+    qDebug().noquote() << "Load from" << path;
+    this->dir = dir;
+
+    switch (which) {
+    case settings_t::gen:
+        readGen(readSection(path));
+        break;
+    case settings_t::gui:
+        readGui(readSection(path));
+        break;
+    case settings_t::ncb:
+        ncbFileNotFullyRead = QFileInfo(path).size() > 0;
+        readNcbs(readSection(path));
+        ncbFileNotFullyRead = false;
+        break;
+    default:
+        readSection(path);
+        break;
+    }
+}
+
+QJsonObject Settings::readSection(const QString& path)
+{
+    QFile file(path);
+    QByteArray text;
+    if (file.open(QIODevice::ReadOnly))
+        text = file.readAll();
+    const int nul = text.indexOf('\0');
+    if (nul >= 0)
+        text.truncate(nul);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw failure(tr("Unable to parse configuration file \"%1\"").arg(path));
+    return document.object();
+}
+
+void Settings::readGen(const QJsonObject& top)
+{
+    driver = stringOf(top, "driver");
+    picture = stringOf(top, "picture");
+    language = stringOf(top, "language");
+}
+
+void Settings::readGui(const QJsonObject& top)
+{
+    readFont(top, "monitorfont", monitorFont);
+    readFont(top, "headfont", headFont);
+    readFont(top, "datafont", dataFont);
+    readFont(top, "labelfont", labelFont);
+    labelColor = colorOf(top.value(QLatin1String("labelcolor")));
+    winGeometry = stringOf(top, "winGeometry");
+    winState = stringOf(top, "winState");
+    splitterState = stringOf(top, "splitterState");
+    sceGeometry = stringOf(top, "sceGeometry");
+    monGeometry = stringOf(top, "monGeometry");
+    monitorOpen = top.value(QLatin1String("monitorOpen")).toBool(false);
+    pctGeometry = stringOf(top, "pctGeometry");
+}
+
+void Settings::readNcbs(const QJsonObject& top)
+{
+    const QJsonArray records = top.value(QLatin1String("ncbs")).toArray();
+    for (const QJsonValue& record : records)
+        readRecord(record.toObject());
+}
+
+void Settings::readRecord(const QJsonObject& record)
+{
+    const QJsonValue ipValue = record.value(QLatin1String("ip"));
+    const QJsonArray ip = ipValue.toArray();
+    if (!ipValue.isArray() || ip.size() != 2)
+        throw failure(tr("Settings: Invalid IP address in NCB_Info"));
+    const auto first = static_cast<std::uint8_t>(ip.at(0).toInt());
+    const auto second = static_cast<std::uint8_t>(ip.at(1).toInt());
+    const std::uint16_t key = static_cast<std::uint16_t>(first << 8 | second);
+    if (first == 0 || ncbs.infos.count(key) != 0)
+        throw failure(tr("Settings: Duplicate IP address in NCB_Info"));
+
+    NCB_Info& info = ncbs.infos.emplace(key, NCB_Info{}).first->second;
+    info.ip[0] = first;
+    info.ip[1] = second;
+    const QJsonArray areas = record.value(QLatin1String("areas")).toArray();
+    for (const QJsonValue& area : areas)
+        readArea(info, area.toObject());
+    info.since = stringOf(record, "since");
+}
+
+void Settings::readArea(NCB_Info& info, const QJsonObject& area)
+{
+    const int group = area.value(QLatin1String("group")).toInt(0);
+    if (group < 1 || group > 16)
+        throw failure(tr("Settings: Group number invalid"));
+    std::shared_ptr<Area>& slot = info.areas[group - 1];
+    if (slot)
+        throw failure(tr("Settings: Group number double"));
+    slot = std::make_shared<Area>();
+    slot->labelOffset = coordOf(area.value(QLatin1String("labelOffset")).toObject());
+    const QJsonArray polygon = area.value(QLatin1String("polygon")).toArray();
+    for (const QJsonValue& knee : polygon)
+        slot->knees.push_back(coordOf(knee.toObject()));
+}
+
+void Settings::save(settings_t which) const
+{
+    switch (which) {
+    case settings_t::all:
+        save(settings_t::gen);
+        save(settings_t::gui);
+        save(settings_t::ncb);
+        writeSection(which, {{QStringLiteral("timestamp"), QString::number(QDateTime::currentMSecsSinceEpoch())}});
+        break;
+    case settings_t::gen:
+        writeSection(which, genObject());
+        break;
+    case settings_t::gui:
+        writeSection(which, guiObject());
+        break;
+    case settings_t::ncb:
+        if (ncbFileNotFullyRead)
+            throw failure(tr("Unable to write file \"%1\": its controller records were not read completely "
+                             "and would be lost")
+                              .arg(QString::fromStdString(dir) + QStringLiteral("/ncb.cnf")));
+        writeSection(which, ncbObject());
+        break;
+    default:
+        writeSection(which, QJsonObject());
+        break;
+    }
+}
+
+QJsonObject Settings::genObject() const
+{
+    return {{QStringLiteral("driver"), textOf(driver)},
+            {QStringLiteral("picture"), textOf(picture)},
+            {QStringLiteral("language"), textOf(language)}};
+}
+
+QJsonObject Settings::guiObject() const
+{
+    return {{QStringLiteral("monitorfont"), monitorFont.toString()},
+            {QStringLiteral("headfont"), headFont.toString()},
+            {QStringLiteral("datafont"), dataFont.toString()},
+            {QStringLiteral("labelfont"), labelFont.toString()},
+            {QStringLiteral("labelcolor"), labelColor.name()},
+            {QStringLiteral("winGeometry"), textOf(winGeometry)},
+            {QStringLiteral("winState"), textOf(winState)},
+            {QStringLiteral("splitterState"), textOf(splitterState)},
+            {QStringLiteral("sceGeometry"), textOf(sceGeometry)},
+            {QStringLiteral("monGeometry"), textOf(monGeometry)},
+            {QStringLiteral("monitorOpen"), monitorOpen},
+            {QStringLiteral("pctGeometry"), textOf(pctGeometry)}};
+}
+
+QJsonObject Settings::ncbObject()
+{
+    QJsonArray records;
+    for (const auto& entry : ncbs.infos)
+        records.append(recordObject(entry.second));
+    return {{QStringLiteral("ncbs"), records}};
+}
+
+void Settings::writeSection(settings_t which, const QJsonObject& top) const
+{
+    const QString name = QLatin1String(fileName(which));
+    // Without a directory the path would point at the file-system root.
+    if (dir.empty())
+        throw failure(tr("Unable to write file \"%1\"").arg(name));
+    const QString path = QString::fromStdString(dir) + QLatin1Char('/') + name;
+    // A failed write leaves the previous file in place.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw failure(tr("Unable to write file \"%1\"").arg(path));
+    file.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
+    if (!file.commit())
+        throw failure(tr("Unable to write file \"%1\"").arg(path));
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QFont>
+
+#include <list>
+#include <string>
+
+class QJsonObject;
+struct NCB_Info;
+
+// A shift in site-map coordinates.
+struct Offset
+{
+    double dx = 0;
+    double dy = 0;
+};
+
+// Everything the main program keeps between runs apart from the controller records.
+class Settings
+{
+    Q_DECLARE_TR_FUNCTIONS(Settings)
+
+public:
+    // Selects a section file for loading and saving.
+    enum class settings_t { all = 0, gen = 1, gui = 2, ncb = 3 };
+
+    // A point of the site map, in scene coordinates.
+    struct Coord2
+    {
+        double x = 0;
+        double y = 0;
+
+        void move(const Offset& o);
+        double distance(const Coord2& other) const;
+    };
+
+    // The outline of one lamp group on the site picture and the position of its name label.
+    struct Area
+    {
+        Coord2 labelOffset;
+        std::list<Coord2> knees;
+
+        Coord2& getKnee(unsigned n);
+        // Inserts c after corner pos, so that it becomes corner pos + 1.
+        void addKnee(const Coord2& c, unsigned pos);
+        void move(const Offset& o);
+    };
+
+    Settings();
+    ~Settings();
+
+    // Reads from the data directory; without the marker "all.cnf" runs the first start.
+    void load(settings_t which);
+    void load_direct(const std::string& dir, settings_t which);
+    // Writes into dir, each file atomically; all writes the marker last.
+    void save(settings_t which) const;
+
+    std::string driver;
+    QFont monitorFont;
+    QFont headFont;
+    QFont dataFont;
+    QFont labelFont;
+    QColor labelColor;
+    std::string picture;
+    std::string language;
+    std::string winGeometry;
+    std::string winState;
+    std::string splitterState;
+    std::string sceGeometry;
+    std::string monGeometry;
+    std::string pctGeometry;
+    bool monitorOpen;
+    std::string dir;
+
+private:
+    static const char* fileName(settings_t which);
+    void firstStart(const QString& dataDir);
+    static QJsonObject readSection(const QString& path);
+    void readGen(const QJsonObject& top);
+    void readGui(const QJsonObject& top);
+    void readNcbs(const QJsonObject& top);
+    static void readRecord(const QJsonObject& record);
+    static void readArea(NCB_Info& info, const QJsonObject& area);
+    QJsonObject genObject() const;
+    QJsonObject guiObject() const;
+    static QJsonObject ncbObject();
+    void writeSection(settings_t which, const QJsonObject& top) const;
+
+    // Set while "ncb.cnf" holds records that the last read did not take in: saving the
+    // section then would drop them.
+    bool ncbFileNotFullyRead = false;
+};

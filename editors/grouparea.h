@@ -1,0 +1,42 @@
+#pragma once
+
+#include "settings.h"
+
+#include <QPointer>
+#include <QPolygonF>
+
+#include <vector>
+
+class Group;
+class PolygonHandle;
+class QColor;
+class QFont;
+class QGraphicsPolygonItem;
+class QGraphicsSimpleTextItem;
+class Scene;
+
+// The scene items of one group's area: the polygon (a child of the site picture), the name
+// label on it and, in edit mode, one handle per knee. Deleted with its last holder.
+class GroupArea
+{
+public:
+    GroupArea(Group* group, Scene* scene, Settings::Area& area);
+    GroupArea(const GroupArea&) = delete;
+    GroupArea& operator=(const GroupArea&) = delete;
+    ~GroupArea();
+
+    void addHandles();
+    void remHandles();
+    PolygonHandle* getPolygonHandle(unsigned i) const;
+    void setLabelFont(const QFont& font);
+    void setLabelColor(const QColor& color);
+
+    // The knees as they were when the items were built.
+    QPolygonF polygon;
+    Group* group;
+    // Null once the scene is gone; its items went with it.
+    QPointer<Scene> scene;
+    QGraphicsPolygonItem* polygonItem;
+    QGraphicsSimpleTextItem* label;
+    std::vector<PolygonHandle*> handles;
+};

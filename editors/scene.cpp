@@ -1,0 +1,563 @@
+#include "scene.h"
+
+#include "error.h"
+#include "globals.h"
+#include "group.h"
+#include "groupdlg.h"
+#include "grouparea.h"
+#include "polygonhandle.h"
+
+#include <QAction>
+#include <QBrush>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPen>
+
+#include <algorithm>
+#include <exception>
+#include <iterator>
+
+namespace {
+QPen outline(const char* color, double width)
+{
+    return QPen(QBrush(QColor(color)), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+const QPen PEN_NORMAL_LINE = outline("#ff0000ff", 5);
+const QPen PEN_SELECTED_LINE = outline("#ff00ff00", 10);
+const QPen PEN_EDIT_LINE = outline("#ffff0000", 10);
+const QBrush BRUSH_NORMAL_POLYGON(QColor("#200000ff"));
+const QBrush BRUSH_SELECTED_POLYGON(QColor("#3000ff00"));
+const QBrush BRUSH_EDIT_POLYGON(QColor("#30ff0000"));
+const QBrush BRUSH_NORMAL_TEXT(QColor("#c0ffffff"));
+const QBrush BRUSH_SELECTED_TEXT(QColor("#c0ffffff"));
+const QBrush BRUSH_EDIT_TEXT(QColor("#c0ffffff"));
+
+constexpr double MIN_KNEE_DISTANCE = 75.0;
+
+Offset offsetBetween(const QPointF& from, const QPointF& to)
+{
+    return Offset{to.x() - from.x(), to.y() - from.y()};
+}
+
+int groupIdOf(const QGraphicsItem* item)
+{
+    return item->data(0).toInt();
+}
+
+unsigned kneeIndexOf(const QGraphicsItem* item)
+{
+    return item->data(1).toUInt();
+}
+}
+
+Scene::Scene(QWidget* parent)
+    : QGraphicsScene(parent)
+    , picture(nullptr)
+    , view(nullptr)
+    , grabbed(nullptr)
+    , selectedGroup(-1)
+    , parentWidget(parent)
+    , leftPressed(false)
+{
+    setSceneRect(0, 0, 4096, 4096);
+}
+
+void Scene::initView(QGraphicsView* graphicsView)
+{
+    view = graphicsView;
+    connect(view, &QWidget::customContextMenuRequested, this, &Scene::showContextMenu, Qt::UniqueConnection);
+}
+
+void Scene::setPixmap(QPixmap* pixmap)
+{
+    // The area polygons hang on the picture but belong to their groups: move them over
+    // to the new picture instead of deleting them with the old one.
+    QList<QGraphicsItem*> areaItems;
+    if (picture) {
+        areaItems = picture->childItems();
+        for (QGraphicsItem* item : areaItems)
+            item->setParentItem(nullptr);
+        removeItem(picture);
+        delete picture;
+    }
+    const QRectF frame = sceneRect();
+    const QPixmap scaled = pixmap && !pixmap->isNull()
+        ? pixmap->scaled(int(frame.width()), int(frame.height()), Qt::KeepAspectRatio, Qt::FastTransformation)
+        : QPixmap();
+    picture = addPixmap(scaled);
+    picture->setPos(0, 0);
+    setSceneRect(picture->boundingRect());
+    for (QGraphicsItem* item : areaItems)
+        item->setParentItem(picture);
+}
+
+void Scene::fitInView()
+{
+    const QRectF frame = sceneRect();
+    if (!view || frame.isEmpty())
+        return;
+    const double scale = std::min(view->width() / frame.width(), view->height() / frame.height());
+    view->resetTransform();
+    view->scale(scale, scale);
+    view->ensureVisible(QRectF(0, 0, view->width(), view->height()), 0, 0);
+}
+
+void Scene::setSettings(Settings* settings)
+{
+    setLabelFont(settings->labelFont);
+    setLabelColor(settings->labelColor);
+}
+
+void Scene::setLabelFont(const QFont& font)
+{
+    labelFont = font;
+    for (const NCB& ncb : ncbs.units)
+        for (unsigned i = 0; i < 16; ++i)
+            if (const auto& items = ncb.getGroup(i).groupArea)
+                items->setLabelFont(font);
+    update();
+}
+
+void Scene::setLabelColor(const QColor& color)
+{
+    labelColor = color;
+    for (const NCB& ncb : ncbs.units)
+        for (unsigned i = 0; i < 16; ++i)
+            if (const auto& items = ncb.getGroup(i).groupArea)
+                items->setLabelColor(color);
+    update();
+}
+
+bool Scene::hasArea(const Group& group)
+{
+    return group.channel >= 0 && group.groupArea;
+}
+
+void Scene::applyLook(GroupArea& items, Look look)
+{
+    switch (look) {
+    case Look::Normal:
+        items.polygonItem->setPen(PEN_NORMAL_LINE);
+        items.polygonItem->setBrush(BRUSH_NORMAL_POLYGON);
+        items.label->setBrush(BRUSH_NORMAL_TEXT);
+        break;
+    case Look::Selected:
+        items.polygonItem->setPen(PEN_SELECTED_LINE);
+        items.polygonItem->setBrush(BRUSH_SELECTED_POLYGON);
+        items.label->setBrush(BRUSH_SELECTED_TEXT);
+        break;
+    case Look::Edit:
+        items.polygonItem->setPen(PEN_EDIT_LINE);
+        items.polygonItem->setBrush(BRUSH_EDIT_POLYGON);
+        items.label->setBrush(BRUSH_EDIT_TEXT);
+        break;
+    }
+}
+
+void Scene::setSelectGroup(int id, bool select)
+{
+    if (select && leftPressed && Group::getNCB(id).channel < 0) {
+        Error::showError(parentWidget, Error::text(4104, QString()));
+        return;
+    }
+    Group& group = Group::fromId(id);
+    if (!hasArea(group))
+        return;
+    if (!group.groupArea->handles.empty()) {
+        group.groupArea->remHandles();
+        emit groupEdited(id);
+    }
+    if (select) {
+        if (id == selectedGroup)
+            return;
+        if (Group::fromId(selectedGroup).channel >= 0)
+            setSelectGroup(selectedGroup, false);
+        applyLook(*group.groupArea, Look::Selected);
+        selectedGroup = id;
+        emit groupChange(id);
+    } else {
+        if (id != selectedGroup)
+            return;
+        applyLook(*group.groupArea, Look::Normal);
+        selectedGroup = -1;
+        emit groupChange(-1);
+    }
+    update();
+}
+
+void Scene::setEditGroup(int id, bool edit)
+{
+    Group& group = Group::fromId(id);
+    if (!hasArea(group))
+        return;
+    if (edit) {
+        setSelectGroup(id, true);
+        group.groupArea->addHandles();
+        applyLook(*group.groupArea, Look::Edit);
+    } else {
+        setSelectGroup(id, false);
+        group.groupArea->remHandles();
+        applyLook(*group.groupArea, Look::Selected);
+        emit groupEdited(id);
+    }
+    update();
+}
+
+bool Scene::optimizePolygon(Settings::Area& area)
+{
+    auto& knees = area.knees;
+    if (knees.empty())
+        return false;
+    bool removed = false;
+    for (auto knee = knees.begin(); knee != knees.end();) {
+        auto successor = std::next(knee);
+        if (successor == knees.end())
+            successor = knees.begin();
+        if (knee->distance(*successor) <= MIN_KNEE_DISTANCE) {
+            knee = knees.erase(knee);
+            removed = true;
+        } else {
+            ++knee;
+        }
+    }
+    if (knees.size() < 2) {
+        knees.clear();
+        return true;
+    }
+    for (const Settings::Coord2& knee : knees)
+        if (picture && picture->boundingRect().contains(QPointF(knee.x, knee.y)))
+            return removed;
+    knees.clear();
+    return true;
+}
+
+void Scene::showContextMenu(QPoint pos)
+{
+    guarded([&] { contextMenu(pos); });
+}
+
+void Scene::showNewGroupDlg()
+{
+    guarded([&] { newGroup(); });
+}
+
+void Scene::editGroup()
+{
+    guarded([&] {
+        if (Group::fromId(selectedGroup).channel >= 0)
+            setEditGroup(selectedGroup, true);
+    });
+}
+
+void Scene::storeGroup()
+{
+    guarded([&] {
+        if (Group::fromId(selectedGroup).channel < 0)
+            return;
+        const int id = selectedGroup;
+        setEditGroup(id, false);
+        setSelectGroup(id, true);
+        update();
+    });
+}
+
+void Scene::deleteGroup()
+{
+    guarded([&] { removeSelectedArea(); });
+}
+
+void Scene::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    guarded([&] { press(event); });
+}
+
+void Scene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    guarded([&] { move(event); });
+}
+
+void Scene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    guarded([&] { release(event); });
+}
+
+void Scene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
+{
+    guarded([&] { doubleClick(event); });
+}
+
+void Scene::press(QGraphicsSceneMouseEvent* event)
+{
+    leftPressed = event->button() == Qt::LeftButton;
+    if (!leftPressed) {
+        event->ignore();
+        return;
+    }
+    pressPos = event->scenePos();
+    grabbed = itemAt(pressPos, QTransform());
+    if (!grabbed) {
+        event->ignore();
+        return;
+    }
+    if (grabbed->type() == QGraphicsPixmapItem::Type) {
+        clearSelectionByPicture();
+        grabbed = nullptr;
+        event->ignore();
+        return;
+    }
+    const int id = groupIdOf(grabbed);
+    Group& group = Group::fromId(id);
+    if (hasArea(group))
+        grabHandleAt(group);
+    if (grabbed->type() == QGraphicsLineItem::Type) {
+        grabbed = nullptr;
+        event->ignore();
+        return;
+    }
+    grabStartPos = grabbed->pos();
+    if (id == selectedGroup && hasArea(group) && !group.groupArea->handles.empty()) {
+        setViewCursor(Qt::OpenHandCursor);
+    } else {
+        grabbed = nullptr;
+        setSelectGroup(id, true);
+    }
+    event->accept();
+}
+
+// In edit mode a press anywhere within a knee's disc grabs that knee, even where another
+// item of the area lies on top.
+void Scene::grabHandleAt(const Group& group)
+{
+    const QPointF local = group.groupArea->polygonItem->mapFromScene(pressPos);
+    for (unsigned i = 0; PolygonHandle* handle = group.groupArea->getPolygonHandle(i); ++i) {
+        if (handle->disc->boundingRect().contains(local)) {
+            grabbed = handle->disc;
+            return;
+        }
+    }
+}
+
+void Scene::move(QGraphicsSceneMouseEvent* event)
+{
+    if (!grabbed) {
+        event->accept();
+        return;
+    }
+    const QPointF scenePos = event->scenePos();
+    grabbed->setPos(grabStartPos + (scenePos - pressPos));
+    if (grabbed->type() == QGraphicsPolygonItem::Type) {
+        event->accept();
+        update();
+        return;
+    }
+    if (grabbed->type() == QGraphicsEllipseItem::Type) {
+        Group& group = Group::fromId(groupIdOf(grabbed));
+        const unsigned knee = kneeIndexOf(grabbed);
+        if (group.area && knee < group.area->knees.size())
+            dragKnee(group, knee, scenePos);
+    }
+    update();
+    event->accept();
+}
+
+// Every step rebuilds the items, so the disc being dragged is replaced by a new one.
+void Scene::dragKnee(Group& group, unsigned knee, const QPointF& scenePos)
+{
+    const int id = groupIdOf(grabbed);
+    group.area->getKnee(knee).move(offsetBetween(pressPos, scenePos));
+    group.newArea(this);
+    grabbed = group.groupArea->polygonItem;
+    setEditGroup(id, true);
+    PolygonHandle* handle = group.groupArea ? group.groupArea->getPolygonHandle(knee) : nullptr;
+    grabbed = handle ? handle->disc : nullptr;
+    pressPos = scenePos;
+}
+
+void Scene::release(QGraphicsSceneMouseEvent* event)
+{
+    if (!grabbed)
+        return;
+    setViewCursor(Qt::ArrowCursor);
+    const Offset delta = offsetBetween(pressPos, event->scenePos());
+    Group& group = Group::fromId(groupIdOf(grabbed));
+    const int type = grabbed->type();
+    const unsigned knee = kneeIndexOf(grabbed);
+    grabbed = nullptr;
+    if (group.area) {
+        if (type == QGraphicsPolygonItem::Type) {
+            group.area->move(delta);
+            optimizePolygon(*group.area);
+            if (group.area->knees.empty())
+                group.delArea();
+        } else if (type == QGraphicsSimpleTextItem::Type) {
+            group.area->labelOffset.move(delta);
+        } else if (type == QGraphicsEllipseItem::Type && knee < group.area->knees.size()) {
+            group.area->getKnee(knee).move(delta);
+            rebuildAfterKneeEdit(group);
+        }
+    }
+    update();
+    event->accept();
+}
+
+void Scene::doubleClick(QGraphicsSceneMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    grabbed = nullptr;
+    pressPos = event->scenePos();
+    QGraphicsItem* item = itemAt(pressPos, QTransform());
+    if (!item || item->type() == QGraphicsPixmapItem::Type) {
+        clearSelectionByPicture();
+        event->ignore();
+        return;
+    }
+    if (item->type() != QGraphicsLineItem::Type) {
+        event->ignore();
+        return;
+    }
+    insertKnee(Group::fromId(groupIdOf(item)), kneeIndexOf(item));
+    event->accept();
+}
+
+void Scene::insertKnee(Group& group, unsigned after)
+{
+    if (!group.area)
+        return;
+    group.area->addKnee(Settings::Coord2{pressPos.x(), pressPos.y()}, after);
+    rebuildAfterKneeEdit(group);
+}
+
+void Scene::rebuildAfterKneeEdit(Group& group)
+{
+    group.newArea(this);
+    if (optimizePolygon(*group.area))
+        group.newArea(this);
+    if (group.area->knees.empty()) {
+        group.delArea();
+        selectedGroup = -1;
+        emit groupChange(-1);
+    } else {
+        setEditGroup(Group::idOf(group.channel, group.index), true);
+    }
+}
+
+void Scene::clearSelectionByPicture()
+{
+    if (Group::fromId(selectedGroup).channel < 0)
+        return;
+    setSelectGroup(selectedGroup, false);
+    selectedGroup = -1;
+    emit groupChange(-1);
+}
+
+void Scene::contextMenu(QPoint pos)
+{
+    if (!view)
+        return;
+    menuPos = pos;
+    const QGraphicsItem* item = itemAt(view->mapToScene(pos), QTransform());
+    if (item && item->type() == QGraphicsEllipseItem::Type)
+        return;
+    const bool onArea = item && (item->type() == QGraphicsPolygonItem::Type || item->type() == QGraphicsSimpleTextItem::Type);
+    const int id = onArea ? groupIdOf(item) : -1;
+    const QPoint globalPos = view->viewport()->mapToGlobal(pos);
+    Group& group = Group::fromId(id);
+    if (!hasArea(group)) {
+        QMenu menu(tr("Context Menu"), view);
+        QAction newGroupAction(tr("New group ..."), this);
+        connect(&newGroupAction, &QAction::triggered, this, &Scene::showNewGroupDlg);
+        menu.addAction(&newGroupAction);
+        menu.exec(globalPos);
+        return;
+    }
+    const bool inEdit = id == selectedGroup && !group.groupArea->handles.empty();
+    setSelectGroup(id, true);
+    QAction saveAction(tr("Save"), this);
+    QAction editAction(tr("Edit"), this);
+    QAction deleteAction(tr("Delete"), this);
+    QMenu menu(tr("Context menue"), view);
+    if (inEdit) {
+        setEditGroup(id, true);
+        connect(&saveAction, &QAction::triggered, this, &Scene::storeGroup);
+        editAction.setEnabled(false);
+    } else {
+        connect(&editAction, &QAction::triggered, this, &Scene::editGroup);
+        saveAction.setEnabled(false);
+    }
+    connect(&deleteAction, &QAction::triggered, this, &Scene::deleteGroup);
+    menu.addAction(&saveAction);
+    menu.addAction(&editAction);
+    menu.addAction(&deleteAction);
+    menu.exec(globalPos);
+}
+
+void Scene::newGroup()
+{
+    if (currentNCB->channel < 0) {
+        Error::showError(parentWidget, Error::text(4104, QString()));
+        return;
+    }
+    GroupDlg dialog(view, *currentNCB);
+    if (dialog.exec() != QDialog::Accepted || !dialog.chosen)
+        return;
+    Group* chosen = dialog.chosen;
+    const QPointF centre = view ? view->mapToScene(menuPos) : QPointF(menuPos);
+    chosen->newArea(this, centre);
+    setEditGroup(Group::idOf(currentNCB->channel, chosen->index), true);
+}
+
+void Scene::removeSelectedArea()
+{
+    const int id = selectedGroup;
+    Group& group = Group::fromId(id);
+    if (group.channel < 0)
+        return;
+    const auto answer = QMessageBox::question(view, tr("Enquiry"), tr("Delete area for group %1?").arg(group.getQName()),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton);
+    if (answer != QMessageBox::Yes)
+        return;
+    group.delArea();
+    const auto record = ncbs.infos.find(Group::getNCB(id).addressKey());
+    if (record != ncbs.infos.end() && group.index < 16)
+        record->second.areas[group.index].reset();
+    emit groupEdited(id);
+    selectedGroup = -1;
+    emit groupChange(-1);
+    update();
+}
+
+void Scene::setViewCursor(Qt::CursorShape shape)
+{
+    if (view)
+        view->viewport()->setCursor(shape);
+}
+
+void Scene::guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& failure) {
+        reportFailure(QString::fromUtf8(failure.what()));
+    } catch (...) {
+        reportFailure(tr("Undefined error"));
+    }
+}
+
+void Scene::reportFailure(const QString& text)
+{
+    grabbed = nullptr;
+    setViewCursor(Qt::ArrowCursor);
+    QMessageBox::critical(parentWidget, tr("Error"), text);
+    update();
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "settings.h"
+
+#include <QColor>
+#include <QFont>
+#include <QGraphicsScene>
+#include <QPoint>
+#include <QPointF>
+
+#include <functional>
+
+class GroupArea;
+class Group;
+class QGraphicsPixmapItem;
+class QGraphicsView;
+
+// The site map: the site picture with one polygon area per lamp group that has one.
+// It handles all mouse input itself; the items never see mouse events.
+class Scene : public QGraphicsScene
+{
+    Q_OBJECT
+
+public:
+    explicit Scene(QWidget* parent);
+
+    void initView(QGraphicsView* graphicsView);
+    // Fits a copy of the picture into the current scene rectangle, which then becomes its bounds.
+    void setPixmap(QPixmap* pixmap);
+    void fitInView();
+    void setSettings(Settings* settings);
+    void setLabelFont(const QFont& font);
+    void setLabelColor(const QColor& color);
+    void setSelectGroup(int id, bool select);
+    void setEditGroup(int id, bool edit);
+    // Drops knees within 75 units of their successor, or all of them when fewer than two are left
+    // or none lies on the picture. True when the area changed.
+    bool optimizePolygon(Settings::Area& area);
+
+    // Parent of every area polygon; null until the first setPixmap.
+    QGraphicsPixmapItem* picture;
+    QFont labelFont;
+    QColor labelColor;
+
+public slots:
+    void showContextMenu(QPoint pos);
+    void showNewGroupDlg();
+    void editGroup();
+    void storeGroup();
+    void deleteGroup();
+
+signals:
+    void groupChange(int group_no);
+    void groupEdited(int group_no);
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    enum class Look { Normal, Selected, Edit };
+
+    static bool hasArea(const Group& group);
+    static void applyLook(GroupArea& items, Look look);
+    void press(QGraphicsSceneMouseEvent* event);
+    void move(QGraphicsSceneMouseEvent* event);
+    void release(QGraphicsSceneMouseEvent* event);
+    void doubleClick(QGraphicsSceneMouseEvent* event);
+    void contextMenu(QPoint pos);
+    void newGroup();
+    void removeSelectedArea();
+    void dragKnee(Group& group, unsigned knee, const QPointF& scenePos);
+    void releaseKnee(Group& group, unsigned knee, const Offset& delta);
+    void insertKnee(Group& group, unsigned after);
+    void rebuildAfterKneeEdit(Group& group);
+    void clearSelectionByPicture();
+    void grabHandleAt(const Group& group);
+    void setViewCursor(Qt::CursorShape shape);
+    // Runs one user action; a failure (such as a site file that cannot be written while an
+    // edited area is stored) ends in a critical box instead of leaving the event handler.
+    void guarded(const std::function<void()>& action);
+    void reportFailure(const QString& text);
+
+    QGraphicsView* view;
+    QGraphicsItem* grabbed;
+    QPoint menuPos;
+    int selectedGroup;
+    QPointF pressPos;
+    QPointF grabStartPos;
+    QWidget* parentWidget;
+    bool leftPressed;
+};

@@ -1,0 +1,14 @@
+#include "jsonread.h"
+
+#include <cmath>
+
+bool JsonRead::integer(const QJsonValue& value, int min, int max, int* out)
+{
+    if (!value.isDouble())
+        return false;
+    const double number = value.toDouble();
+    if (std::floor(number) != number || number < min || number > max)
+        return false;
+    *out = int(number);
+    return true;
+}

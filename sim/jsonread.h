@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QJsonValue>
+
+// Strict reading of request values: a number counts only when it is whole and in range.
+namespace JsonRead {
+bool integer(const QJsonValue& value, int min, int max, int* out);
+}

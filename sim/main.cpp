@@ -1,0 +1,11 @@
+#include "simulator.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    Simulator simulator;
+    simulator.start();
+    return app.exec();
+}

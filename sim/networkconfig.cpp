@@ -1,0 +1,116 @@
+#include "networkconfig.h"
+
+#include "jsonread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QStandardPaths>
+
+namespace {
+
+QSet<int> lrrMasterIds(const QJsonArray& ports)
+{
+    QSet<int> ids;
+    for (const QJsonValue& port : ports) {
+        const QJsonObject object = port.toObject();
+        if (object.value("type").toString() == "lrr")
+            ids.insert(object.value("master_id").toInt());
+    }
+    return ids;
+}
+
+} // namespace
+
+QString NetworkConfig::folder()
+{
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                         + QStringLiteral("/veltoncb");
+    QDir().mkpath(path);
+    return path;
+}
+
+QString NetworkConfig::filePath()
+{
+    return folder() + QStringLiteral("/config.net");
+}
+
+bool NetworkConfig::load(const QString& path, QString* error)
+{
+    specs.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    QByteArray bytes = file.readAll();
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (document.isNull()) {
+        *error = parseError.errorString();
+        return false;
+    }
+    return readPorts(document.object().value("net").toArray(), error);
+}
+
+bool NetworkConfig::readPorts(const QJsonArray& ports, QString* error)
+{
+    QSet<int> takenFirstBytes = lrrMasterIds(ports);
+    int nextDirect = 1;
+    for (const QJsonValue& portValue : ports) {
+        if (!portValue.isObject()) {
+            *error = QStringLiteral("Port structure is not an object");
+            return false;
+        }
+        const QJsonObject port = portValue.toObject();
+        const QString name = port.value("name").toString();
+        const QString type = port.value("type").toString();
+        if (type == "ignored")
+            continue;
+        if (type == "direct") {
+            while (takenFirstBytes.contains(nextDirect))
+                ++nextDirect;
+            if (nextDirect > 255) {
+                *error = QStringLiteral("No address left for direct port \"%1\"").arg(name);
+                return false;
+            }
+            takenFirstBytes.insert(nextDirect);
+            specs.append({name, quint8(nextDirect), 1, false});
+            continue;
+        }
+        if (type != "lrr") {
+            *error = QStringLiteral("Invalid port type \"%1\"").arg(type);
+            return false;
+        }
+        int masterId = 0;
+        if (!JsonRead::integer(port.value("master_id"), 0, 255, &masterId)) {
+            *error = QStringLiteral("Invalid master_id of port \"%1\"").arg(name);
+            return false;
+        }
+        for (const QJsonValue& device : port.value("ncbs").toArray()) {
+            int submasterId = 0;
+            if (!JsonRead::integer(device.toObject().value("submaster_id"), 1, 255, &submasterId)) {
+                *error = QStringLiteral("Invalid submaster_id on port \"%1\"").arg(name);
+                return false;
+            }
+            specs.append({name, quint8(masterId), quint8(submasterId), true});
+        }
+    }
+    return true;
+}
+
+void NetworkConfig::useBuiltInSite()
+{
+    specs = {{"COM1", 1, 1, false}, {"COM2", 2, 1, true}, {"COM2", 2, 2, true}, {"COM2", 2, 3, true}};
+}
+
+const QVector<ChannelSpec>& NetworkConfig::channels() const
+{
+    return specs;
+}

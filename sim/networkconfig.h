@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+class QJsonArray;
+
+// One driver channel: the port it runs on and the one NCB reached through it.
+struct ChannelSpec
+{
+    QString portName;
+    quint8 ip0 = 0;
+    quint8 ip1 = 0;
+    bool remote = false;
+};
+
+// The simulated network: the network editor's "config.net", or the built-in site without it.
+// Each "lrr" port gives one channel per device, address [master_id, submaster_id], remote.
+// Each "direct" port gives one channel whose NCB has the address [a, 1], a being the smallest
+// number from 1 up that is neither the master_id of any "lrr" port of the file nor already
+// taken by an earlier "direct" port. "ignored" ports give no channel.
+class NetworkConfig
+{
+public:
+    static QString folder();   // the driver folder "veltoncb", created when missing
+    static QString filePath(); // folder() + "/config.net"
+
+    // False with a reason in `error` when the file cannot be read or is not a network.
+    bool load(const QString& path, QString* error);
+    void useBuiltInSite();
+
+    const QVector<ChannelSpec>& channels() const;
+
+private:
+    bool readPorts(const QJsonArray& ports, QString* error);
+
+    QVector<ChannelSpec> specs;
+};

@@ -1,0 +1,467 @@
+#include "simncb.h"
+
+#include "jsonread.h"
+#include "simclock.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+
+namespace {
+
+constexpr int shortJobDirectMs = 20;
+constexpr int shortJobRemoteMs = 80;
+constexpr int longJobDirectMs = 400;
+constexpr int longJobRemoteMs = 800;
+constexpr int rebootMs = 1500;
+constexpr int noAnswerMs = 600;
+constexpr int progressParts = 5;
+constexpr qint64 msPerMinute = 60000;
+constexpr qint64 maxCatchUpMinutes = 7 * 24 * 60;
+
+constexpr int ercBadData = 4100;
+constexpr int ercNotConnected = 4104;
+constexpr int ercJobRunning = 4107;
+
+QString compact(const QJsonObject& object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QString wholeNumberProblem(const char* what, int min, int max)
+{
+    return QStringLiteral("%1 must be a whole number %2..%3").arg(QLatin1String(what)).arg(min).arg(max);
+}
+
+} // namespace
+
+SimNcb::SimNcb(int channel, const ChannelSpec& spec, const NcbState& state, const SimClock& clock,
+               QObject* parent)
+    : QObject(parent)
+    , channel(channel)
+    , spec(spec)
+    , state(state)
+    , clock(clock)
+    , jobTimer(new QTimer(this))
+    , progressTimer(new QTimer(this))
+    , burntUntilMs(clock.nowMs())
+    , lastMinute(clockMs() / msPerMinute)
+    , minuteTimer(new QTimer(this))
+{
+    jobTimer->setSingleShot(true);
+    minuteTimer->setSingleShot(true);
+    minuteTimer->setTimerType(Qt::PreciseTimer);
+    connect(jobTimer, &QTimer::timeout, this, &SimNcb::finishJob);
+    connect(progressTimer, &QTimer::timeout, this, &SimNcb::sendProgress);
+    connect(minuteTimer, &QTimer::timeout, this, &SimNcb::followScenarios);
+    scheduleNextMinute();
+}
+
+const SimNcb::Command* SimNcb::findCommand(const QString& cmd)
+{
+    static const Command commands[] = {
+        {"getMaxBr", JobLength::Short, nullptr, &SimNcb::getMaxBr},
+        {"setMaxBr", JobLength::Short, &SimNcb::checkMaxBr, &SimNcb::setMaxBr},
+        {"getCS", JobLength::Short, nullptr, &SimNcb::getControlSource},
+        {"setCS", JobLength::Short, &SimNcb::checkControlSource, &SimNcb::setControlSource},
+        {"getRelease", JobLength::Short, nullptr, &SimNcb::getRelease},
+        {"getNTX", JobLength::Short, nullptr, &SimNcb::getNtx},
+        {"setNTX", JobLength::Short, &SimNcb::checkNtx, &SimNcb::setNtx},
+        {"getRTC", JobLength::Short, nullptr, &SimNcb::getClock},
+        {"setRTC", JobLength::Short, &SimNcb::checkClock, &SimNcb::setClock},
+        {"setBR", JobLength::Short, &SimNcb::checkBrightness, &SimNcb::setBrightness},
+        {"setPC", JobLength::Short, &SimNcb::checkPower, &SimNcb::setPower},
+        {"PCdownload", JobLength::Long, nullptr, &SimNcb::downloadPower},
+        {"PCclear", JobLength::Short, nullptr, &SimNcb::clearPower},
+        {"SceneryDownload", JobLength::Long, nullptr, &SimNcb::downloadScenery},
+        {"SceneryUpload", JobLength::Long, &SimNcb::checkScenery, &SimNcb::uploadScenery},
+        {"reboot", JobLength::Reboot, nullptr, &SimNcb::reboot},
+        {"debugOn", JobLength::Short, nullptr, &SimNcb::debugOn},
+        {"debugOff", JobLength::Short, nullptr, &SimNcb::debugOff},
+    };
+    for (const Command& command : commands) {
+        if (cmd == QLatin1String(command.name))
+            return &command;
+    }
+    return nullptr;
+}
+
+bool SimNcb::knowsCommand(const QString& cmd)
+{
+    return findCommand(cmd) != nullptr;
+}
+
+QString SimNcb::address() const
+{
+    return QStringLiteral("%1.%2").arg(spec.ip0).arg(spec.ip1);
+}
+
+QJsonObject SimNcb::channelEntry() const
+{
+    return {{"channel", channel}, {"port", QJsonObject{{"name", spec.portName}}}};
+}
+
+bool SimNcb::answers() const
+{
+    return state.answers;
+}
+
+QJsonObject SimNcb::connectIndication() const
+{
+    // The MAC is made from the address so that it is unique as well.
+    return {{"ch", channel},
+            {"ip", QJsonArray{spec.ip0, spec.ip1}},
+            {"mac", QJsonArray{0x56, 0x4d, spec.ip0, spec.ip1}},
+            {"rm", spec.remote}};
+}
+
+void SimNcb::handle(const QString& cmd, const QString& id, const QJsonObject& request)
+{
+    debugLog(QStringLiteral("<- ") + compact(request));
+    if (jobCommand) {
+        refuse(ercJobRunning, QStringLiteral("NCB %1 is busy with \"%2\"").arg(address(), jobCommand->name), id);
+        return;
+    }
+    const Command* command = findCommand(cmd);
+    const QJsonValue data = request.value("data");
+    if (command->check) {
+        const QString problem = (this->*command->check)(data);
+        if (!problem.isEmpty()) {
+            refuse(ercBadData, cmd + QStringLiteral(": ") + problem, id);
+            return;
+        }
+    }
+    jobCommand = command;
+    jobId = id;
+    jobData = data;
+    const int duration = state.answers ? jobDuration(command->length) : noAnswerMs;
+    jobTimer->start(duration);
+    if (state.answers && command->length != JobLength::Short) {
+        progressSteps = 0;
+        progressTimer->start(duration / progressParts);
+    }
+}
+
+bool SimNcb::cancel(const QString& id)
+{
+    if (!jobCommand || jobId != id)
+        return false;
+    jobTimer->stop();
+    progressTimer->stop();
+    jobCommand = nullptr;
+    debugLog(QStringLiteral("job %1 cancelled").arg(id));
+    return true;
+}
+
+NcbState SimNcb::snapshot()
+{
+    burnUntilNow();
+    return state;
+}
+
+int SimNcb::jobDuration(JobLength length) const
+{
+    switch (length) {
+    case JobLength::Short:
+        return spec.remote ? shortJobRemoteMs : shortJobDirectMs;
+    case JobLength::Long:
+        return spec.remote ? longJobRemoteMs : longJobDirectMs;
+    case JobLength::Reboot:
+        break;
+    }
+    return rebootMs;
+}
+
+void SimNcb::sendProgress()
+{
+    ++progressSteps;
+    if (progressSteps + 1 >= progressParts)
+        progressTimer->stop();
+    send({{"progress", progressSteps * 100 / progressParts}, {"id", jobId}, {"ch", channel}});
+}
+
+void SimNcb::finishJob()
+{
+    progressTimer->stop();
+    const Command* command = jobCommand;
+    jobCommand = nullptr;
+    const QString name = QLatin1String(command->name);
+    if (!state.answers)
+        refuse(ercNotConnected, QStringLiteral("NCB %1 does not answer").arg(address()), jobId);
+    else if (state.failures.contains(name))
+        refuse(state.failures.value(name), QStringLiteral("Injected failure of \"%1\"").arg(name), jobId);
+    else
+        reply(jobId, (this->*command->run)(jobData));
+    emit stateChanged();
+}
+
+void SimNcb::reply(const QString& id, const QJsonValue& result)
+{
+    send({{"id", id}, {"ch", channel}, {"result", result}});
+}
+
+void SimNcb::refuse(int erc, const QString& text, const QString& id)
+{
+    send({{"exception", text}, {"erc", erc}, {"ch", channel}, {"id", id}});
+}
+
+void SimNcb::send(const QJsonObject& frame)
+{
+    if (!frame.contains("progress"))
+        debugLog(QStringLiteral("-> ") + compact(frame));
+    emit message(frame);
+}
+
+void SimNcb::debugLog(const QString& text)
+{
+    if (debug)
+        emit message({{"monitor", QStringLiteral("NCB %1 %2").arg(address(), text)}});
+}
+
+qint64 SimNcb::clockMs() const
+{
+    return clock.nowMs() + state.clockOffsetMs;
+}
+
+void SimNcb::burnUntilNow()
+{
+    const qint64 now = clock.nowMs();
+    for (GroupState& group : state.groups)
+        group.burn(now - burntUntilMs);
+    burntUntilMs = now;
+}
+
+void SimNcb::scheduleNextMinute()
+{
+    const qint64 now = clockMs();
+    const qint64 nextMinuteMs = (now / msPerMinute + 1) * msPerMinute;
+    minuteTimer->start(clock.realDelayFor(nextMinuteMs - now));
+}
+
+void SimNcb::followScenarios()
+{
+    const qint64 nowMinute = clockMs() / msPerMinute;
+    if (state.answers && state.controlSource == QLatin1Char('S')) {
+        bool switched = false;
+        for (qint64 m = qMax(lastMinute + 1, nowMinute - maxCatchUpMinutes); m <= nowMinute; ++m) {
+            const QDateTime minute = QDateTime::fromMSecsSinceEpoch(m * msPerMinute);
+            for (const SceneryRecord& record : state.schedule.switchesAt(minute)) {
+                switchGroup(record, minute);
+                switched = true;
+            }
+        }
+        if (switched)
+            emit stateChanged();
+    }
+    lastMinute = qMax(lastMinute, nowMinute);
+    scheduleNextMinute();
+}
+
+void SimNcb::switchGroup(const SceneryRecord& record, const QDateTime& minute)
+{
+    burnUntilNow();
+    state.groups[record.grNo - 1].br = record.br;
+    debugLog(QStringLiteral("scenario sets group %1 to %2").arg(record.grNo).arg(record.br));
+    const QJsonObject payload{{"addr", QJsonArray{spec.ip0, spec.ip1, record.grNo}},
+                              {"br", record.br},
+                              {"ntx", state.ntx}};
+    emit info(QStringLiteral("indication"),
+              QJsonObject{{"time", minute.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+                          {"what", "scen_ind"},
+                          {"payload", payload}});
+}
+
+QString SimNcb::checkMaxBr(const QJsonValue& data) const
+{
+    int value = 0;
+    return JsonRead::integer(data, 20, 100, &value) ? QString() : wholeNumberProblem("\"data\"", 20, 100);
+}
+
+QString SimNcb::checkControlSource(const QJsonValue& data) const
+{
+    const QString letter = data.toString();
+    if (letter.size() == 1 && QStringLiteral("BSKM").contains(letter))
+        return {};
+    return QStringLiteral("\"data\" must be \"B\", \"S\", \"K\" or \"M\"");
+}
+
+QString SimNcb::checkNtx(const QJsonValue& data) const
+{
+    int value = 0;
+    return JsonRead::integer(data, 1, 16, &value) ? QString() : wholeNumberProblem("\"data\"", 1, 16);
+}
+
+QString SimNcb::checkClock(const QJsonValue& data) const
+{
+    struct Member
+    {
+        const char* key;
+        int min;
+        int max;
+    };
+    static const Member members[] = {{"day", 1, 31}, {"month", 1, 12}, {"year", 0, 99}, {"dow", 1, 7},
+                                     {"hour", 0, 23}, {"min", 0, 59},  {"sec", 0, 59}};
+    const QJsonObject object = data.toObject();
+    int values[7] = {};
+    for (int i = 0; i < 7; ++i) {
+        if (!JsonRead::integer(object.value(members[i].key), members[i].min, members[i].max, &values[i]))
+            return wholeNumberProblem(members[i].key, members[i].min, members[i].max);
+    }
+    if (!QDate(2000 + values[2], values[1], values[0]).isValid())
+        return QStringLiteral("no such date");
+    return {};
+}
+
+QString SimNcb::checkBrightness(const QJsonValue& data) const
+{
+    const QJsonArray ip = data.toObject().value("ip").toArray();
+    int bytes[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        if (ip.size() != 4 || !JsonRead::integer(ip.at(i), 0, 255, &bytes[i]))
+            return QStringLiteral("\"ip\" must hold four whole numbers 0..255");
+    }
+    if (bytes[0] != spec.ip0 || bytes[1] != spec.ip1)
+        return QStringLiteral("%1.%2 is not the address of NCB %3").arg(bytes[0]).arg(bytes[1]).arg(address());
+    if (bytes[2] < 1 || bytes[2] > 16)
+        return QStringLiteral("the third address byte must be a group number 1..16");
+    int br = 0;
+    return JsonRead::integer(data.toObject().value("br"), 0, 255, &br) ? QString() : wholeNumberProblem("\"br\"", 0, 255);
+}
+
+QString SimNcb::checkPower(const QJsonValue& data) const
+{
+    int value = 0;
+    if (!JsonRead::integer(data.toObject().value("grNo"), 1, 16, &value))
+        return wholeNumberProblem("\"grNo\"", 1, 16);
+    if (!JsonRead::integer(data.toObject().value("watt"), 0, 65535, &value))
+        return wholeNumberProblem("\"watt\"", 0, 65535);
+    return {};
+}
+
+QString SimNcb::checkScenery(const QJsonValue& data) const
+{
+    ScenarioSchedule probe;
+    return probe.read(data);
+}
+
+QJsonValue SimNcb::getMaxBr(const QJsonValue&)
+{
+    return state.maxBr;
+}
+
+QJsonValue SimNcb::setMaxBr(const QJsonValue& data)
+{
+    state.maxBr = data.toInt();
+    return true;
+}
+
+QJsonValue SimNcb::getControlSource(const QJsonValue&)
+{
+    return QStringLiteral("A%1C").arg(state.controlSource);
+}
+
+QJsonValue SimNcb::setControlSource(const QJsonValue& data)
+{
+    state.controlSource = data.toString().at(0);
+    return true;
+}
+
+QJsonValue SimNcb::getRelease(const QJsonValue&)
+{
+    return state.release;
+}
+
+QJsonValue SimNcb::getNtx(const QJsonValue&)
+{
+    return state.ntx;
+}
+
+QJsonValue SimNcb::setNtx(const QJsonValue& data)
+{
+    state.ntx = data.toInt();
+    return true;
+}
+
+QJsonValue SimNcb::getClock(const QJsonValue&)
+{
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(clockMs());
+    return QJsonObject{{"dow", now.date().dayOfWeek()}, {"day", now.date().day()},
+                       {"month", now.date().month()},   {"year", now.date().year() % 100},
+                       {"hour", now.time().hour()},     {"min", now.time().minute()},
+                       {"sec", now.time().second()}};
+}
+
+QJsonValue SimNcb::setClock(const QJsonValue& data)
+{
+    // The weekday follows from the date; "dow" is only checked.
+    const QJsonObject object = data.toObject();
+    const QDateTime target(QDate(2000 + object.value("year").toInt(), object.value("month").toInt(),
+                                 object.value("day").toInt()),
+                           QTime(object.value("hour").toInt(), object.value("min").toInt(),
+                                 object.value("sec").toInt()));
+    state.clockOffsetMs = target.toMSecsSinceEpoch() - clock.nowMs();
+    // Switch points skipped or repeated by the jump are not followed.
+    lastMinute = clockMs() / msPerMinute;
+    scheduleNextMinute();
+    return true;
+}
+
+QJsonValue SimNcb::setBrightness(const QJsonValue& data)
+{
+    burnUntilNow();
+    const QJsonObject object = data.toObject();
+    state.groups[object.value("ip").toArray().at(2).toInt() - 1].br = object.value("br").toInt();
+    return true;
+}
+
+QJsonValue SimNcb::setPower(const QJsonValue& data)
+{
+    const QJsonObject object = data.toObject();
+    state.groups[object.value("grNo").toInt() - 1].watt = object.value("watt").toInt();
+    return true;
+}
+
+QJsonValue SimNcb::downloadPower(const QJsonValue&)
+{
+    burnUntilNow();
+    QJsonArray records;
+    for (const GroupState& group : state.groups)
+        records.append(group.recordText());
+    return records;
+}
+
+QJsonValue SimNcb::clearPower(const QJsonValue&)
+{
+    burnUntilNow();
+    for (GroupState& group : state.groups)
+        group.clearPeriod();
+    return true;
+}
+
+QJsonValue SimNcb::downloadScenery(const QJsonValue&)
+{
+    return state.schedule.toJson();
+}
+
+QJsonValue SimNcb::uploadScenery(const QJsonValue& data)
+{
+    state.schedule.read(data);
+    return true;
+}
+
+QJsonValue SimNcb::reboot(const QJsonValue&)
+{
+    return true;
+}
+
+QJsonValue SimNcb::debugOn(const QJsonValue&)
+{
+    debug = true;
+    return true;
+}
+
+QJsonValue SimNcb::debugOff(const QJsonValue&)
+{
+    debug = false;
+    return true;
+}

@@ -1,0 +1,216 @@
+#include "simulator.h"
+
+#include "driverid.h"
+#include "jsonread.h"
+#include "networkconfig.h"
+#include "simncb.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+constexpr int ercSystem = 4096;
+constexpr int ercBadChannel = 4097;
+constexpr int ercBadData = 4100;
+constexpr int ercUnknownCommand = 4101;
+// Counters grow without requests; keep them on disk now and then.
+constexpr int counterSaveIntervalMs = 30000;
+
+} // namespace
+
+Simulator::Simulator(QObject* parent)
+    : QObject(parent)
+    , stateFile(NetworkConfig::folder() + QStringLiteral("/veltomoc-state.json"))
+    , clock(loadStateFile())
+{
+    connect(&stdio, &StdioChannel::received, this, &Simulator::receive);
+    connect(&stdio, &StdioChannel::inputClosed, this, &Simulator::finish);
+    connect(&saveTimer, &QTimer::timeout, this, &Simulator::saveState);
+}
+
+double Simulator::loadStateFile()
+{
+    if (!stateFile.load(&stateFileProblem))
+        qWarning("VeltoMOC: state file %s unusable (%s), starting afresh", qPrintable(stateFile.path()),
+                 qPrintable(stateFileProblem));
+    return stateFile.timeScale();
+}
+
+void Simulator::start()
+{
+    sendInfo(QStringLiteral("greeter"), QJsonObject{{"name", "VeltoMOC"}, {"version", "1.0"}});
+    if (!stateFileProblem.isEmpty())
+        sendMonitor(QStringLiteral("State file %1 unusable (%2), starting afresh").arg(stateFile.path(), stateFileProblem));
+    if (!buildNetwork())
+        return;
+    announceNetwork();
+    saveState();
+    saveTimer.start(counterSaveIntervalMs);
+}
+
+bool Simulator::buildNetwork()
+{
+    NetworkConfig network;
+    const QString path = NetworkConfig::filePath();
+    if (!QFileInfo::exists(path)) {
+        network.useBuiltInSite();
+        sendMonitor(QStringLiteral("No %1, simulating the built-in site").arg(path));
+    } else {
+        QString problem;
+        if (!network.load(path, &problem)) {
+            // A negative channel makes the exception fatal: without its network the driver is of no use.
+            send({{"exception", QStringLiteral("Unable to read network file \"%1\": %2").arg(path, problem)},
+                  {"erc", ercSystem},
+                  {"ch", -1}});
+            return false;
+        }
+        sendMonitor(QStringLiteral("Simulating the network of %1").arg(path));
+    }
+    const QVector<ChannelSpec>& specs = network.channels();
+    for (int channel = 0; channel < specs.size(); ++channel) {
+        const ChannelSpec& spec = specs.at(channel);
+        const QString address = QStringLiteral("%1.%2").arg(spec.ip0).arg(spec.ip1);
+        auto* ncb = new SimNcb(channel, spec, stateFile.ncb(address), clock, this);
+        connect(ncb, &SimNcb::message, this, &Simulator::send);
+        connect(ncb, &SimNcb::info, this, &Simulator::sendInfo);
+        connect(ncb, &SimNcb::stateChanged, this, &Simulator::saveState);
+        ncbs.append(ncb);
+    }
+    return true;
+}
+
+void Simulator::announceNetwork()
+{
+    QJsonArray channels;
+    for (const SimNcb* ncb : qAsConst(ncbs))
+        channels.append(ncb->channelEntry());
+    sendInfo(QStringLiteral("channels"), channels);
+    for (const SimNcb* ncb : qAsConst(ncbs)) {
+        if (ncb->answers())
+            sendInfo(QStringLiteral("connect_indication"), ncb->connectIndication());
+    }
+    sendInfo(QStringLiteral("init_done"), QJsonObject());
+}
+
+void Simulator::receive(const QByteArray& bytes)
+{
+    for (const QByteArray& request : framing.feed(bytes)) {
+        if (finishing)
+            return;
+        handleRequest(request);
+    }
+}
+
+void Simulator::handleRequest(const QByteArray& text)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (!document.isObject()) {
+        const QString reason = document.isNull() ? parseError.errorString() : QStringLiteral("not an object");
+        refuse(ercUnknownCommand, QStringLiteral("Request is no JSON object: %1").arg(reason), {}, {});
+        return;
+    }
+    const QJsonObject request = document.object();
+    const QString cmd = request.value("cmd").toString();
+    const QJsonValue id = request.value("id");
+    const QJsonValue ch = request.value("ch");
+    if (cmd == QLatin1String("quit")) {
+        finish();
+        return;
+    }
+    if (cmd == QLatin1String("cancel")) {
+        cancel(request);
+        return;
+    }
+    if (!SimNcb::knowsCommand(cmd)) {
+        const QString text = cmd.isEmpty() ? QStringLiteral("Request without \"cmd\"")
+                                           : QStringLiteral("Unknown command \"%1\"").arg(cmd);
+        refuse(ercUnknownCommand, text, id, ch);
+        return;
+    }
+    if (!id.isString()) {
+        refuse(ercBadData, QStringLiteral("%1: request without \"id\"").arg(cmd), id, ch);
+        return;
+    }
+    int channel = -1;
+    if (!JsonRead::integer(ch, 0, ncbs.size() - 1, &channel)) {
+        const QString text = ch.isUndefined()
+                                 ? QStringLiteral("%1: request without \"ch\"").arg(cmd)
+                                 : QStringLiteral("%1: \"ch\" is none of the %2 channels").arg(cmd).arg(ncbs.size());
+        refuse(ercBadChannel, text, id, ch);
+        return;
+    }
+    ncbs.at(channel)->handle(cmd, id.toString(), request);
+}
+
+void Simulator::cancel(const QJsonObject& request)
+{
+    // Matched by id alone: the dialog sends the channel of the NCB current when it closes,
+    // which need not be the request's. Nothing is answered, whether a job was dropped or not.
+    const QString id = request.value("id").toString();
+    for (SimNcb* ncb : qAsConst(ncbs)) {
+        if (ncb->cancel(id))
+            return;
+    }
+}
+
+void Simulator::refuse(int erc, const QString& text, const QJsonValue& id, const QJsonValue& ch)
+{
+    QJsonObject frame{{"exception", text}, {"erc", erc}};
+    if (id.isString())
+        frame.insert("id", id);
+    // Only a channel that exists goes back: a negative one would make the exception fatal.
+    int channel = -1;
+    if (JsonRead::integer(ch, 0, ncbs.size() - 1, &channel))
+        frame.insert("ch", channel);
+    send(frame);
+}
+
+void Simulator::sendInfo(const QString& event, const QJsonValue& data)
+{
+    send({{"id", Driver_ID.toString()}, {"info", QJsonObject{{"event", event}, {"data", data}}}});
+}
+
+void Simulator::sendMonitor(const QString& text)
+{
+    send({{"monitor", QStringLiteral("VeltoMOC: ") + text}});
+}
+
+void Simulator::send(QJsonObject frame)
+{
+    if (finishing)
+        return;
+    frame.insert("tm", clock.elapsedMs());
+    stdio.write(Framing::encode(frame));
+}
+
+void Simulator::saveState()
+{
+    for (SimNcb* ncb : qAsConst(ncbs))
+        stateFile.setNcb(ncb->address(), ncb->snapshot());
+    QString problem;
+    if (!stateFile.save(&problem))
+        qWarning("VeltoMOC: cannot write state file %s: %s", qPrintable(stateFile.path()), qPrintable(problem));
+}
+
+void Simulator::finish()
+{
+    if (finishing)
+        return;
+    finishing = true;
+    stdio.stopReading();
+    saveTimer.stop();
+    if (!ncbs.isEmpty())
+        saveState();
+    // Running jobs end unanswered and change nothing more.
+    qDeleteAll(ncbs);
+    ncbs.clear();
+    if (!stdio.outputPending()) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    connect(&stdio, &StdioChannel::outputDrained, qApp, [] { QCoreApplication::exit(0); });
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "framing.h"
+#include "simclock.h"
+#include "statefile.h"
+#include "stdiochannel.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QTimer>
+#include <QVector>
+
+class SimNcb;
+
+// The simulating driver: reports its network as the real driver does (greeter, channels,
+// connect_indication per answering NCB, init_done), then answers every request once,
+// hands NCB commands to the NCB of their channel, and ends on "quit" or end of input.
+class Simulator : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Simulator(QObject* parent = nullptr);
+
+    void start();
+
+private:
+    double loadStateFile();
+    bool buildNetwork();
+    void announceNetwork();
+
+    void receive(const QByteArray& bytes);
+    void handleRequest(const QByteArray& text);
+    void cancel(const QJsonObject& request);
+    void refuse(int erc, const QString& text, const QJsonValue& id, const QJsonValue& ch);
+    void sendInfo(const QString& event, const QJsonValue& data);
+    void sendMonitor(const QString& text);
+    void send(QJsonObject frame);
+    void saveState();
+    void finish();
+
+    StdioChannel stdio;
+    Framing framing;
+    StateFile stateFile;
+    QString stateFileProblem;
+    SimClock clock; // after the state file: its speed is one of the file's test switches
+    QVector<SimNcb*> ncbs;
+    QTimer saveTimer;
+    bool finishing = false;
+};

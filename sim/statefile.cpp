@@ -1,0 +1,68 @@
+#include "statefile.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+StateFile::StateFile(const QString& path)
+    : filePath(path)
+{
+}
+
+const QString& StateFile::path() const
+{
+    return filePath;
+}
+
+bool StateFile::load(QString* error)
+{
+    document = {};
+    QFile file(filePath);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument parsed = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!parsed.isObject()) {
+        *error = parsed.isNull() ? parseError.errorString() : QStringLiteral("not a JSON object");
+        return false;
+    }
+    document = parsed.object();
+    return true;
+}
+
+bool StateFile::save(QString* error) const
+{
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    file.write(QJsonDocument(document).toJson(QJsonDocument::Indented));
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+double StateFile::timeScale() const
+{
+    const double scale = document.value("timeScale").toDouble(1);
+    return scale > 0 ? scale : 1;
+}
+
+NcbState StateFile::ncb(const QString& address) const
+{
+    return NcbState::fromJson(document.value("ncbs").toObject().value(address).toObject());
+}
+
+void StateFile::setNcb(const QString& address, const NcbState& state)
+{
+    QJsonObject ncbs = document.value("ncbs").toObject();
+    ncbs.insert(address, state.toJson());
+    document.insert("ncbs", ncbs);
+}

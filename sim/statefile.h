@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ncbstate.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// The simulator's memory between processes, a JSON file beside "config.net":
+//   {"timeScale": 1,                  test switch: the simulated clocks run this many times faster
+//    "ncbs": {"1.1": {                one entry per NCB address "<ip0>.<ip1>"
+//        "answers": true,             test switch: false = no connect_indication, requests end in 4104
+//        "fail": {"getMaxBr": 4098},  test switch: a command that ends with this error code
+//        "release", "maxBr", "cs", "ntx", "clockOffsetMs", "scenery": [records],
+//        "groups": [16 x {"watt", "br", "totalFull", "totalDimmed", "periodFull", "periodDimmed"}]}}}
+// Entries of NCBs that are not in the present network are kept untouched. Every save replaces
+// the file atomically.
+class StateFile
+{
+public:
+    explicit StateFile(const QString& path);
+
+    const QString& path() const;
+    // A missing file is an empty state; false with a reason for a file that cannot be used.
+    bool load(QString* error);
+    bool save(QString* error) const;
+
+    double timeScale() const;
+    NcbState ncb(const QString& address) const;
+    void setNcb(const QString& address, const NcbState& state);
+
+private:
+    QString filePath;
+    QJsonObject document;
+};

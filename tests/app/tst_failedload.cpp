@@ -1,0 +1,132 @@
+// Start-up goes on after settings that could not be loaded; closing the window then must
+// neither write outside the data directory nor replace a good file with defaults it never read.
+#include "globals.h"
+#include "mainwindow.h"
+#include "messageboxanswerer.h"
+#include "settings.h"
+#include "startup.h"
+
+#include <QStandardPaths>
+#include <QWizard>
+#include <QtTest>
+
+namespace {
+
+using Files = QMap<QString, QByteArray>;
+
+Files filesIn(const QString& dir)
+{
+    Files files;
+    for (const QString& name : QDir(dir).entryList(QDir::Files)) {
+        QFile file(dir + QLatin1Char('/') + name);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(name, file.readAll());
+    }
+    return files;
+}
+
+void writeFiles(const QString& dir, const Files& files)
+{
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        QFile out(dir + QLatin1Char('/') + file.key());
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file.value());
+    }
+}
+
+// Cancels the first-start wizard as soon as it runs.
+class WizardCanceller : public QObject
+{
+public:
+    WizardCanceller()
+    {
+        connect(&timer, &QTimer::timeout, [] {
+            if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget()))
+                wizard->reject();
+        });
+        timer.start(20);
+    }
+
+private:
+    QTimer timer;
+};
+
+} // namespace
+
+class TestFailedLoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void closeWritesNothingItNeverRead_data();
+    void closeWritesNothingItNeverRead();
+
+private:
+    QTemporaryDir home;
+    QTemporaryDir work;
+    QString dataDir;
+};
+
+void TestFailedLoad::initTestCase()
+{
+    QVERIFY(home.isValid() && work.isValid());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QVERIFY(QDir().mkpath(dataDir));
+    // Where a save without a directory would land.
+    QVERIFY(QDir::setCurrent(work.path()));
+}
+
+void TestFailedLoad::cleanup()
+{
+    for (const QString& dir : {dataDir, work.path()}) {
+        for (const QString& name : QDir(dir).entryList(QDir::Files))
+            QFile::remove(dir + QLatin1Char('/') + name);
+    }
+}
+
+void TestFailedLoad::closeWritesNothingItNeverRead_data()
+{
+    QTest::addColumn<Files>("stored");
+    QTest::addColumn<QString>("failure");
+
+    const Files good{{"all.cnf", R"({"timestamp": "1"})"},
+                     {"gen.cnf", R"({"driver": "./VeltoMOC.exe", "language": "de", "picture": ""})"},
+                     {"gui.cnf", R"({"labelcolor": "#ff0000", "monitorOpen": true, "winGeometry": ""})"},
+                     {"ncb.cnf", R"({"ncbs": [{"ip": [1, 1], "since": "", "areas": []}]})"}};
+    Files badGeneral = good;
+    badGeneral["gen.cnf"] = "{ not json";
+    QTest::newRow("general section unreadable") << badGeneral << "Unable to parse configuration file";
+    QTest::newRow("first start cancelled") << Files() << "FirstStartWizard cancelled";
+}
+
+void TestFailedLoad::closeWritesNothingItNeverRead()
+{
+    QFETCH(Files, stored);
+    QFETCH(QString, failure);
+
+    writeFiles(dataDir, stored);
+    ncbs.infos.clear();
+    MessageBoxAnswerer answerer;
+    WizardCanceller canceller;
+    Settings settings;
+    Startup::loadSettings(settings);
+    QCOMPARE(answerer.titles().value(0), QStringLiteral("Fatal error"));
+    QVERIFY2(answerer.texts().value(0).startsWith(failure), qPrintable(answerer.texts().value(0)));
+    {
+        MainWindow window;
+        window.setSettings(qApp, &settings);
+        window.show();
+        window.close();
+        QVERIFY(!window.isVisible());
+    }
+    QCOMPARE(filesIn(dataDir), stored);
+    QCOMPARE(filesIn(work.path()), Files());
+}
+
+QTEST_MAIN(TestFailedLoad)
+#include "tst_failedload.moc"

@@ -1,0 +1,314 @@
+#include "globals.h"
+#include "mainwindow.h"
+#include "messageboxanswerer.h"
+#include "settings.h"
+
+#include <QAction>
+#include <QGraphicsView>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolBox>
+#include <QtTest>
+
+namespace {
+
+QStringList visibleMenuTitles(MainWindow& window)
+{
+    QStringList titles;
+    for (QAction* action : window.menuBar()->actions()) {
+        if (action->isVisible())
+            titles << action->text();
+    }
+    return titles;
+}
+
+template <typename T>
+T* child(MainWindow& window, const char* name)
+{
+    T* found = window.findChild<T*>(QLatin1String(name));
+    if (found == nullptr)
+        qFatal("no %s", name);
+    return found;
+}
+
+QJsonObject readJson(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+void writeFile(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// Gives every widget of the window its geometry now rather than at the next event loop pass.
+void settleLayout(MainWindow& window)
+{
+    window.layout()->activate();
+    window.centralWidget()->layout()->activate();
+}
+
+// Closes the window the way the row names.
+void closeBy(MainWindow& window, const QString& how)
+{
+    if (how == QLatin1String("exit action"))
+        child<QAction>(window, "actionExit")->trigger();
+    else if (how == QLatin1String("exit button"))
+        QTest::mouseClick(child<QPushButton>(window, "exitButton"), Qt::LeftButton);
+    else
+        window.close();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void formAsBuilt();
+    void developerMenuOnlyInDeveloperMode_data();
+    void developerMenuOnlyInDeveloperMode();
+    void networkConfigurationOnlyWithEditorProgram_data();
+    void networkConfigurationOnlyWithEditorProgram();
+    void settingsGiveTitleAndPicture();
+    void unusableStoredLayoutLeavesFormLayout_data();
+    void unusableStoredLayoutLeavesFormLayout();
+    void closeStoresLayoutAndNextWindowRestoresIt_data();
+    void closeStoresLayoutAndNextWindowRestoresIt();
+    void closeThatCannotStoreTellsAndStillCloses();
+
+private:
+    QTemporaryDir home;
+    QTemporaryDir work;
+    QString dataDir;
+    QString startDir;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QVERIFY(home.isValid());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QVERIFY(QDir().mkpath(dataDir));
+    startDir = QDir::currentPath();
+    // No "./radmap.exe" here unless a test puts one there.
+    QVERIFY(QDir::setCurrent(work.path()));
+}
+
+void TestMainWindow::init()
+{
+    developerMode = false;
+    requestPending = false;
+}
+
+void TestMainWindow::cleanup()
+{
+    QFile::remove(work.filePath(QStringLiteral("radmap.exe")));
+    for (const QString& name : QDir(dataDir).entryList(QDir::Files))
+        QFile::remove(dataDir + QLatin1Char('/') + name);
+}
+
+void TestMainWindow::formAsBuilt()
+{
+    MainWindow window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Velto ZEM"));
+    QCOMPARE(window.size(), QSize(1214, 656));
+    QVERIFY(!window.windowIcon().isNull());
+    QVERIFY(requestPending);
+    QCOMPARE(QString::fromStdString(since_label_template), QStringLiteral("Consumption since %1 [kWh]"));
+
+    QCOMPARE(child<QLabel>(window, "versionLabel")->text(), QStringLiteral("VeltoZEM Solvane Version 3.0.5"));
+    QCOMPARE(child<QLabel>(window, "statusLabel")->text(), QStringLiteral("Not connected"));
+    QCOMPARE(child<QLabel>(window, "infoLabel")->text(), QString());
+    auto* connectButton = child<QPushButton>(window, "connectButton");
+    QCOMPARE(connectButton->text(), QStringLiteral("..."));
+    QCOMPARE(connectButton->styleSheet(), QStringLiteral("background-color:MediumSeaGreen"));
+    QCOMPARE(child<QToolBar>(window, "mainToolBar")->actions().size(), 1);
+
+    auto* toolBox = child<QToolBox>(window, "toolBox");
+    QCOMPARE(toolBox->count(), 3);
+    QCOMPARE(toolBox->itemText(0), QStringLiteral("Scenario"));
+    QCOMPARE(toolBox->itemText(1), QStringLiteral("Power Consumption"));
+    QCOMPARE(toolBox->itemText(2), QStringLiteral("Live Control"));
+    QCOMPARE(toolBox->currentWidget(), child<QWidget>(window, "scenariosPage"));
+    QVERIFY(!toolBox->currentWidget()->isEnabled());
+    QVERIFY(!child<QPushButton>(window, "removeScenarioButton")->isEnabled());
+    QVERIFY(child<QListView>(window, "scenariosList")->model() != nullptr);
+    QVERIFY(child<QLineEdit>(window, "pc_B")->isReadOnly());
+    QVERIFY(!child<QLineEdit>(window, "pc_A")->isReadOnly());
+
+    auto* view = child<QGraphicsView>(window, "graphicsView");
+    QCOMPARE(view->backgroundBrush(), QBrush(Qt::blue, Qt::SolidPattern));
+    QCOMPARE(view->scene()->sceneRect().size().toSize(), QSize(4096, 2614));
+    QCOMPARE(child<QPushButton>(window, "exitButton")->toolTip(), QStringLiteral("Beendet das Programm"));
+}
+
+void TestMainWindow::developerMenuOnlyInDeveloperMode_data()
+{
+    QTest::addColumn<bool>("developer");
+    QTest::addColumn<QStringList>("menus");
+
+    QTest::newRow("normal") << false << QStringList{"&Program", "&NCB", "Se&ttings", "About"};
+    QTest::newRow("developer") << true << QStringList{"&Program", "&NCB", "Se&ttings", "Developer", "About"};
+}
+
+void TestMainWindow::developerMenuOnlyInDeveloperMode()
+{
+    QFETCH(bool, developer);
+    QFETCH(QStringList, menus);
+
+    developerMode = developer;
+    MainWindow window;
+    QCOMPARE(visibleMenuTitles(window), menus);
+    auto* developerMenu = child<QMenu>(window, "menuDeveloper");
+    QStringList entries;
+    for (QAction* entry : developerMenu->actions()) {
+        if (!entry->isSeparator())
+            entries << entry->text();
+    }
+    QCOMPARE(entries, (QStringList{"&Monitor", "&Monitor Font", "Debug O&n", "Debug O&ff"}));
+}
+
+void TestMainWindow::networkConfigurationOnlyWithEditorProgram_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::newRow("missing") << false;
+    QTest::newRow("present") << true;
+}
+
+void TestMainWindow::networkConfigurationOnlyWithEditorProgram()
+{
+    QFETCH(bool, present);
+
+    if (present)
+        writeFile(work.filePath(QStringLiteral("radmap.exe")), "#!/bin/sh\n");
+    MainWindow window;
+    QCOMPARE(child<QAction>(window, "actionNetworkConfiguration")->isVisible(), present);
+}
+
+void TestMainWindow::settingsGiveTitleAndPicture()
+{
+    QImage square(100, 100, QImage::Format_RGB32);
+    square.fill(Qt::green);
+    const QString picturePath = work.filePath(QStringLiteral("site.png"));
+    QVERIFY(square.save(picturePath));
+
+    Settings settings;
+    settings.picture = picturePath.toStdString();
+    MainWindow window;
+    window.setSettings(qApp, &settings);
+    QCOMPARE(window.windowTitle(), QStringLiteral("VeltoZEM Solvane [3.0.5]"));
+    // The square picture is fitted into the frame of the placeholder picture.
+    QCOMPARE(child<QGraphicsView>(window, "graphicsView")->scene()->sceneRect().size().toSize(), QSize(2614, 2614));
+    QVERIFY(child<QToolBar>(window, "mainToolBar")->isVisibleTo(&window));
+}
+
+void TestMainWindow::unusableStoredLayoutLeavesFormLayout_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("empty") << "";
+    QTest::newRow("not a state") << "bm90IGEgc3RhdGU=";
+    QTest::newRow("not base64") << "%%%";
+}
+
+void TestMainWindow::unusableStoredLayoutLeavesFormLayout()
+{
+    QFETCH(QString, stored);
+
+    Settings settings;
+    settings.winGeometry = settings.winState = settings.splitterState = stored.toStdString();
+    MainWindow window;
+    const QByteArray formSplitter = child<QSplitter>(window, "splitterBox")->saveState();
+    window.setSettings(qApp, &settings);
+    QCOMPARE(window.size(), QSize(1214, 656));
+    QCOMPARE(window.toolBarArea(child<QToolBar>(window, "mainToolBar")), Qt::TopToolBarArea);
+    QCOMPARE(child<QSplitter>(window, "splitterBox")->saveState(), formSplitter);
+}
+
+void TestMainWindow::closeStoresLayoutAndNextWindowRestoresIt_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("exit action") << "exit action";
+    QTest::newRow("exit button") << "exit button";
+    QTest::newRow("window close") << "window close";
+}
+
+void TestMainWindow::closeStoresLayoutAndNextWindowRestoresIt()
+{
+    QFETCH(QString, how);
+
+    QList<int> splitterSizes;
+    {
+        Settings settings;
+        settings.dir = dataDir.toStdString();
+        MainWindow window;
+        window.setSettings(qApp, &settings);
+        window.show();
+        window.resize(700, 450);
+        QToolBar* toolBar = child<QToolBar>(window, "mainToolBar");
+        window.addToolBar(Qt::LeftToolBarArea, toolBar);
+        settleLayout(window);
+        auto* splitter = child<QSplitter>(window, "splitterBox");
+        splitter->setSizes({splitter->width() - 200, 200});
+        settleLayout(window);
+        splitterSizes = splitter->sizes();
+        closeBy(window, how);
+        QVERIFY(!window.isVisible());
+    }
+
+    const QJsonObject gui = readJson(dataDir + QStringLiteral("/gui.cnf"));
+    for (const char* key : {"winGeometry", "winState", "splitterState"}) {
+        const QByteArray text = gui.value(QLatin1String(key)).toString().toLatin1();
+        QVERIFY2(!text.isEmpty(), key);
+        QCOMPARE(QByteArray::fromBase64(text).toBase64(), text);
+    }
+
+    Settings settings;
+    settings.load_direct(dataDir.toStdString(), Settings::settings_t::gui);
+    MainWindow window;
+    window.setSettings(qApp, &settings);
+    window.show();
+    settleLayout(window);
+    QCOMPARE(window.size(), QSize(700, 450));
+    QCOMPARE(window.toolBarArea(child<QToolBar>(window, "mainToolBar")), Qt::LeftToolBarArea);
+    QCOMPARE(child<QSplitter>(window, "splitterBox")->sizes(), splitterSizes);
+}
+
+void TestMainWindow::closeThatCannotStoreTellsAndStillCloses()
+{
+    Settings settings;
+    settings.dir = work.filePath(QStringLiteral("missing/dir")).toStdString();
+    MainWindow window;
+    window.setSettings(qApp, &settings);
+    window.show();
+    MessageBoxAnswerer answerer;
+    window.close();
+    QCOMPARE(answerer.titles(), QStringList{"Error"});
+    QVERIFY2(answerer.texts().value(0).startsWith(QStringLiteral("Unable to write file")), qPrintable(answerer.texts().value(0)));
+    QVERIFY(!window.isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,251 @@
+// The built main program, started as a child process from its run directory. A running copy
+// is ended with SIGTERM, which the program takes like a close of its main window.
+#include "singleinstanceguard.h"
+#include "testpaths.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QProcess>
+#include <QToolBar>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char usageLines[] = "\t-l <Language> ............ Set display language\n"
+                          "\t-h ....................... Print help (this message)\n";
+
+const int startTimeoutMs = 30000;
+
+QString program()
+{
+    return TestPaths::runDir() + QStringLiteral("/veltozem2");
+}
+
+QString usageOf(const QString& argv0)
+{
+    return QStringLiteral("Usage: ") + argv0 + QLatin1Char('\n') + QLatin1String(usageLines);
+}
+
+QJsonObject readJson(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+void writeJson(const QString& path, const QJsonObject& top)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(top).toJson());
+}
+
+QByteArray storedBytes(const QJsonObject& gui, const char* key)
+{
+    return QByteArray::fromBase64(gui.value(QLatin1String(key)).toString().toLatin1());
+}
+
+QString base64(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+// A main window with the program's tool bar name, to read and write its stored state.
+struct StateWindow
+{
+    QMainWindow window;
+    QToolBar* toolBar;
+
+    StateWindow()
+        : toolBar(new QToolBar(&window))
+    {
+        toolBar->setObjectName(QStringLiteral("mainToolBar"));
+        window.addToolBar(Qt::TopToolBarArea, toolBar);
+    }
+};
+
+} // namespace
+
+class TestProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void usageOptions_data();
+    void usageOptions();
+    void secondInstanceEndsAtOnce();
+    void guardOfCrashedInstanceDoesNotBlock();
+    void startStoresLayoutOnCloseAndRestoresItNextTime();
+
+private:
+    std::unique_ptr<QProcess> start(const QStringList& arguments = {});
+    void waitUntilStarted(QProcess& process);
+    void closeAndWait(QProcess& process);
+    void writeSettings();
+
+    std::unique_ptr<QTemporaryDir> home;
+    QProcessEnvironment environment;
+    QString dataDir;
+    QByteArray startLog;
+};
+
+void TestProgram::init()
+{
+    home = std::make_unique<QTemporaryDir>();
+    QVERIFY(home->isValid());
+    environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home->filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home->filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home->path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // "Start using language" tells that the application object is up.
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.debug=true"));
+    dataDir = home->filePath(QStringLiteral("data/veltozem2"));
+    QVERIFY(QDir().mkpath(dataDir));
+}
+
+void TestProgram::cleanup()
+{
+    home.reset();
+}
+
+std::unique_ptr<QProcess> TestProgram::start(const QStringList& arguments)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(program());
+    process->setArguments(arguments);
+    process->setWorkingDirectory(TestPaths::runDir());
+    process->setProcessEnvironment(environment);
+    process->start();
+    startLog.clear();
+    return process;
+}
+
+void TestProgram::waitUntilStarted(QProcess& process)
+{
+    QVERIFY(process.waitForStarted(startTimeoutMs));
+    QTRY_VERIFY_WITH_TIMEOUT((startLog += process.readAllStandardError()).contains("Start using language"), startTimeoutMs);
+}
+
+void TestProgram::closeAndWait(QProcess& process)
+{
+    process.terminate();
+    QVERIFY(process.waitForFinished(startTimeoutMs));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+}
+
+void TestProgram::writeSettings()
+{
+    writeJson(dataDir + QStringLiteral("/all.cnf"), {{"timestamp", "1"}});
+    writeJson(dataDir + QStringLiteral("/gen.cnf"), {{"driver", "./VeltoMOC.exe"}, {"language", "en"}, {"picture", ""}});
+    writeJson(dataDir + QStringLiteral("/gui.cnf"), {});
+    writeJson(dataDir + QStringLiteral("/ncb.cnf"), {{"ncbs", QJsonArray()}});
+}
+
+void TestProgram::usageOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<int>("usages");
+
+    QTest::newRow("-h") << QStringList{"-h"} << "" << 1;
+    QTest::newRow("-x -h") << QStringList{"-x", "-h"} << "illegal option -- x\n" << 2;
+    QTest::newRow("-d -l de -h") << QStringList{"-d", "-l", "de", "-h"} << "" << 1;
+}
+
+void TestProgram::usageOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, printed);
+    QFETCH(int, usages);
+
+    auto process = start(arguments);
+    QVERIFY(process->waitForFinished(startTimeoutMs));
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(process->readAllStandardOutput()), printed);
+    QCOMPARE(QString::fromLocal8Bit(process->readAllStandardError()), usageOf(program()).repeated(usages));
+}
+
+void TestProgram::secondInstanceEndsAtOnce()
+{
+    writeSettings();
+    auto first = start();
+    waitUntilStarted(*first);
+
+    auto second = start({"-l", "de"});
+    QVERIFY(second->waitForFinished(startTimeoutMs));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 1);
+    QCOMPARE(second->readAllStandardOutput(), QByteArray());
+    QCOMPARE(second->readAllStandardError(), QByteArray());
+    QCOMPARE(first->state(), QProcess::Running);
+
+    closeAndWait(*first);
+}
+
+void TestProgram::guardOfCrashedInstanceDoesNotBlock()
+{
+    writeSettings();
+    auto crashed = start();
+    waitUntilStarted(*crashed);
+    crashed->kill();
+    QVERIFY(crashed->waitForFinished(startTimeoutMs));
+    qputenv("XDG_RUNTIME_DIR", home->path().toUtf8());
+    QVERIFY(QFile::exists(SingleInstanceGuard::lockFilePath(QStringLiteral("$veltozem2$"))));
+
+    auto next = start();
+    waitUntilStarted(*next);
+    closeAndWait(*next);
+}
+
+void TestProgram::startStoresLayoutOnCloseAndRestoresItNextTime()
+{
+    writeSettings();
+    QElapsedTimer lifetime;
+    lifetime.start();
+    auto first = start();
+    waitUntilStarted(*first);
+    // Asked to end during the splash, it still shows the window first and closes it.
+    closeAndWait(*first);
+    QVERIFY2(lifetime.elapsed() >= 4000, qPrintable(QString::number(lifetime.elapsed())));
+
+    QJsonObject gui = readJson(dataDir + QStringLiteral("/gui.cnf"));
+    for (const char* key : {"winGeometry", "winState", "splitterState"})
+        QVERIFY2(!storedBytes(gui, key).isEmpty(), key);
+    StateWindow stored;
+    QVERIFY(stored.window.restoreState(storedBytes(gui, "winState"), 0));
+    QCOMPARE(stored.window.toolBarArea(stored.toolBar), Qt::TopToolBarArea);
+
+    // A layout of our own: a smaller window with its tool bar on the left.
+    QWidget sized;
+    sized.resize(760, 540);
+    StateWindow leftBar;
+    leftBar.window.addToolBar(Qt::LeftToolBarArea, leftBar.toolBar);
+    gui.insert(QStringLiteral("winGeometry"), base64(sized.saveGeometry()));
+    gui.insert(QStringLiteral("winState"), base64(leftBar.window.saveState(0)));
+    writeJson(dataDir + QStringLiteral("/gui.cnf"), gui);
+
+    auto next = start();
+    waitUntilStarted(*next);
+    closeAndWait(*next);
+
+    const QJsonObject again = readJson(dataDir + QStringLiteral("/gui.cnf"));
+    QWidget restoredSize;
+    QVERIFY(restoredSize.restoreGeometry(storedBytes(again, "winGeometry")));
+    QCOMPARE(restoredSize.size(), QSize(760, 540));
+    StateWindow restored;
+    QVERIFY(restored.window.restoreState(storedBytes(again, "winState"), 0));
+    QCOMPARE(restored.window.toolBarArea(restored.toolBar), Qt::LeftToolBarArea);
+}
+
+QTEST_MAIN(TestProgram)
+#include "tst_program.moc"

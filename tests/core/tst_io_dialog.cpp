@@ -1,0 +1,373 @@
+#include "driver.h"
+#include "globals.h"
+#include "io_dialog.h"
+#include "messageboxanswerer.h"
+#include "ncb.h"
+#include "testpaths.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs action once the dialog is on screen, from inside its modal loop.
+void whenShown(IO_Dialog& dialog, std::function<void()> action)
+{
+    auto* poll = new QTimer(&dialog);
+    QObject::connect(poll, &QTimer::timeout, &dialog, [poll, &dialog, action] {
+        if (!dialog.isVisible())
+            return;
+        poll->deleteLater();
+        poll->stop();
+        action();
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+class TestIoDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void accepted_data();
+    void accepted();
+    void rejectedWithoutResult();
+    void linkError_data();
+    void linkError();
+    void userCloseSendsCancel_data();
+    void userCloseSendsCancel();
+    void timeoutSendsCancel();
+    void foreignReplyLeavesTransactionPending();
+    void progressFillsTheBar();
+    void nothingSentWithoutLink_data();
+    void nothingSentWithoutLink();
+    void busyShowsWarningAndSendsNothing();
+    void linkDeletedDuringTransaction();
+    void simulatorTransaction_data();
+    void simulatorTransaction();
+
+private:
+    std::unique_ptr<Driver> startFake(const QString& script);
+
+    QTemporaryDir home;
+    int scripts = 0;
+    NCB unit{0};
+    std::unique_ptr<Driver> driver;
+    QStringList lines;
+};
+
+void TestIoDialog::initTestCase()
+{
+    QVERIFY(home.isValid());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+}
+
+void TestIoDialog::init()
+{
+    currentNCB = &unit;
+    lines.clear();
+}
+
+void TestIoDialog::cleanup()
+{
+    if (driver)
+        driver->shutdown();
+    driver.reset();
+    currentNCB = &NCB::Null;
+    requestPending = false;
+}
+
+// A link to the fake driver, connected as after a finished start-up; its traffic goes to lines.
+std::unique_ptr<Driver> TestIoDialog::startFake(const QString& script)
+{
+    const QString path = home.filePath(QStringLiteral("script%1.txt").arg(++scripts));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(script.toUtf8()) < 0)
+        return nullptr;
+    file.close();
+    qputenv("FAKEDRIVER_SCRIPT", path.toLocal8Bit());
+
+    auto link = std::make_unique<Driver>();
+    connect(link.get(), &Driver::monitor, this, [this](QString line) { lines << line; });
+    if (!link->attach(TestPaths::fakeDriver().toStdString()))
+        return nullptr;
+    requestPending = false;
+    return link;
+}
+
+void TestIoDialog::accepted_data()
+{
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QJsonObject>("request");
+    QTest::addColumn<int>("expectedChannel");
+
+    QTest::newRow("number") << "42" << QJsonObject{{"cmd", "getMaxBr"}} << 0;
+    QTest::newRow("null") << "null" << QJsonObject{{"cmd", "getMaxBr"}} << 0;
+    QTest::newRow("caller's id and channel")
+        << "[1]" << QJsonObject{{"cmd", "getMaxBr"}, {"id", "{00000000-0000-0000-0000-000000000009}"}, {"ch", 2}} << 2;
+}
+
+void TestIoDialog::accepted()
+{
+    QFETCH(QString, result);
+    QFETCH(QJsonObject, request);
+    QFETCH(int, expectedChannel);
+
+    driver = startFake("await getMaxBr\nout {\"id\":\"$id\",\"ch\":$ch,\"result\":" + result + "}\\0");
+    QVERIFY(driver);
+    const QUuid id = QUuid::createUuid();
+    IO_Dialog dialog(nullptr, driver.get(), &id);
+
+    QCOMPARE(dialog.transmit(request, 0), 1);
+    QCOMPARE(request.value("id").toString(), id.toString());
+    QCOMPARE(request.value("ch").toInt(), expectedChannel);
+    const QJsonObject reply = dialog.response.object();
+    QCOMPARE(reply.value("id").toString(), id.toString());
+    QCOMPARE(reply.value("ch").toInt(), expectedChannel);
+    QCOMPARE(reply.value("result"), QJsonDocument::fromJson("[" + result.toUtf8() + "]").array().first());
+    QVERIFY(!requestPending);
+    QVERIFY(lines.filter("\"cancel\"").isEmpty());
+}
+
+void TestIoDialog::rejectedWithoutResult()
+{
+    driver = startFake("await *\nout {\"id\":\"$id\",\"reason\":\"no\"}\\0");
+    QVERIFY(driver);
+    IO_Dialog dialog(nullptr, driver.get(), nullptr);
+    QJsonObject request{{"cmd", "getCS"}};
+
+    QCOMPARE(dialog.transmit(request, 0), 0);
+    QCOMPARE(dialog.response.object().value("reason").toString(), "no");
+    QVERIFY(!requestPending);
+    QVERIFY(lines.filter("\"cancel\"").isEmpty());
+}
+
+void TestIoDialog::linkError_data()
+{
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("exception of the request") << R"(out {"exception":"boom","erc":4104,"ch":0,"id":"$id"}\0)";
+    QTest::newRow("exception of another request")
+        << R"(out {"exception":"boom","ch":0,"id":"{00000000-0000-0000-0000-000000000009}"}\0)";
+    QTest::newRow("frame that is not JSON") << R"(out garbage\0)";
+    QTest::newRow("driver ends with an error code") << "exit 3";
+}
+
+void TestIoDialog::linkError()
+{
+    QFETCH(QString, answer);
+
+    driver = startFake("await *\n" + answer);
+    QVERIFY(driver);
+    IO_Dialog dialog(nullptr, driver.get(), nullptr);
+    QJsonObject request{{"cmd", "getCS"}};
+
+    QCOMPARE(dialog.transmit(request, 0), 0);
+    QVERIFY(!requestPending);
+    QVERIFY(lines.filter("\"cancel\"").isEmpty());
+}
+
+void TestIoDialog::userCloseSendsCancel_data()
+{
+    QTest::addColumn<QJsonObject>("request");
+    QTest::addColumn<bool>("byEscape");
+
+    QTest::newRow("Escape") << QJsonObject{{"cmd", "PCdownload"}} << true;
+    QTest::newRow("window closed") << QJsonObject{{"cmd", "PCdownload"}} << false;
+    // The cancel names the current unit's channel, whatever the request named.
+    QTest::newRow("request for another channel") << QJsonObject{{"cmd", "PCdownload"}, {"ch", 2}} << true;
+}
+
+void TestIoDialog::userCloseSendsCancel()
+{
+    QFETCH(QJsonObject, request);
+    QFETCH(bool, byEscape);
+
+    driver = startFake("await PCdownload\nawait cancel\nout {\"monitor\":\"cancelled $id on $ch\"}\\0");
+    QVERIFY(driver);
+    const QUuid id = QUuid::createUuid();
+    IO_Dialog dialog(nullptr, driver.get(), &id);
+    whenShown(dialog, [&] {
+        if (byEscape)
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            dialog.close();
+    });
+
+    QCOMPARE(dialog.transmit(request, 0), 0);
+    QVERIFY(!requestPending);
+    QTRY_VERIFY_WITH_TIMEOUT(lines.contains("cancelled " + id.toString() + " on 0"), 10000);
+    QCOMPARE(lines.filter("\"cancel\"").size(), 1);
+}
+
+void TestIoDialog::timeoutSendsCancel()
+{
+    driver = startFake("await getRelease\nawait cancel\nout {\"monitor\":\"cancelled $id on $ch\"}\\0");
+    QVERIFY(driver);
+    const QUuid id = QUuid::createUuid();
+    IO_Dialog dialog(nullptr, driver.get(), &id);
+    QJsonObject request{{"cmd", "getRelease"}};
+
+    QCOMPARE(dialog.transmit(request, 200), 0);
+    QVERIFY(!requestPending);
+    QTRY_VERIFY_WITH_TIMEOUT(lines.contains("cancelled " + id.toString() + " on 0"), 10000);
+}
+
+// A reply to some other request must not end the transaction or free the link for a second one.
+void TestIoDialog::foreignReplyLeavesTransactionPending()
+{
+    driver = startFake("await getNtx\nout {\"id\":\"{00000000-0000-0000-0000-000000000009}\",\"result\":7}\\0\n"
+                       "await cancel\nout {\"monitor\":\"cancelled $id on $ch\"}\\0");
+    QVERIFY(driver);
+    const QUuid id = QUuid::createUuid();
+    IO_Dialog dialog(nullptr, driver.get(), &id);
+    bool pendingAfterForeignReply = false;
+    bool foreignReplySeen = false;
+    connect(driver.get(), &Driver::receive, this, [&] {
+        // Looked at once the dialog has handled the reply too.
+        QTimer::singleShot(0, &dialog, [&] {
+            foreignReplySeen = true;
+            pendingAfterForeignReply = requestPending;
+            dialog.reject();
+        });
+    });
+    QJsonObject request{{"cmd", "getNtx"}};
+
+    QCOMPARE(dialog.transmit(request, 0), 0);
+    QVERIFY(foreignReplySeen);
+    QVERIFY(pendingAfterForeignReply);
+    QVERIFY(!dialog.response.object().contains("result"));
+    QTRY_VERIFY_WITH_TIMEOUT(lines.contains("cancelled " + id.toString() + " on 0"), 10000);
+}
+
+void TestIoDialog::progressFillsTheBar()
+{
+    driver = startFake("await SceneryUpload\nout {\"progress\":40}\\0\nsleep 100\nout {\"id\":\"$id\",\"result\":true}\\0");
+    QVERIFY(driver);
+    IO_Dialog dialog(nullptr, driver.get(), nullptr);
+    QJsonObject request{{"cmd", "SceneryUpload"}};
+
+    QCOMPARE(dialog.transmit(request, 0), 1);
+    auto* bar = dialog.findChild<QProgressBar*>("progressBar");
+    QVERIFY(bar);
+    QCOMPARE(bar->value(), 40);
+}
+
+void TestIoDialog::nothingSentWithoutLink_data()
+{
+    QTest::addColumn<QString>("situation");
+
+    QTest::newRow("no link") << "no link";
+    QTest::newRow("no current unit") << "no current unit";
+    QTest::newRow("driver ended") << "driver ended";
+}
+
+void TestIoDialog::nothingSentWithoutLink()
+{
+    QFETCH(QString, situation);
+
+    driver = startFake(situation == "driver ended" ? "exit 0" : "");
+    QVERIFY(driver);
+    if (situation == "driver ended")
+        QTRY_VERIFY_WITH_TIMEOUT(!driver->isRunning(), 10000);
+    if (situation == "no current unit")
+        currentNCB = &NCB::Null;
+    IO_Dialog dialog(nullptr, situation == "no link" ? nullptr : driver.get(), nullptr);
+    QJsonObject request{{"cmd", "getMaxBr"}};
+    lines.clear();
+
+    // Refused at once: the dialog never waits for an answer that cannot come.
+    bool shown = false;
+    whenShown(dialog, [&] {
+        shown = true;
+        dialog.reject();
+    });
+    QCOMPARE(dialog.transmit(request, 0), 0);
+    QVERIFY(!shown);
+    QVERIFY(lines.isEmpty());
+    QVERIFY(!requestPending);
+}
+
+void TestIoDialog::busyShowsWarningAndSendsNothing()
+{
+    driver = startFake("");
+    QVERIFY(driver);
+    requestPending = true;
+    IO_Dialog dialog(nullptr, driver.get(), nullptr);
+    QJsonObject request{{"cmd", "getMaxBr"}};
+    MessageBoxAnswerer answerer;
+
+    QCOMPARE(dialog.transmit(request, 0), 0);
+    QCOMPARE(answerer.titles(), QStringList{"Warning"});
+    QCOMPARE(answerer.texts(), QStringList{"System busy, try again later"});
+    QVERIFY(lines.filter("<<TX>>").isEmpty());
+    QVERIFY(!request.contains("id"));
+}
+
+// The main window deletes the link on a fatal exception; the waiting dialog must end, and must
+// not touch the link afterwards (no "cancel" through a deleted link).
+void TestIoDialog::linkDeletedDuringTransaction()
+{
+    driver = startFake("await *\nout {\"exception\":\"lost\",\"ch\":-1}\\0");
+    QVERIFY(driver);
+    IO_Dialog dialog(nullptr, driver.get(), nullptr);
+    connect(driver.get(), &Driver::fatal, this, [this] { driver.reset(); });
+    QTimer::singleShot(10000, &dialog, &QDialog::reject);
+    QJsonObject request{{"cmd", "getMaxBr"}};
+    QElapsedTimer clock;
+    clock.start();
+
+    QCOMPARE(dialog.transmit(request, 0), 0);
+    QVERIFY(!driver);
+    QVERIFY(clock.elapsed() < 10000);
+    QVERIFY(!requestPending);
+}
+
+void TestIoDialog::simulatorTransaction_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("known command") << "getMaxBr" << 1;
+    QTest::newRow("unknown command") << "noSuchCommand" << 0;
+}
+
+void TestIoDialog::simulatorTransaction()
+{
+    QFETCH(QString, command);
+    QFETCH(int, expected);
+
+    QVERIFY2(QFileInfo(TestPaths::simulator()).isExecutable(), "the simulating driver is not built");
+    driver = std::make_unique<Driver>();
+    bool initialised = false;
+    connect(driver.get(), &Driver::info, this, [&](const QJsonObject& info) {
+        initialised = initialised || info.value("event") == "init_done";
+    });
+    QVERIFY(driver->attach(TestPaths::simulator().toStdString()));
+    QTRY_VERIFY_WITH_TIMEOUT(initialised, 10000);
+    requestPending = false;
+
+    IO_Dialog dialog(nullptr, driver.get(), nullptr);
+    QJsonObject request{{"cmd", command}};
+    QCOMPARE(dialog.transmit(request, 0), expected);
+    QCOMPARE(dialog.response.object().contains("result"), expected == 1);
+}
+
+QTEST_MAIN(TestIoDialog)
+#include "tst_io_dialog.moc"

@@ -1,0 +1,146 @@
+#include "scenerylist.h"
+
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+
+struct Entry
+{
+    int grId;
+    int days;
+    int month;
+    int dom;
+};
+
+Scenario scenarioOf(const Entry& e)
+{
+    return Scenario(e.grId, static_cast<unsigned char>(e.days), static_cast<unsigned char>(e.month),
+                    static_cast<unsigned char>(e.dom));
+}
+
+// Each scenario as "group:mask:month/day#tag", tag = position in the order of insertion.
+QString describe(const SceneryList& list, const std::vector<QUuid>& insertionOrder)
+{
+    QStringList parts;
+    for (const Scenario& s : list) {
+        const auto tag = std::find(insertionOrder.begin(), insertionOrder.end(), s.uuid) - insertionOrder.begin();
+        parts << QStringLiteral("%1:%2:%3/%4#%5")
+                     .arg(s.grId)
+                     .arg(s.days, 2, 16, QLatin1Char('0'))
+                     .arg(s.month)
+                     .arg(s.dom)
+                     .arg(tag);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+}
+
+Q_DECLARE_METATYPE(std::vector<Entry>)
+
+class TestSceneryList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void insert_data();
+    void insert();
+    void insertKeepsIteratorsValid();
+    void at();
+    void findByDate();
+    void findByUuid();
+};
+
+void TestSceneryList::insert_data()
+{
+    QTest::addColumn<std::vector<Entry>>("inserted");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("workdays take over from every day")
+        << std::vector<Entry>{{1, 0x7F, 0, 0}, {1, 0x1F, 0, 0}}
+        << "1:1f:0/0#1 1:60:0/0#0";
+    QTest::newRow("newer date scenario replaces the older one's date")
+        << std::vector<Entry>{{1, 0, 12, 24}, {1, 0x7F, 0, 0}, {1, 0, 1, 1}, {1, 0, 12, 24}}
+        << "1:7f:0/0#1 1:00:0/0#0 1:00:1/1#2 1:00:12/24#3";
+    QTest::newRow("other groups untouched, groups ascending")
+        << std::vector<Entry>{{2, 0x7F, 0, 0}, {1, 0x7F, 0, 0}}
+        << "1:7f:0/0#1 2:7f:0/0#0";
+    QTest::newRow("every day inserted twice")
+        << std::vector<Entry>{{1, 0x7F, 0, 0}, {1, 0x7F, 0, 0}}
+        << "1:7f:0/0#1 1:00:0/0#0";
+    QTest::newRow("date leaves weekdays alone")
+        << std::vector<Entry>{{1, 0x7F, 0, 0}, {1, 0, 5, 1}}
+        << "1:7f:0/0#0 1:00:5/1#1";
+    QTest::newRow("weekdays leave dates alone")
+        << std::vector<Entry>{{1, 0, 5, 1}, {1, 0x7F, 0, 0}}
+        << "1:7f:0/0#1 1:00:5/1#0";
+    QTest::newRow("weekday order then bit 7, then no day")
+        << std::vector<Entry>{{1, 0x80, 0, 0}, {1, 0x40, 0, 0}, {1, 0x02, 0, 0}, {1, 0x02, 0, 0}}
+        << "1:02:0/0#3 1:40:0/0#1 1:80:0/0#0 1:00:0/0#2";
+    QTest::newRow("negative group id sorts first")
+        << std::vector<Entry>{{5, 0x7F, 0, 0}, {-1, 0x7F, 0, 0}}
+        << "-1:7f:0/0#1 5:7f:0/0#0";
+    QTest::newRow("equal keys keep insertion order")
+        << std::vector<Entry>{{1, 0x01, 0, 0}, {1, 0x03, 0, 0}}
+        << "1:03:0/0#1 1:00:0/0#0";
+}
+
+void TestSceneryList::insert()
+{
+    QFETCH(std::vector<Entry>, inserted);
+    SceneryList list;
+    std::vector<QUuid> insertionOrder;
+    for (const Entry& e : inserted) {
+        const Scenario s = scenarioOf(e);
+        insertionOrder.push_back(s.uuid);
+        list.insert(s);
+    }
+    QTEST(describe(list, insertionOrder), "expected");
+}
+
+void TestSceneryList::insertKeepsIteratorsValid()
+{
+    SceneryList list;
+    list.insert(Scenario(1, 0x40, 0, 0));
+    const auto sunday = list.begin();
+    list.insert(Scenario(1, 0x01, 0, 0));
+    QCOMPARE(sunday->days, 0x40);
+    QCOMPARE(std::next(list.begin()), sunday);
+}
+
+void TestSceneryList::at()
+{
+    SceneryList list;
+    QVERIFY(list.at(0) == list.end());
+    list.insert(Scenario(1, 0x01, 0, 0));
+    list.insert(Scenario(1, 0x02, 0, 0));
+    QCOMPARE(list.at(1)->days, 0x02);
+    QVERIFY(list.at(2) == list.end());
+}
+
+void TestSceneryList::findByDate()
+{
+    SceneryList list;
+    list.insert(Scenario(1, 0, 3, 4));
+    list.insert(Scenario(2, 0x7F, 0, 0));
+    list.insert(Scenario(3, 0x7F, 0, 0));
+    const auto found = list.find(0, 0, 0x7F);
+    QVERIFY(found != list.end());
+    QCOMPARE(found->grId, 2);
+    QCOMPARE(list.find(3, 4, 0)->grId, 1);
+    QVERIFY(list.find(3, 5, 0) == list.end());
+}
+
+void TestSceneryList::findByUuid()
+{
+    SceneryList list;
+    const Scenario wanted(4);
+    list.insert(Scenario(1));
+    list.insert(wanted);
+    QCOMPARE(list.find(wanted.uuid)->grId, 4);
+    QVERIFY(list.find(QUuid::createUuid()) == list.end());
+}
+
+QTEST_MAIN(TestSceneryList)
+#include "tst_scenerylist.moc"

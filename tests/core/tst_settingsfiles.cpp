@@ -1,0 +1,797 @@
+#include "firststartwizard.h"
+#include "globals.h"
+#include "settings.h"
+#include "testpaths.h"
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace {
+
+using settings_t = Settings::settings_t;
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(content);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QJsonObject readJson(const QString& path)
+{
+    return QJsonDocument::fromJson(readFile(path)).object();
+}
+
+// Runs the call and returns the message it threw, or an empty text.
+template <typename Call>
+QString failureOf(Call call)
+{
+    try {
+        call();
+    } catch (const std::runtime_error& e) {
+        return QString::fromStdString(e.what());
+    }
+    return QString();
+}
+
+QString describeInfos()
+{
+    QStringList records;
+    for (const auto& entry : ncbs.infos) {
+        const NCB_Info& info = entry.second;
+        QString text = QStringLiteral("%1=%2.%3").arg(entry.first).arg(info.ip[0]).arg(info.ip[1]);
+        if (!info.since.empty())
+            text += QStringLiteral(" since ") + QString::fromStdString(info.since);
+        for (int index = 0; index < 16; ++index) {
+            const auto& area = info.areas[index];
+            if (!area)
+                continue;
+            QStringList knees;
+            for (const Settings::Coord2& knee : area->knees)
+                knees << QStringLiteral("%1,%2").arg(knee.x).arg(knee.y);
+            text += QStringLiteral(" g%1@%2,%3[%4]")
+                        .arg(index + 1)
+                        .arg(area->labelOffset.x)
+                        .arg(area->labelOffset.y)
+                        .arg(knees.join(QLatin1Char(' ')));
+        }
+        records << text;
+    }
+    return records.join(QStringLiteral(" | "));
+}
+
+QString ncbFile(const QByteArray& records)
+{
+    return QStringLiteral("{\"ncbs\": [%1]}").arg(QString::fromUtf8(records));
+}
+
+// Answers the next first-start wizard as soon as it runs modally.
+class WizardAnswerer : public QObject
+{
+public:
+    WizardAnswerer(const QStringList& choices, bool finish)
+        : choices(choices)
+        , finish(finish)
+    {
+        connect(&timer, &QTimer::timeout, this, &WizardAnswerer::poll);
+        timer.start(10);
+    }
+
+    int seen = 0;
+
+private:
+    void poll()
+    {
+        auto* wizard = qobject_cast<FirstStartWizard*>(QApplication::activeModalWidget());
+        if (!wizard || !wizard->isVisible())
+            return;
+        ++seen;
+        timer.stop();
+        const QList<int> pages = wizard->pageIds();
+        for (int i = 0; i < choices.size(); ++i) {
+            auto* combo = wizard->page(pages.at(i + 1))->findChild<QComboBox*>();
+            combo->setCurrentIndex(combo->findText(choices.at(i)));
+        }
+        if (finish)
+            wizard->accept();
+        else
+            wizard->reject();
+    }
+
+    QStringList choices;
+    bool finish;
+    QTimer timer;
+};
+
+const QByteArray streetsGen = R"({"driver": "template", "picture": "./templates/streets/s.png", "language": "xx"})";
+const QByteArray hallsGen = R"({"driver": "template", "picture": "./templates/halls/h.png", "language": "xx"})";
+const QByteArray streetsGui = R"({"labelcolor": "#112233", "winGeometry": "c3RyZWV0"})";
+const QByteArray hallsGui = R"({"labelcolor": "#445566", "winGeometry": "aGFsbA=="})";
+const QByteArray streetsNcb = R"({"ncbs": [{"ip": [1, 1], "areas": [{"group": 2, "labelOffset": {"x": 1, "y": 2}, "polygon": [{"x": 3, "y": 4}]}]}]})";
+const QByteArray hallsNcb = R"({"ncbs": [{"ip": [2, 3], "since": "202401021530", "areas": []}]})";
+
+}
+
+class TestSettingsFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void genKeys_data();
+    void genKeys();
+    void guiKeys_data();
+    void guiKeys();
+    void parseFailures_data();
+    void parseFailures();
+    void loadAllStopsAtFirstFailingSection();
+    void records_data();
+    void records();
+    void recordsAddToExistingOnes();
+    void saveNcb_data();
+    void saveNcb();
+    void saveAllWritesMarkerLast();
+    void missingMarkerStartsWizard_data();
+    void missingMarkerStartsWizard();
+    void firstStart_data();
+    void firstStart();
+    void failedFirstStartNeverWritesTemplates_data();
+    void failedFirstStartNeverWritesTemplates();
+    void shippedTemplates_data();
+    void shippedTemplates();
+    void failedWriteKeepsPreviousFile();
+    void saveAllStopsAtFailingSection();
+    void saveWithoutDirectoryFails();
+    void incompleteNcbReadBlocksNcbSave_data();
+    void incompleteNcbReadBlocksNcbSave();
+    void roundTrip();
+
+private:
+    QString dataPath(const QString& name) const { return dataDir + QLatin1Char('/') + name; }
+    QString fixturePath(const QString& name) const { return fixtureDir + QLatin1Char('/') + name; }
+    void writeTemplates();
+
+    QTemporaryDir home;
+    QString dataDir;
+    QString fixtureDir;
+    QString startDir;
+};
+
+void TestSettingsFiles::initTestCase()
+{
+    QVERIFY(home.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QVERIFY(dataDir.startsWith(home.path()));
+    fixtureDir = home.filePath(QStringLiteral("fixture"));
+    startDir = QDir::currentPath();
+}
+
+void TestSettingsFiles::init()
+{
+    QDir(dataDir).removeRecursively();
+    QDir(fixtureDir).removeRecursively();
+    QDir().mkpath(fixtureDir);
+    ncbs.infos.clear();
+}
+
+void TestSettingsFiles::cleanup()
+{
+    QDir::setCurrent(startDir);
+    ncbs.infos.clear();
+}
+
+void TestSettingsFiles::genKeys_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("language");
+
+    QTest::newRow("all keys") << QByteArray(R"({"driver": "./VeltoNCB.exe", "picture": "p.png", "language": "de"})")
+                              << "./VeltoNCB.exe" << "p.png" << "de";
+    QTest::newRow("empty object empties every key") << QByteArray("{}") << "" << "" << "";
+    QTest::newRow("wrong types read as empty")
+        << QByteArray(R"({"driver": 5, "picture": true, "language": ["de"]})") << "" << "" << "";
+    QTest::newRow("top-level array") << QByteArray(R"(["driver", "x"])") << "" << "" << "";
+    QTest::newRow("text after a NUL byte is ignored")
+        << QByteArray("{\"driver\": \"a\"}\0 not json", 26) << "a" << "" << "";
+    QTest::newRow("UTF-8 path") << QByteArray("{\"picture\": \"Stra\xc3\x9f" "e.png\"}") << "" << "Straße.png" << "";
+}
+
+void TestSettingsFiles::genKeys()
+{
+    QFETCH(QByteArray, content);
+    writeFile(fixturePath(QStringLiteral("gen.cnf")), content);
+    Settings settings;
+    settings.picture = "old";
+    settings.language = "old";
+    settings.load_direct(fixtureDir.toStdString(), settings_t::gen);
+    QTEST(QString::fromStdString(settings.driver), "driver");
+    QTEST(QString::fromStdString(settings.picture), "picture");
+    QTEST(QString::fromStdString(settings.language), "language");
+    QCOMPARE(QString::fromStdString(settings.dir), fixtureDir);
+}
+
+void TestSettingsFiles::guiKeys_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("labelFont");
+    QTest::addColumn<QString>("headFont");
+    QTest::addColumn<QString>("labelColor");
+    QTest::addColumn<QString>("winGeometry");
+    QTest::addColumn<bool>("monitorOpen");
+
+    const QString preset = QStringLiteral("Preset");
+    QTest::newRow("empty object") << QByteArray("{}") << preset << preset << "invalid" << "" << false;
+    QTest::newRow("all set")
+        << QByteArray(R"({"labelfont": "Serif,20,-1,5,75,0,0,0,0,0", "headfont": "Mono,9,-1,5,50,0,0,0,0,0",
+                          "labelcolor": "#00ff00", "winGeometry": "AAEC", "monitorOpen": true})")
+        << "Serif" << "Mono" << "#00ff00" << "AAEC" << true;
+    QTest::newRow("malformed font kept")
+        << QByteArray(R"({"labelfont": "a,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17", "headfont": ""})") << preset << preset
+                                         << "invalid" << "" << false;
+    QTest::newRow("font of wrong type kept") << QByteArray(R"({"labelfont": 12})") << preset << preset << "invalid"
+                                             << "" << false;
+    QTest::newRow("colour name") << QByteArray(R"({"labelcolor": "red"})") << preset << preset << "#ff0000" << ""
+                                 << false;
+    QTest::newRow("no colour name") << QByteArray(R"({"labelcolor": "no such colour"})") << preset << preset
+                                    << "invalid" << "" << false;
+    QTest::newRow("colour of wrong type") << QByteArray(R"({"labelcolor": 255})") << preset << preset << "invalid"
+                                          << "" << false;
+    QTest::newRow("wrong types reset") << QByteArray(R"({"winGeometry": 5, "monitorOpen": "true"})") << preset
+                                       << preset << "invalid" << "" << false;
+}
+
+void TestSettingsFiles::guiKeys()
+{
+    QFETCH(QByteArray, content);
+    writeFile(fixturePath(QStringLiteral("gui.cnf")), content);
+    Settings settings;
+    const QFont preset(QStringLiteral("Preset"), 7);
+    settings.labelFont = preset;
+    settings.headFont = preset;
+    settings.labelColor = Qt::red;
+    settings.winGeometry = "old";
+    settings.splitterState = "old";
+    settings.monitorOpen = true;
+    settings.load_direct(fixtureDir.toStdString(), settings_t::gui);
+    QTEST(settings.labelFont.family(), "labelFont");
+    QTEST(settings.headFont.family(), "headFont");
+    QTEST(settings.labelColor.isValid() ? settings.labelColor.name() : QStringLiteral("invalid"), "labelColor");
+    QTEST(QString::fromStdString(settings.winGeometry), "winGeometry");
+    QTEST(settings.monitorOpen, "monitorOpen");
+    QCOMPARE(settings.splitterState, std::string());
+    QCOMPARE(settings.monitorFont, QFont());
+}
+
+void TestSettingsFiles::parseFailures_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("asDirectory");
+    QTest::newRow("missing file") << QByteArray() << false;
+    QTest::newRow("empty file") << QByteArray("") << false;
+    QTest::newRow("truncated JSON") << QByteArray(R"({"driver": "a")") << false;
+    QTest::newRow("white space only") << QByteArray("  \n") << false;
+    QTest::newRow("NUL first") << QByteArray("\0{}", 3) << false;
+    QTest::newRow("garbage after the object") << QByteArray("{} x") << false;
+    QTest::newRow("directory in its place") << QByteArray() << true;
+}
+
+void TestSettingsFiles::parseFailures()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, asDirectory);
+    const QString path = fixturePath(QStringLiteral("gen.cnf"));
+    if (asDirectory)
+        QDir().mkpath(path);
+    else if (!content.isNull())
+        writeFile(path, content);
+
+    Settings settings;
+    settings.driver = "kept";
+    QCOMPARE(failureOf([&] { settings.load_direct(fixtureDir.toStdString(), settings_t::gen); }),
+             QStringLiteral("Unable to parse configuration file \"%1\"").arg(path));
+    QCOMPARE(settings.driver, std::string("kept"));
+    QCOMPARE(QString::fromStdString(settings.dir), fixtureDir);
+}
+
+void TestSettingsFiles::loadAllStopsAtFirstFailingSection()
+{
+    writeFile(dataPath(QStringLiteral("all.cnf")), R"({"timestamp": "1"})");
+    writeFile(dataPath(QStringLiteral("gui.cnf")), R"({"winGeometry": "new"})");
+    writeFile(dataPath(QStringLiteral("ncb.cnf")), ncbFile(R"({"ip": [1, 1]})").toUtf8());
+    WizardAnswerer wizard({}, true);
+    Settings settings;
+    settings.winGeometry = "old";
+    QCOMPARE(failureOf([&] { settings.load(settings_t::all); }),
+             QStringLiteral("Unable to parse configuration file \"%1\"").arg(dataPath(QStringLiteral("gen.cnf"))));
+    QCOMPARE(settings.winGeometry, std::string("old"));
+    QVERIFY(ncbs.infos.empty());
+    QCOMPARE(QString::fromStdString(settings.dir), dataDir);
+    QCOMPARE(wizard.seen, 0);
+}
+
+void TestSettingsFiles::records_data()
+{
+    QTest::addColumn<QByteArray>("records");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("expected");
+
+    const QString invalidIp = QStringLiteral("Settings: Invalid IP address in NCB_Info");
+    const QString duplicate = QStringLiteral("Settings: Duplicate IP address in NCB_Info");
+    const QString invalidGroup = QStringLiteral("Settings: Group number invalid");
+    const QString doubleGroup = QStringLiteral("Settings: Group number double");
+
+    QTest::newRow("key of 5.3 is 1283") << QByteArray(R"({"ip": [5, 3], "since": "202403011015"})") << ""
+                                        << "1283=5.3 since 202403011015";
+    QTest::newRow("area with label and corners")
+        << QByteArray(R"({"ip": [1, 2], "areas": [{"group": 16, "labelOffset": {"x": 1.5, "y": -2},
+                         "polygon": [{"x": 10, "y": 20}, {"x": 30.25, "y": 40}]}]})")
+        << "" << "258=1.2 g16@1.5,-2[10,20 30.25,40]";
+    QTest::newRow("missing coordinates read as 0")
+        << QByteArray(R"({"ip": [1, 2], "areas": [{"group": 1, "polygon": [{"y": 7}, 3]}]})") << ""
+        << "258=1.2 g1@0,0[0,7 0,0]";
+    QTest::newRow("empty polygon is read") << QByteArray(R"({"ip": [1, 2], "areas": [{"group": 3, "polygon": []}]})")
+                                           << "" << "258=1.2 g3@0,0[]";
+    QTest::newRow("bytes keep their low eight bits") << QByteArray(R"({"ip": [-1, 300]})") << ""
+                                                     << "65324=255.44";
+    QTest::newRow("three address bytes") << QByteArray(R"({"ip": [1, 2, 3]})") << invalidIp << "";
+    QTest::newRow("one address byte") << QByteArray(R"({"ip": [1]})") << invalidIp << "";
+    QTest::newRow("address as text") << QByteArray(R"({"ip": "1.2"})") << invalidIp << "";
+    QTest::newRow("no address") << QByteArray(R"({"since": ""})") << invalidIp << "";
+    QTest::newRow("record that is no object") << QByteArray("5") << invalidIp << "";
+    QTest::newRow("first byte 0") << QByteArray(R"({"ip": [0, 7]})") << duplicate << "";
+    QTest::newRow("first byte 256 is 0") << QByteArray(R"({"ip": [256, 7]})") << duplicate << "";
+    QTest::newRow("fraction reads as 0") << QByteArray(R"({"ip": [5.5, 3]})") << duplicate << "";
+    QTest::newRow("same address twice")
+        << QByteArray(R"({"ip": [5, 3], "since": "first"}, {"ip": [5, 3], "since": "second"})") << duplicate
+        << "1283=5.3 since first";
+    QTest::newRow("group 0") << QByteArray(R"({"ip": [1, 1], "areas": [{"group": 0}]})") << invalidGroup << "257=1.1";
+    QTest::newRow("group 17") << QByteArray(R"({"ip": [1, 1], "areas": [{"group": 17}]})") << invalidGroup
+                              << "257=1.1";
+    QTest::newRow("group missing") << QByteArray(R"({"ip": [1, 1], "areas": [{"polygon": []}]})") << invalidGroup
+                                   << "257=1.1";
+    QTest::newRow("group as text") << QByteArray(R"({"ip": [1, 1], "areas": [{"group": "4"}]})") << invalidGroup
+                                   << "257=1.1";
+    QTest::newRow("group 4 twice") << QByteArray(R"({"ip": [1, 1], "areas": [{"group": 4}, {"group": 4}]})")
+                                   << doubleGroup << "257=1.1 g4@0,0[]";
+    QTest::newRow("records before a failure stay")
+        << QByteArray(R"({"ip": [1, 1]}, {"ip": [0, 1]}, {"ip": [2, 2]})") << duplicate << "257=1.1";
+}
+
+void TestSettingsFiles::records()
+{
+    QFETCH(QByteArray, records);
+    writeFile(fixturePath(QStringLiteral("ncb.cnf")), ncbFile(records).toUtf8());
+    Settings settings;
+    QTEST(failureOf([&] { settings.load_direct(fixtureDir.toStdString(), settings_t::ncb); }), "failure");
+    QTEST(describeInfos(), "expected");
+}
+
+void TestSettingsFiles::recordsAddToExistingOnes()
+{
+    writeFile(fixturePath(QStringLiteral("ncb.cnf")), R"({})");
+    Settings settings;
+    settings.load_direct(fixtureDir.toStdString(), settings_t::ncb);
+    QVERIFY(ncbs.infos.empty());
+
+    writeFile(fixturePath(QStringLiteral("ncb.cnf")), ncbFile(R"({"ip": [2, 2]})").toUtf8());
+    settings.load_direct(fixtureDir.toStdString(), settings_t::ncb);
+    writeFile(fixturePath(QStringLiteral("ncb.cnf")), ncbFile(R"({"ip": [1, 1]}, {"ip": [2, 2]})").toUtf8());
+    QCOMPARE(failureOf([&] { settings.load_direct(fixtureDir.toStdString(), settings_t::ncb); }),
+             QStringLiteral("Settings: Duplicate IP address in NCB_Info"));
+    QCOMPARE(describeInfos(), QStringLiteral("257=1.1 | 514=2.2"));
+}
+
+void TestSettingsFiles::saveNcb_data()
+{
+    QTest::addColumn<QByteArray>("records");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("no records") << QByteArray() << QByteArray(R"({"ncbs":[]})");
+    QTest::newRow("ascending address order")
+        << QByteArray(R"({"ip": [9, 1]}, {"ip": [2, 5], "since": "202001010000"})")
+        << QByteArray(R"({"ncbs":[{"areas":[],"ip":[2,5],"since":"202001010000"},{"areas":[],"ip":[9,1],"since":""}]})");
+    QTest::newRow("areas by group, empty ones left out")
+        << QByteArray(R"({"ip": [1, 1], "areas": [{"group": 9, "polygon": [{"x": 1, "y": 2}]}, {"group": 2, "polygon": []},
+                         {"group": 3, "labelOffset": {"x": 0.5, "y": 1}, "polygon": [{"x": 3, "y": 4}, {"x": 5, "y": 6}]}]})")
+        << QByteArray(R"({"ncbs":[{"areas":[{"group":3,"labelOffset":{"x":0.5,"y":1},"polygon":[{"x":3,"y":4},{"x":5,"y":6}]},)"
+                      R"({"group":9,"labelOffset":{"x":0,"y":0},"polygon":[{"x":1,"y":2}]}],"ip":[1,1],"since":""}]})");
+}
+
+void TestSettingsFiles::saveNcb()
+{
+    QFETCH(QByteArray, records);
+    QFETCH(QByteArray, expected);
+    writeFile(fixturePath(QStringLiteral("ncb.cnf")), ncbFile(records).toUtf8());
+    Settings settings;
+    settings.load_direct(fixtureDir.toStdString(), settings_t::ncb);
+    settings.dir = dataDir.toStdString();
+    QDir().mkpath(dataDir);
+    settings.save(settings_t::ncb);
+    const QByteArray saved = readFile(dataPath(QStringLiteral("ncb.cnf")));
+    QCOMPARE(QJsonDocument::fromJson(saved).toJson(QJsonDocument::Compact), expected);
+    QVERIFY2(saved.contains("\n    "), "written indented");
+}
+
+void TestSettingsFiles::saveAllWritesMarkerLast()
+{
+    QDir().mkpath(dataDir);
+    Settings settings;
+    settings.dir = dataDir.toStdString();
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    settings.save(settings_t::all);
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+
+    for (const char* name : {"gen.cnf", "gui.cnf", "ncb.cnf"}) {
+        const QFileInfo section(dataPath(QLatin1String(name)));
+        QVERIFY2(section.exists(), name);
+        QVERIFY(section.lastModified() <= QFileInfo(dataPath(QStringLiteral("all.cnf"))).lastModified());
+    }
+    const QJsonValue timestamp = readJson(dataPath(QStringLiteral("all.cnf"))).value(QStringLiteral("timestamp"));
+    QVERIFY(timestamp.isString());
+    bool isNumber = false;
+    const qint64 value = timestamp.toString().toLongLong(&isNumber);
+    QVERIFY(isNumber);
+    QVERIFY(value >= before && value <= after);
+    QCOMPARE(readJson(dataPath(QStringLiteral("gen.cnf"))).value(QStringLiteral("driver")).toString(),
+             QStringLiteral("Velto-MOC"));
+    QCOMPARE(readJson(dataPath(QStringLiteral("gui.cnf"))).value(QStringLiteral("labelcolor")).toString(),
+             QStringLiteral("#000000"));
+}
+
+void TestSettingsFiles::missingMarkerStartsWizard_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::newRow("all") << int(settings_t::all);
+    QTest::newRow("ncb only") << int(settings_t::ncb);
+    QTest::newRow("gen only") << int(settings_t::gen);
+}
+
+void TestSettingsFiles::missingMarkerStartsWizard()
+{
+    QFETCH(int, section);
+    // Complete sections without the marker still mean a first start.
+    Settings previous;
+    previous.dir = dataDir.toStdString();
+    QDir().mkpath(dataDir);
+    previous.save(settings_t::gen);
+    previous.save(settings_t::gui);
+    previous.save(settings_t::ncb);
+    const QByteArray genBefore = readFile(dataPath(QStringLiteral("gen.cnf")));
+
+    WizardAnswerer wizard({}, false);
+    Settings settings;
+    QCOMPARE(failureOf([&] { settings.load(settings_t(section)); }), QStringLiteral("FirstStartWizard cancelled"));
+    QCOMPARE(wizard.seen, 1);
+    QVERIFY(!QFile::exists(dataPath(QStringLiteral("all.cnf"))));
+    QCOMPARE(readFile(dataPath(QStringLiteral("gen.cnf"))), genBefore);
+    QVERIFY(settings.dir.empty());
+}
+
+void TestSettingsFiles::writeTemplates()
+{
+    QDir::setCurrent(fixtureDir);
+    writeFile(fixturePath(QStringLiteral("templates/streets/gen.cnf")), streetsGen);
+    writeFile(fixturePath(QStringLiteral("templates/streets/gui.cnf")), streetsGui);
+    writeFile(fixturePath(QStringLiteral("templates/streets/ncb.cnf")), streetsNcb);
+    writeFile(fixturePath(QStringLiteral("templates/halls/gen.cnf")), hallsGen);
+    writeFile(fixturePath(QStringLiteral("templates/halls/gui.cnf")), hallsGui);
+    writeFile(fixturePath(QStringLiteral("templates/halls/ncb.cnf")), hallsNcb);
+}
+
+void TestSettingsFiles::firstStart_data()
+{
+    QTest::addColumn<QStringList>("choices");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("labelColor");
+    QTest::addColumn<QString>("records");
+
+    const QString streetRecords = QStringLiteral("257=1.1 g2@1,2[3,4]");
+    const QString hallRecords = QStringLiteral("515=2.3 since 202401021530");
+    QTest::newRow("untouched: streets, English, simulation")
+        << QStringList() << "./templates/streets/s.png" << "./VeltoMOC.exe" << "en" << "#112233" << streetRecords;
+    QTest::newRow("halls, German, real hardware")
+        << QStringList{"Production Halls", "German", "Real hardware"} << "./templates/halls/h.png" << "./VeltoNCB.exe"
+        << "de" << "#445566" << hallRecords;
+    QTest::newRow("streets, German, simulation")
+        << QStringList{"Street lamps", "German", "NCB Simulation"} << "./templates/streets/s.png" << "./VeltoMOC.exe"
+        << "de" << "#112233" << streetRecords;
+    QTest::newRow("halls, English, real hardware")
+        << QStringList{"Production Halls", "English", "Real hardware"} << "./templates/halls/h.png"
+        << "./VeltoNCB.exe" << "en" << "#445566" << hallRecords;
+}
+
+void TestSettingsFiles::firstStart()
+{
+    QFETCH(QStringList, choices);
+    QFETCH(QString, picture);
+    QFETCH(QString, driver);
+    QFETCH(QString, language);
+    QFETCH(QString, labelColor);
+    writeTemplates();
+
+    WizardAnswerer wizard(choices, true);
+    Settings settings;
+    settings.load(settings_t::ncb);
+    QCOMPARE(wizard.seen, 1);
+
+    QCOMPARE(QString::fromStdString(settings.picture), picture);
+    QCOMPARE(QString::fromStdString(settings.driver), driver);
+    QCOMPARE(QString::fromStdString(settings.language), language);
+    QCOMPARE(settings.labelColor.name(), labelColor);
+    QTEST(describeInfos(), "records");
+    QCOMPARE(QString::fromStdString(settings.dir), dataDir);
+
+    const QJsonObject gen = readJson(dataPath(QStringLiteral("gen.cnf")));
+    QCOMPARE(gen.value(QStringLiteral("driver")).toString(), driver);
+    QCOMPARE(gen.value(QStringLiteral("language")).toString(), language);
+    QCOMPARE(gen.value(QStringLiteral("picture")).toString(), picture);
+    QCOMPARE(readJson(dataPath(QStringLiteral("gui.cnf"))).value(QStringLiteral("labelcolor")).toString(), labelColor);
+    QVERIFY(QFile::exists(dataPath(QStringLiteral("ncb.cnf"))));
+    QVERIFY(QFile::exists(dataPath(QStringLiteral("all.cnf"))));
+
+    QCOMPARE(readFile(fixturePath(QStringLiteral("templates/streets/gen.cnf"))), streetsGen);
+    QCOMPARE(readFile(fixturePath(QStringLiteral("templates/halls/gen.cnf"))), hallsGen);
+
+    // The marker is there now: the next load reads the data directory without asking.
+    WizardAnswerer noWizard({}, true);
+    ncbs.infos.clear();
+    Settings next;
+    next.load(settings_t::all);
+    QCOMPARE(noWizard.seen, 0);
+    QCOMPARE(QString::fromStdString(next.driver), driver);
+    QTEST(describeInfos(), "records");
+}
+
+void TestSettingsFiles::failedFirstStartNeverWritesTemplates_data()
+{
+    QTest::addColumn<QString>("brokenFile");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("gen missing") << "gen.cnf" << QByteArray()
+                                 << "Unable to parse configuration file \"./templates/streets/gen.cnf\"";
+    QTest::newRow("ncb with a duplicate")
+        << "ncb.cnf" << QByteArray(R"({"ncbs": [{"ip": [1, 1]}, {"ip": [1, 1]}]})")
+        << "Settings: Duplicate IP address in NCB_Info";
+}
+
+void TestSettingsFiles::failedFirstStartNeverWritesTemplates()
+{
+    QFETCH(QString, brokenFile);
+    QFETCH(QByteArray, content);
+    writeTemplates();
+    const QString broken = fixturePath(QStringLiteral("templates/streets/") + brokenFile);
+    if (content.isNull())
+        QFile::remove(broken);
+    else
+        writeFile(broken, content);
+
+    WizardAnswerer wizard({}, true);
+    Settings settings;
+    QTEST(failureOf([&] { settings.load(settings_t::all); }), "failure");
+    QVERIFY(settings.dir.empty());
+    QVERIFY(QDir(dataDir).entryList(QDir::Files).isEmpty());
+
+    QCOMPARE(failureOf([&] { settings.save(settings_t::gui); }), QStringLiteral("Unable to write file \"gui.cnf\""));
+    QCOMPARE(readFile(fixturePath(QStringLiteral("templates/streets/gui.cnf"))), streetsGui);
+}
+
+void TestSettingsFiles::shippedTemplates_data()
+{
+    QTest::addColumn<QString>("usecase");
+    QTest::addColumn<QString>("directory");
+    QTest::newRow("street lamps") << "Street lamps" << "./templates/streets/";
+    QTest::newRow("production halls") << "Production Halls" << "./templates/halls/";
+}
+
+void TestSettingsFiles::shippedTemplates()
+{
+    QFETCH(QString, usecase);
+    QFETCH(QString, directory);
+    QVERIFY(QDir::setCurrent(TestPaths::runDir()));
+
+    WizardAnswerer wizard({usecase}, true);
+    Settings settings;
+    settings.load(settings_t::all);
+
+    const QString picture = QString::fromStdString(settings.picture);
+    QVERIFY2(picture.startsWith(directory), qPrintable(picture));
+    const QImage image(picture);
+    QVERIFY2(!image.isNull(), qPrintable(picture));
+    QVERIFY(settings.labelColor.isValid());
+
+    QList<int> keys;
+    for (const auto& entry : ncbs.infos)
+        keys << entry.first;
+    QCOMPARE(keys, (QList<int>{0x0101, 0x0201, 0x0202, 0x0203}));
+
+    // The site map fits the picture into 4096 x 2614 scene units (after its placeholder picture).
+    const QSizeF frame = QSizeF(image.size()).scaled(4096, 2614, Qt::KeepAspectRatio);
+    for (const auto& entry : ncbs.infos) {
+        int areas = 0;
+        for (const auto& area : entry.second.areas) {
+            if (!area)
+                continue;
+            ++areas;
+            QVERIFY(area->knees.size() >= 3);
+            for (const Settings::Coord2& knee : area->knees) {
+                QVERIFY(knee.x >= 0 && knee.x <= frame.width());
+                QVERIFY(knee.y >= 0 && knee.y <= frame.height());
+            }
+        }
+        QVERIFY2(areas >= 2, qPrintable(QString::number(entry.first)));
+    }
+}
+
+void TestSettingsFiles::failedWriteKeepsPreviousFile()
+{
+    const QString path = dataPath(QStringLiteral("gen.cnf"));
+    QDir().mkpath(path);
+    writeFile(path + QStringLiteral("/inside"), "previous");
+    Settings settings;
+    settings.dir = dataDir.toStdString();
+    QCOMPARE(failureOf([&] { settings.save(settings_t::gen); }),
+             QStringLiteral("Unable to write file \"%1\"").arg(path));
+    QVERIFY(QFileInfo(path).isDir());
+    QCOMPARE(readFile(path + QStringLiteral("/inside")), QByteArray("previous"));
+    QCOMPARE(QDir(dataDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("gen.cnf")});
+}
+
+void TestSettingsFiles::saveAllStopsAtFailingSection()
+{
+    QDir().mkpath(dataPath(QStringLiteral("ncb.cnf")));
+    Settings settings;
+    settings.dir = dataDir.toStdString();
+    QCOMPARE(failureOf([&] { settings.save(settings_t::all); }),
+             QStringLiteral("Unable to write file \"%1\"").arg(dataPath(QStringLiteral("ncb.cnf"))));
+    QVERIFY(QFile::exists(dataPath(QStringLiteral("gen.cnf"))));
+    QVERIFY(QFile::exists(dataPath(QStringLiteral("gui.cnf"))));
+    QVERIFY(!QFile::exists(dataPath(QStringLiteral("all.cnf"))));
+}
+
+void TestSettingsFiles::saveWithoutDirectoryFails()
+{
+    const bool existedBefore = QFile::exists(QStringLiteral("/gen.cnf"));
+    Settings settings;
+    QCOMPARE(failureOf([&] { settings.save(settings_t::gen); }), QStringLiteral("Unable to write file \"gen.cnf\""));
+    QCOMPARE(failureOf([&] { settings.save(settings_t::all); }), QStringLiteral("Unable to write file \"gen.cnf\""));
+    QCOMPARE(QFile::exists(QStringLiteral("/gen.cnf")), existedBefore);
+}
+
+void TestSettingsFiles::incompleteNcbReadBlocksNcbSave_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("blocked");
+    QTest::newRow("record reader failed part-way")
+        << ncbFile(R"({"ip": [1, 1]}, {"ip": [0, 5]}, {"ip": [2, 2]})").toUtf8() << true;
+    QTest::newRow("area reader failed") << ncbFile(R"({"ip": [1, 1], "areas": [{"group": 99}]})").toUtf8() << true;
+    QTest::newRow("file not valid JSON") << QByteArray(R"({"ncbs": [{"ip": [1, 1]})") << true;
+    QTest::newRow("file missing") << QByteArray() << false;
+}
+
+void TestSettingsFiles::incompleteNcbReadBlocksNcbSave()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, blocked);
+    const QString path = dataPath(QStringLiteral("ncb.cnf"));
+    QDir().mkpath(dataDir);
+    if (!content.isNull())
+        writeFile(path, content);
+
+    Settings settings;
+    QVERIFY(!failureOf([&] { settings.load_direct(dataDir.toStdString(), settings_t::ncb); }).isEmpty());
+    const QString saveFailure = failureOf([&] { settings.save(settings_t::ncb); });
+    if (blocked) {
+        QVERIFY2(saveFailure.startsWith(QStringLiteral("Unable to write file \"%1\"").arg(path)),
+                 qPrintable(saveFailure));
+        QCOMPARE(readFile(path), content);
+        QVERIFY(failureOf([&] { settings.save(settings_t::gen); }).isEmpty());
+    } else {
+        QCOMPARE(saveFailure, QString());
+    }
+
+    // A complete read lifts the block.
+    writeFile(path, ncbFile(R"({"ip": [3, 3]})").toUtf8());
+    ncbs.infos.clear();
+    settings.load_direct(dataDir.toStdString(), settings_t::ncb);
+    QCOMPARE(failureOf([&] { settings.save(settings_t::ncb); }), QString());
+    QCOMPARE(QJsonDocument(readJson(path)).toJson(QJsonDocument::Compact),
+             QByteArray(R"({"ncbs":[{"areas":[],"ip":[3,3],"since":""}]})"));
+}
+
+void TestSettingsFiles::roundTrip()
+{
+    QDir().mkpath(dataDir);
+    Settings original;
+    original.driver = "./VeltoNCB.exe";
+    original.picture = "/home/site/Übersicht.png";
+    original.language = "de";
+    original.monitorFont = QFont(QStringLiteral("Monospace"), 11);
+    original.headFont = QFont(QStringLiteral("Serif"), 12, QFont::Bold);
+    original.dataFont = QFont(QStringLiteral("Sans"), 9, QFont::Normal, true);
+    original.labelFont = QFont(QStringLiteral("Sans"), 40, QFont::Bold);
+    original.labelColor = QColor(0x12, 0x34, 0x56);
+    original.winGeometry = "AdnQywADAAA=";
+    original.winState = "AAAA/wAAAAD9";
+    original.splitterState = "AAAA/wAAAAEAAAAC";
+    original.sceGeometry = "c2Nl";
+    original.monGeometry = "bW9u";
+    original.pctGeometry = "cGN0";
+    original.monitorOpen = true;
+    original.dir = dataDir.toStdString();
+
+    NCB_Info& first = ncbs.infos[0x0201];
+    first.ip[0] = 2;
+    first.ip[1] = 1;
+    first.since = "202403011015";
+    first.areas[0] = std::make_shared<Settings::Area>();
+    first.areas[0]->labelOffset = {12.5, -3.25};
+    first.areas[0]->knees = {{0, 0}, {100.125, 0}, {100.125, 50}};
+    first.areas[15] = std::make_shared<Settings::Area>();
+    first.areas[15]->knees = {{4000, 2600}};
+    NCB_Info& second = ncbs.infos[0x0101];
+    second.ip[0] = 1;
+    second.ip[1] = 1;
+    const QString recordsBefore = describeInfos();
+
+    original.save(settings_t::all);
+    const QByteArray genFile = readFile(dataPath(QStringLiteral("gen.cnf")));
+    const QByteArray guiFile = readFile(dataPath(QStringLiteral("gui.cnf")));
+    const QByteArray ncbFileText = readFile(dataPath(QStringLiteral("ncb.cnf")));
+
+    ncbs.infos.clear();
+    Settings loaded;
+    loaded.load(settings_t::all);
+    QCOMPARE(loaded.driver, original.driver);
+    QCOMPARE(loaded.picture, original.picture);
+    QCOMPARE(loaded.language, original.language);
+    QCOMPARE(loaded.monitorFont, original.monitorFont);
+    QCOMPARE(loaded.headFont, original.headFont);
+    QCOMPARE(loaded.dataFont, original.dataFont);
+    QCOMPARE(loaded.labelFont, original.labelFont);
+    QCOMPARE(loaded.labelColor, original.labelColor);
+    QCOMPARE(loaded.winGeometry, original.winGeometry);
+    QCOMPARE(loaded.winState, original.winState);
+    QCOMPARE(loaded.splitterState, original.splitterState);
+    QCOMPARE(loaded.sceGeometry, original.sceGeometry);
+    QCOMPARE(loaded.monGeometry, original.monGeometry);
+    QCOMPARE(loaded.pctGeometry, original.pctGeometry);
+    QCOMPARE(loaded.monitorOpen, original.monitorOpen);
+    QCOMPARE(loaded.dir, original.dir);
+    QCOMPARE(describeInfos(), recordsBefore);
+
+    loaded.save(settings_t::all);
+    QCOMPARE(readFile(dataPath(QStringLiteral("gen.cnf"))), genFile);
+    QCOMPARE(readFile(dataPath(QStringLiteral("gui.cnf"))), guiFile);
+    QCOMPARE(readFile(dataPath(QStringLiteral("ncb.cnf"))), ncbFileText);
+}
+
+QTEST_MAIN(TestSettingsFiles)
+#include "tst_settingsfiles.moc"

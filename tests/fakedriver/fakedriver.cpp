@@ -1,0 +1,129 @@
+#include "fakedriver.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+
+#include <cstdio>
+
+FakeDriver::FakeDriver(const QStringList& script) : script(script) {}
+
+int FakeDriver::run()
+{
+    int exitCode = 0;
+    for (const QString& line : script) {
+        if (!runLine(line.trimmed(), exitCode))
+            return exitCode;
+    }
+    serveUntilQuit();
+    return 0;
+}
+
+// False when the program is to end now with exitCode.
+bool FakeDriver::runLine(const QString& line, int& exitCode)
+{
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+        return true;
+    const QString command = line.section(QLatin1Char(' '), 0, 0);
+    const QString argument = line.section(QLatin1Char(' '), 1);
+    if (command == QLatin1String("out"))
+        write(stdout, expand(argument));
+    else if (command == QLatin1String("err"))
+        write(stderr, expand(argument));
+    else if (command == QLatin1String("await"))
+        return awaitRequest(argument, exitCode);
+    else if (command == QLatin1String("sleep"))
+        QThread::msleep(argument.toULong());
+    else if (command == QLatin1String("ignore-quit"))
+        ignoreQuit = true;
+    else if (command == QLatin1String("exit")) {
+        exitCode = argument.toInt();
+        return false;
+    } else {
+        std::fprintf(stderr, "fakedriver: unknown script line: %s\n", qPrintable(line));
+        exitCode = 99;
+        return false;
+    }
+    return true;
+}
+
+bool FakeDriver::awaitRequest(const QString& command, int& exitCode)
+{
+    QByteArray request;
+    while (readRequest(request)) {
+        if (lastCommand == QLatin1String("quit") && !ignoreQuit) {
+            exitCode = 0;
+            return false;
+        }
+        if (command == QLatin1String("*") || lastCommand == command)
+            return true;
+    }
+    exitCode = 0;
+    return false;
+}
+
+// One request: everything up to the bytes 0x02 0x0A. False at the end of standard input.
+bool FakeDriver::readRequest(QByteArray& request)
+{
+    request.clear();
+    for (int byte = std::getchar(); byte != EOF; byte = std::getchar()) {
+        request.append(char(byte));
+        if (request.endsWith("\x02\x0A")) {
+            request.chop(2);
+            lastRequest = request;
+            const QJsonObject object = QJsonDocument::fromJson(request).object();
+            lastCommand = object.value(QLatin1String("cmd")).toString();
+            lastId = object.value(QLatin1String("id")).toString();
+            lastChannel = QString::number(object.value(QLatin1String("ch")).toInt());
+            return true;
+        }
+    }
+    return false;
+}
+
+void FakeDriver::serveUntilQuit()
+{
+    QByteArray request;
+    while (readRequest(request)) {
+        if (lastCommand == QLatin1String("quit") && !ignoreQuit)
+            return;
+    }
+}
+
+QByteArray FakeDriver::expand(const QString& text) const
+{
+    QByteArray bytes = unescape(text.toUtf8());
+    return bytes.replace("$request", lastRequest)
+        .replace("$id", lastId.toUtf8())
+        .replace("$ch", lastChannel.toUtf8());
+}
+
+QByteArray FakeDriver::unescape(const QByteArray& text)
+{
+    QByteArray bytes;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            bytes.append(text[i]);
+            continue;
+        }
+        const char escaped = text[++i];
+        if (escaped == '0')
+            bytes.append('\0');
+        else if (escaped == 'n')
+            bytes.append('\n');
+        else if (escaped == 't')
+            bytes.append('\t');
+        else if (escaped == 'x' && i + 2 < text.size()) {
+            bytes.append(char(text.mid(i + 1, 2).toInt(nullptr, 16)));
+            i += 2;
+        } else
+            bytes.append(escaped);
+    }
+    return bytes;
+}
+
+void FakeDriver::write(FILE* stream, const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+    std::fflush(stream);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+// A driver stand-in that does what its script says, one line at a time:
+//   out TEXT      write TEXT to standard output     err TEXT   write TEXT to standard error
+//   await CMD     read requests until one with "cmd" CMD arrives ("*": any request)
+//   sleep MS      exit CODE
+//   ignore-quit   from now on "quit" is ignored: only a kill or the end of standard input ends it
+// In TEXT, \0 \n \t \\ and \xHH are escapes, and $id, $ch and $request stand for the "id",
+// the "ch" and the raw text of the last request read. After the last line it serves requests
+// until "quit" or the end of standard input, then exits with code 0.
+class FakeDriver
+{
+public:
+    explicit FakeDriver(const QStringList& script);
+    int run();
+
+private:
+    bool runLine(const QString& line, int& exitCode);
+    bool awaitRequest(const QString& command, int& exitCode);
+    bool readRequest(QByteArray& request);
+    void serveUntilQuit();
+    QByteArray expand(const QString& text) const;
+    static QByteArray unescape(const QByteArray& text);
+    static void write(FILE* stream, const QByteArray& bytes);
+
+    QStringList script;
+    QByteArray lastRequest;
+    QString lastCommand;
+    QString lastId;
+    QString lastChannel;
+    bool ignoreQuit = false;
+};
