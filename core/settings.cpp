@@ -148,14 +148,17 @@ void Settings::load(settings_t which)
     // An empty location would otherwise mean the working directory.
     if (dataDir.isEmpty() || !QDir().mkpath(dataDir))
         throw failure(tr("Unable to create \"%1\"").arg(dataDir));
-    if (QFile::exists(dataDir + QLatin1Char('/') + QLatin1String(fileName(settings_t::all))))
+    if (QFile::exists(dataDir + QLatin1Char('/') + QLatin1String(fileName(settings_t::all)))) {
+        firstStartUnfinished = false;
         load_direct(dataDir.toStdString(), which);
-    else
+    } else {
         firstStart(dataDir);
+    }
 }
 
 void Settings::firstStart(const QString& dataDir)
 {
+    firstStartUnfinished = true;
     FirstStartWizard wizard(nullptr);
     if (wizard.exec() != QDialog::Accepted)
         throw failure(tr("FirstStartWizard cancelled"));
@@ -174,12 +177,16 @@ void Settings::firstStart(const QString& dataDir)
     driver = wizard.backend == 1 ? "./VeltoNCB.exe" : "./VeltoMOC.exe";
     language = wizard.language != 0 ? "de" : "en";
     dir = dataDir.toStdString();
+    firstStartUnfinished = false;
     save(settings_t::all);
 }
 
 void Settings::load_direct(const std::string& dir, settings_t which)
 {
     if (which == settings_t::all) {
+        // A failing section ends the call, so the sections after it stay unread too.
+        markUnread(dir, settings_t::gui);
+        markUnread(dir, settings_t::ncb);
         load_direct(dir, settings_t::gen);
         load_direct(dir, settings_t::gui);
         which = settings_t::ncb;
@@ -187,6 +194,7 @@ void Settings::load_direct(const std::string& dir, settings_t which)
     const QString path = QString::fromStdString(dir) + QLatin1Char('/') + QLatin1String(fileName(which));
     qDebug().noquote() << "Load from" << path;
     this->dir = dir;
+    markUnread(dir, which);
 
     switch (which) {
     case settings_t::gen:
@@ -196,14 +204,23 @@ void Settings::load_direct(const std::string& dir, settings_t which)
         readGui(readSection(path));
         break;
     case settings_t::ncb:
-        ncbFileNotFullyRead = QFileInfo(path).size() > 0;
         readNcbs(readSection(path));
-        ncbFileNotFullyRead = false;
         break;
     default:
         readSection(path);
         break;
     }
+    unreadSections.erase(which);
+}
+
+// A missing or empty file holds nothing that a save could lose.
+void Settings::markUnread(const std::string& sectionDir, settings_t which)
+{
+    const QFileInfo file(QString::fromStdString(sectionDir) + QLatin1Char('/') + QLatin1String(fileName(which)));
+    if (file.isFile() && file.size() > 0)
+        unreadSections.insert(which);
+    else
+        unreadSections.erase(which);
 }
 
 QJsonObject Settings::readSection(const QString& path)
@@ -290,6 +307,10 @@ void Settings::readArea(NCB_Info& info, const QJsonObject& area)
 
 void Settings::save(settings_t which) const
 {
+    if (firstStartUnfinished) {
+        qDebug().noquote() << "Not saved before the first start is finished:" << fileName(which);
+        return;
+    }
     switch (which) {
     case settings_t::all:
         save(settings_t::gen);
@@ -304,10 +325,6 @@ void Settings::save(settings_t which) const
         writeSection(which, guiObject());
         break;
     case settings_t::ncb:
-        if (ncbFileNotFullyRead)
-            throw failure(tr("Unable to write file \"%1\": its controller records were not read completely "
-                             "and would be lost")
-                              .arg(QString::fromStdString(dir) + QStringLiteral("/ncb.cnf")));
         writeSection(which, ncbObject());
         break;
     default:
@@ -354,6 +371,8 @@ void Settings::writeSection(settings_t which, const QJsonObject& top) const
     if (dir.empty())
         throw failure(tr("Unable to write file \"%1\"").arg(name));
     const QString path = QString::fromStdString(dir) + QLatin1Char('/') + name;
+    if (unreadSections.count(which) != 0)
+        throw failure(unreadMessage(which, path));
     // A failed write leaves the previous file in place.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -361,4 +380,12 @@ void Settings::writeSection(settings_t which, const QJsonObject& top) const
     file.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
     if (!file.commit())
         throw failure(tr("Unable to write file \"%1\"").arg(path));
+}
+
+QString Settings::unreadMessage(settings_t which, const QString& path)
+{
+    if (which == settings_t::ncb)
+        return tr("Unable to write file \"%1\": its controller records were not read completely and would be lost")
+            .arg(path);
+    return tr("Unable to write file \"%1\": the settings in it were not read and would be lost").arg(path);
 }

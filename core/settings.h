@@ -5,6 +5,7 @@
 #include <QFont>
 
 #include <list>
+#include <set>
 #include <string>
 
 class QJsonObject;
@@ -54,7 +55,9 @@ public:
     // Reads from the data directory; without the marker "all.cnf" runs the first start.
     void load(settings_t which);
     void load_direct(const std::string& dir, settings_t which);
-    // Writes into dir, each file atomically; all writes the marker last.
+    // Writes into dir, each file atomically; all writes the marker last. Refuses a section
+    // whose file holds settings that the last read did not take in, and writes nothing
+    // while a first start is unfinished.
     void save(settings_t which) const;
 
     std::string driver;
@@ -86,9 +89,14 @@ private:
     QJsonObject genObject() const;
     QJsonObject guiObject() const;
     static QJsonObject ncbObject();
+    void markUnread(const std::string& sectionDir, settings_t which);
     void writeSection(settings_t which, const QJsonObject& top) const;
+    static QString unreadMessage(settings_t which, const QString& path);
 
-    // Set while "ncb.cnf" holds records that the last read did not take in: saving the
-    // section then would drop them.
-    bool ncbFileNotFullyRead = false;
+    // Sections whose file in dir holds settings that the last read did not take in:
+    // saving one of them would replace the file with values it never held.
+    std::set<settings_t> unreadSections;
+    // Set while a first start has not got as far as its own save: the next start runs it
+    // again and replaces whatever a save would write now.
+    bool firstStartUnfinished = false;
 };

@@ -34,18 +34,23 @@ void writeFiles(const QString& dir, const Files& files)
     }
 }
 
-// Cancels the first-start wizard as soon as it runs.
+// Cancels the first-start wizard as soon as it runs, and counts how often it ran.
 class WizardCanceller : public QObject
 {
 public:
     WizardCanceller()
     {
-        connect(&timer, &QTimer::timeout, [] {
-            if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget()))
-                wizard->reject();
+        connect(&timer, &QTimer::timeout, [this] {
+            auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget());
+            if (!wizard || !wizard->isVisible())
+                return;
+            ++runs;
+            wizard->reject();
         });
         timer.start(20);
     }
+
+    int runs = 0;
 
 private:
     QTimer timer;
@@ -93,6 +98,8 @@ void TestFailedLoad::closeWritesNothingItNeverRead_data()
 {
     QTest::addColumn<Files>("stored");
     QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("closeError");
+    QTest::addColumn<int>("wizardRuns");
 
     const Files good{{"all.cnf", R"({"timestamp": "1"})"},
                      {"gen.cnf", R"({"driver": "./VeltoMOC.exe", "language": "de", "picture": ""})"},
@@ -100,14 +107,21 @@ void TestFailedLoad::closeWritesNothingItNeverRead_data()
                      {"ncb.cnf", R"({"ncbs": [{"ip": [1, 1], "since": "", "areas": []}]})"}};
     Files badGeneral = good;
     badGeneral["gen.cnf"] = "{ not json";
-    QTest::newRow("general section unreadable") << badGeneral << "Unable to parse configuration file";
-    QTest::newRow("first start cancelled") << Files() << "FirstStartWizard cancelled";
+    QTest::newRow("general section unreadable")
+        << badGeneral << "Unable to parse configuration file"
+        << QStringLiteral("Unable to write file \"%1/gui.cnf\": the settings in it were not read and would be lost")
+               .arg(dataDir)
+        << 0;
+    // Nothing is stored before a first start is finished, so the close has nothing to report.
+    QTest::newRow("first start cancelled") << Files() << "FirstStartWizard cancelled" << QString() << 1;
 }
 
 void TestFailedLoad::closeWritesNothingItNeverRead()
 {
     QFETCH(Files, stored);
     QFETCH(QString, failure);
+    QFETCH(QString, closeError);
+    QFETCH(int, wizardRuns);
 
     writeFiles(dataDir, stored);
     ncbs.infos.clear();
@@ -124,8 +138,18 @@ void TestFailedLoad::closeWritesNothingItNeverRead()
         window.close();
         QVERIFY(!window.isVisible());
     }
+    const QStringList closeBoxes = answerer.texts().mid(1);
+    QCOMPARE(closeBoxes, closeError.isEmpty() ? QStringList() : QStringList{closeError});
+    QCOMPARE(answerer.titles().mid(1), closeError.isEmpty() ? QStringList() : QStringList{"Error"});
     QCOMPARE(filesIn(dataDir), stored);
     QCOMPARE(filesIn(work.path()), Files());
+    QCOMPARE(canceller.runs, wizardRuns);
+
+    // The next start finds the same files and fails the same way.
+    Settings next;
+    Startup::loadSettings(next);
+    QCOMPARE(canceller.runs, 2 * wizardRuns);
+    QVERIFY2(answerer.texts().last().startsWith(failure), qPrintable(answerer.texts().last()));
 }
 
 QTEST_MAIN(TestFailedLoad)

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -34,6 +35,20 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+using Files = QMap<QString, QByteArray>;
+
+// Every file below dir with its content, by path relative to dir.
+Files filesBelow(const QString& dir)
+{
+    Files files;
+    QDirIterator entries(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        files.insert(QDir(dir).relativeFilePath(path), readFile(path));
+    }
+    return files;
 }
 
 QJsonObject readJson(const QString& path)
@@ -156,8 +171,8 @@ private slots:
     void missingMarkerStartsWizard();
     void firstStart_data();
     void firstStart();
-    void failedFirstStartNeverWritesTemplates_data();
-    void failedFirstStartNeverWritesTemplates();
+    void unfinishedFirstStartSavesNothing_data();
+    void unfinishedFirstStartSavesNothing();
     void shippedTemplates_data();
     void shippedTemplates();
     void failedWriteKeepsPreviousFile();
@@ -165,6 +180,8 @@ private slots:
     void saveWithoutDirectoryFails();
     void incompleteNcbReadBlocksNcbSave_data();
     void incompleteNcbReadBlocksNcbSave();
+    void failedLoadRefusesUnreadSections_data();
+    void failedLoadRefusesUnreadSections();
     void roundTrip();
 
 private:
@@ -569,37 +586,49 @@ void TestSettingsFiles::firstStart()
     QTEST(describeInfos(), "records");
 }
 
-void TestSettingsFiles::failedFirstStartNeverWritesTemplates_data()
+void TestSettingsFiles::unfinishedFirstStartSavesNothing_data()
 {
     QTest::addColumn<QString>("brokenFile");
     QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("finish");
     QTest::addColumn<QString>("failure");
-    QTest::newRow("gen missing") << "gen.cnf" << QByteArray()
-                                 << "Unable to parse configuration file \"./templates/streets/gen.cnf\"";
-    QTest::newRow("ncb with a duplicate")
-        << "ncb.cnf" << QByteArray(R"({"ncbs": [{"ip": [1, 1]}, {"ip": [1, 1]}]})")
+    QTest::newRow("wizard cancelled") << "" << QByteArray() << false << "FirstStartWizard cancelled";
+    QTest::newRow("template gen missing") << "gen.cnf" << QByteArray() << true
+                                          << "Unable to parse configuration file \"./templates/streets/gen.cnf\"";
+    QTest::newRow("template ncb with a duplicate")
+        << "ncb.cnf" << QByteArray(R"({"ncbs": [{"ip": [1, 1]}, {"ip": [1, 1]}]})") << true
         << "Settings: Duplicate IP address in NCB_Info";
 }
 
-void TestSettingsFiles::failedFirstStartNeverWritesTemplates()
+void TestSettingsFiles::unfinishedFirstStartSavesNothing()
 {
     QFETCH(QString, brokenFile);
     QFETCH(QByteArray, content);
+    QFETCH(bool, finish);
     writeTemplates();
     const QString broken = fixturePath(QStringLiteral("templates/streets/") + brokenFile);
-    if (content.isNull())
+    if (!brokenFile.isEmpty() && content.isNull())
         QFile::remove(broken);
-    else
+    else if (!brokenFile.isEmpty())
         writeFile(broken, content);
+    // Sections of an earlier unfinished first start, without the marker.
+    writeFile(dataPath(QStringLiteral("gui.cnf")), streetsGui);
+    const Files filesBefore = filesBelow(home.path());
 
-    WizardAnswerer wizard({}, true);
+    WizardAnswerer wizard({}, finish);
     Settings settings;
     QTEST(failureOf([&] { settings.load(settings_t::all); }), "failure");
     QVERIFY(settings.dir.empty());
-    QVERIFY(QDir(dataDir).entryList(QDir::Files).isEmpty());
 
-    QCOMPARE(failureOf([&] { settings.save(settings_t::gui); }), QStringLiteral("Unable to write file \"gui.cnf\""));
-    QCOMPARE(readFile(fixturePath(QStringLiteral("templates/streets/gui.cnf"))), streetsGui);
+    // Whatever is saved now, the next start's first start replaces it: nothing is written.
+    for (const settings_t section : {settings_t::gen, settings_t::gui, settings_t::ncb, settings_t::all})
+        QCOMPARE(failureOf([&] { settings.save(section); }), QString());
+    QCOMPARE(filesBelow(home.path()), filesBefore);
+
+    WizardAnswerer nextStart({}, false);
+    Settings next;
+    QCOMPARE(failureOf([&] { next.load(settings_t::all); }), QStringLiteral("FirstStartWizard cancelled"));
+    QCOMPARE(nextStart.seen, 1);
 }
 
 void TestSettingsFiles::shippedTemplates_data()
@@ -724,6 +753,74 @@ void TestSettingsFiles::incompleteNcbReadBlocksNcbSave()
     QCOMPARE(failureOf([&] { settings.save(settings_t::ncb); }), QString());
     QCOMPARE(QJsonDocument(readJson(path)).toJson(QJsonDocument::Compact),
              QByteArray(R"({"ncbs":[{"areas":[],"ip":[3,3],"since":""}]})"));
+}
+
+void TestSettingsFiles::failedLoadRefusesUnreadSections_data()
+{
+    QTest::addColumn<Files>("changes");
+    QTest::addColumn<QStringList>("refused");
+
+    const QByteArray notJson("{ not json");
+    const QStringList all{"gen.cnf", "gui.cnf", "ncb.cnf"};
+    QTest::newRow("gen not JSON") << Files{{"gen.cnf", notJson}} << all;
+    QTest::newRow("gen missing") << Files{{"gen.cnf", QByteArray()}} << QStringList{"gui.cnf", "ncb.cnf"};
+    QTest::newRow("gen empty") << Files{{"gen.cnf", ""}} << QStringList{"gui.cnf", "ncb.cnf"};
+    QTest::newRow("gen not JSON, gui missing") << Files{{"gen.cnf", notJson}, {"gui.cnf", QByteArray()}}
+                                               << QStringList{"gen.cnf", "ncb.cnf"};
+    QTest::newRow("gui not JSON") << Files{{"gui.cnf", notJson}} << QStringList{"gui.cnf", "ncb.cnf"};
+    QTest::newRow("ncb record fails part-way")
+        << Files{{"ncb.cnf", ncbFile(R"({"ip": [1, 1]}, {"ip": [0, 5]}, {"ip": [2, 2]})").toUtf8()}}
+        << QStringList{"ncb.cnf"};
+    QTest::newRow("ncb not JSON") << Files{{"ncb.cnf", notJson}} << QStringList{"ncb.cnf"};
+    QTest::newRow("every section read") << Files() << QStringList();
+}
+
+void TestSettingsFiles::failedLoadRefusesUnreadSections()
+{
+    QFETCH(Files, changes);
+    QFETCH(QStringList, refused);
+    const Files good{{"all.cnf", R"({"timestamp": "1"})"},
+                     {"gen.cnf", R"({"driver": "./VeltoNCB.exe", "picture": "site.png", "language": "de"})"},
+                     {"gui.cnf", R"({"labelcolor": "#ff0000", "winGeometry": "AAEC", "monitorOpen": true})"},
+                     {"ncb.cnf", ncbFile(R"({"ip": [1, 1], "since": "202401010000"})").toUtf8()}};
+    Files stored = good;
+    for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
+        if (change.value().isNull())
+            stored.remove(change.key());
+        else
+            stored.insert(change.key(), change.value());
+    }
+    for (auto file = stored.cbegin(); file != stored.cend(); ++file)
+        writeFile(dataPath(file.key()), file.value());
+
+    Settings settings;
+    QCOMPARE(failureOf([&] { settings.load(settings_t::all); }).isEmpty(), changes.isEmpty());
+    const QList<QPair<settings_t, QString>> sections{
+        {settings_t::gen, "gen.cnf"}, {settings_t::gui, "gui.cnf"}, {settings_t::ncb, "ncb.cnf"}};
+    for (const auto& section : sections) {
+        const QString path = dataPath(section.second);
+        const QString failure = failureOf([&] { settings.save(section.first); });
+        if (refused.contains(section.second)) {
+            const QString reason = section.first == settings_t::ncb
+                ? QStringLiteral("its controller records were not read completely and would be lost")
+                : QStringLiteral("the settings in it were not read and would be lost");
+            QCOMPARE(failure, QStringLiteral("Unable to write file \"%1\": %2").arg(path, reason));
+            QCOMPARE(readFile(path), stored.value(section.second));
+        } else {
+            QCOMPARE(failure, QString());
+            QVERIFY(QFile::exists(path));
+        }
+    }
+    QCOMPARE(failureOf([&] { settings.save(settings_t::all); }).isEmpty(), refused.isEmpty());
+    if (!refused.isEmpty())
+        QCOMPARE(readFile(dataPath(QStringLiteral("all.cnf"))), stored.value(QStringLiteral("all.cnf")));
+
+    // Once the files read completely, every section saves again.
+    for (auto file = good.cbegin(); file != good.cend(); ++file)
+        writeFile(dataPath(file.key()), file.value());
+    ncbs.infos.clear();
+    settings.load(settings_t::all);
+    QCOMPARE(failureOf([&] { settings.save(settings_t::all); }), QString());
 }
 
 void TestSettingsFiles::roundTrip()
