@@ -1,22 +1,31 @@
 #include "mainwindow.h"
 
+#include "driver.h"
 #include "globals.h"
+#include "group.h"
 #include "product.h"
 #include "scene.h"
 #include "scenerylistmodel.h"
 #include "settings.h"
+#include "toast.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidgetAction>
 
+#include <ctime>
 #include <exception>
+#include <iomanip>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -24,6 +33,18 @@ namespace {
 const QString RADMAP = QStringLiteral("./radmap.exe");
 
 const QString placeholderPicture = QStringLiteral(":/img/NULL.png");
+
+const char liveDriver[] = "./VeltoNCB.exe";
+const char simulationDriver[] = "./VeltoMOC.exe";
+
+const QString linkStoppedStyle = QStringLiteral("background-color:MediumSeaGreen");
+const QString linkWaitingStyle = QStringLiteral("background-color:yellow");
+const QString linkConnectedStyle = QStringLiteral("background-color:Tomato");
+const QString unitStyle = QStringLiteral("background-color:lightGray");
+const QString currentUnitStyle = QStringLiteral("background-color:yellow");
+
+// A notice about an info object that could not be handled is shown this much later.
+constexpr int failedInfoDelayMs = 100;
 
 QByteArray fromStored(const std::string& base64)
 {
@@ -33,6 +54,33 @@ QByteArray fromStored(const std::string& base64)
 std::string toStored(const QByteArray& state)
 {
     return state.toBase64().toStdString();
+}
+
+[[noreturn]] void fail(const QString& text)
+{
+    throw std::runtime_error(text.toStdString());
+}
+
+// Whole numbers of the driver's events: anything else reads as 0.
+int integerOf(const QJsonValue& value)
+{
+    return value.toInt(0);
+}
+
+std::uint8_t lowByteOf(const QJsonValue& value)
+{
+    return std::uint8_t(integerOf(value) & 0xff);
+}
+
+// "%H:%M:%S" of a "%Y-%m-%d %H:%M:%S" time; "???" when the text does not start with one.
+QString clockTextOf(const QString& time)
+{
+    std::tm parsed{};
+    std::istringstream stream(time.toStdString());
+    stream >> std::get_time(&parsed, "%Y-%m-%d %H:%M:%S");
+    if (stream.fail())
+        return QStringLiteral("???");
+    return QString::asprintf("%02d:%02d:%02d", parsed.tm_hour, parsed.tm_min, parsed.tm_sec);
 }
 
 } // namespace
@@ -47,9 +95,14 @@ MainWindow::MainWindow()
     , infoLabel(nullptr)
     , scene(nullptr)
     , settings(nullptr)
+    , driver(nullptr)
+    , currentGroup(nullptr)
     , sceneryListModel(nullptr)
+    , eventQueue(this)
+    , stopped(true)
     , connectButton(nullptr)
     , connectAction(nullptr)
+    , recBreak(false)
 {
     ui->setupUi(this);
     // Nothing may refresh a page or send a request before the driver is connected.
@@ -70,6 +123,8 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow()
 {
+    // A window that was never closed still ends its link and forgets the units.
+    stop();
     delete ui;
     // The scene goes before the view that shows it.
     delete scene;
@@ -103,7 +158,7 @@ void MainWindow::buildConnectButton()
 {
     connectButton = new QPushButton(QStringLiteral("..."), this);
     connectButton->setObjectName(QStringLiteral("connectButton"));
-    connectButton->setStyleSheet(QStringLiteral("background-color:MediumSeaGreen"));
+    connectButton->setStyleSheet(linkStoppedStyle);
     connectAction = new QWidgetAction(ui->mainToolBar);
     connectAction->setDefaultWidget(connectButton);
     ui->mainToolBar->addAction(connectAction);
@@ -111,10 +166,19 @@ void MainWindow::buildConnectButton()
 
 void MainWindow::connectActions()
 {
+    // The live page only looks at whether the timer runs.
+    connect(liveTimer, &QTimer::timeout, this, [] {});
+    connect(infoTimer, &QTimer::timeout, this, &MainWindow::on_infoTimer);
     connect(ui->actionExit, &QAction::triggered, this, &MainWindow::exit);
     connect(ui->actionAboutQt, &QAction::triggered, this, &MainWindow::aboutQt);
+    connect(ui->actionLive, &QAction::triggered, this, &MainWindow::onDriverLiveAction);
+    connect(ui->actionSimulation, &QAction::triggered, this, &MainWindow::onDriverSimulationAction);
+    connect(ui->actionConnectDriver, &QAction::triggered, this, &MainWindow::connect_NCB);
     if (!QFileInfo::exists(RADMAP))
         ui->actionNetworkConfiguration->setVisible(false);
+    connect(connectButton, &QPushButton::clicked, this, &MainWindow::connect_NCB);
+    connect(scene, &Scene::groupChange, this, &MainWindow::on_groupChange);
+    connect(scene, &Scene::groupEdited, this, &MainWindow::on_groupEdited);
     if (!developerMode)
         ui->menuDeveloper->menuAction()->setVisible(false);
 }
@@ -147,6 +211,7 @@ void MainWindow::restoreLayout()
 
 void MainWindow::shutdown()
 {
+    stop();
     if (settings == nullptr)
         return;
     settings->winGeometry = toStored(saveGeometry());
@@ -198,4 +263,620 @@ void MainWindow::closeEvent(QCloseEvent* event)
         QMessageBox::critical(this, tr("Error"), tr("Undefined error"), QMessageBox::Ok);
     }
     QMainWindow::closeEvent(event);
+}
+
+// --- Driver connection -----------------------------------------------------------------------
+
+void MainWindow::start()
+{
+    stop();
+    if (settings == nullptr || settings->driver.empty()) {
+        QMessageBox::critical(this, tr("Error"), tr("No driver configured"), QMessageBox::Ok);
+        setCursor(Qt::ArrowCursor);
+        return;
+    }
+    // A failed start leaves the queue running, so the link's own errors are still shown.
+    try {
+        attachLink();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, tr("Error"), QString::fromUtf8(e.what()), QMessageBox::Ok);
+        dropFailedLink();
+    } catch (...) {
+        QMessageBox::critical(this, tr("Error"), tr("Unable to etablish connection with NCB"), QMessageBox::Ok);
+        dropFailedLink();
+    }
+}
+
+void MainWindow::attachLink()
+{
+    stopped = false;
+    ui->actionConnectDriver->setEnabled(false);
+    driver = new Driver;
+    connect(driver, &Driver::info, this, &MainWindow::on_info);
+    connect(driver, &Driver::error, this, &MainWindow::on_error);
+    connect(driver, &Driver::fatal, this, &MainWindow::on_fatal);
+    if (!driver->attach(settings->driver))
+        fail(tr("Unable to attach driver"));
+    statusLabel->setText(tr("Waiting for connection"));
+    setCursor(Qt::WaitCursor);
+    connectButton->setStyleSheet(linkWaitingStyle);
+}
+
+void MainWindow::dropFailedLink()
+{
+    if (driver != nullptr) {
+        delete driver;
+        driver = nullptr;
+        showStopped();
+    }
+    setCursor(Qt::ArrowCursor);
+}
+
+void MainWindow::showStopped()
+{
+    ui->actionConnectDriver->setEnabled(true);
+    ui->actionConnectDriver->setText(tr("Connect Driver"));
+    connectButton->setStyleSheet(linkStoppedStyle);
+}
+
+void MainWindow::stop()
+{
+    setCursor(Qt::ArrowCursor);
+    stopped = true;
+    infoTimer->stop();
+    showStopped();
+    if (driver != nullptr) {
+        driver->shutdown();
+        driver->disconnect(this);
+        // A transaction waiting on the link sees it go and ends as failed.
+        delete driver;
+        driver = nullptr;
+    }
+    statusLabel->setText(QObject::tr("Not connected"));
+    infoLabel->clear();
+    ui->liveIP1->clear();
+    ui->liveIP2->clear();
+    removeUnitButtons();
+    forgetCurrentGroup();
+    unlinkNCB_Info();
+    ncbs.byChannel.clear();
+    ncbs.byAddress.clear();
+    ncbs.units.clear();
+    ncbs.infos.clear();
+    currentNCB = &NCB::Null;
+    // With no unit left this empties the group fields and the scenario list.
+    on_groupChange(-1);
+}
+
+void MainWindow::removeUnitButtons()
+{
+    for (NCB& unit : ncbs.units)
+        removeButtonOf(unit);
+}
+
+void MainWindow::removeButtonOf(NCB& unit)
+{
+    if (unit.button)
+        unit.button->disconnect(this);
+    if (unit.action) {
+        ui->mainToolBar->removeAction(unit.action);
+        // The action owns the button it shows and takes it along.
+        delete unit.action.data();
+    }
+    delete unit.button.data();
+    unit.action = nullptr;
+    unit.button = nullptr;
+}
+
+// The current group is about to be destroyed with its unit: the map and the window let go of it.
+void MainWindow::forgetCurrentGroup()
+{
+    if (currentGroup == nullptr)
+        return;
+    scene->setSelectGroup(Group::idOf(currentGroup->channel, currentGroup->index), false);
+    currentGroup = nullptr;
+}
+
+void MainWindow::connect_NCB()
+{
+    if (driver == nullptr) {
+        start();
+        return;
+    }
+    if (QMessageBox::question(this, tr("Enquiry"), tr("Do you really want to disconnect the NCB?"),
+                              QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes)
+        stop();
+}
+
+void MainWindow::onDriverLiveAction()
+{
+    chooseDriver(liveDriver, "./VeltoNCB");
+}
+
+void MainWindow::onDriverSimulationAction()
+{
+    chooseDriver(simulationDriver, std::string());
+}
+
+void MainWindow::chooseDriver(const std::string& path, const std::string& pathAfterFailure)
+{
+    try {
+        settings->driver = path;
+        start();
+        settings->save(Settings::settings_t::gen);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, tr("Error"), QString::fromUtf8(e.what()), QMessageBox::Ok);
+        settings->driver = pathAfterFailure;
+    } catch (...) {
+        QMessageBox::critical(this, tr("Error"), QStringLiteral("Undefined error"), QMessageBox::Ok);
+        settings->driver.clear();
+    }
+}
+
+// --- Event queue -----------------------------------------------------------------------------
+
+void MainWindow::restartInfoTimer(int intervalMs)
+{
+    if (infoTimer == nullptr)
+        return;
+    infoTimer->stop();
+    infoTimer->start(intervalMs);
+}
+
+void MainWindow::on_infoTimer()
+{
+    if (eventQueue.empty()) {
+        // Events taken by a drain that a box nested in another one ran were handled: the
+        // driver did answer.
+        if (!eventQueue.drainedSinceLastSend())
+            endConnection(tr("No answer from driver"));
+        return;
+    }
+    while (!eventQueue.empty()) {
+        const Event event = eventQueue.next();
+        if (!stopped)
+            handleEvent(event);
+    }
+}
+
+void MainWindow::handleEvent(const Event& event)
+{
+    const QString text = QString::fromStdString(event.text);
+    switch (event.type) {
+    case Event::Information:
+        QMessageBox::information(this, tr("Information"), text, QMessageBox::Ok);
+        break;
+    case Event::Warning:
+        QMessageBox::warning(this, tr("Warning"), text, QMessageBox::Ok);
+        break;
+    case Event::Error:
+        QMessageBox::critical(this, tr("Information"), text, QMessageBox::Ok);
+        break;
+    case Event::Fatal:
+        QMessageBox::critical(this, tr("Error"), text, QMessageBox::Ok);
+        endConnection(text);
+        break;
+    case Event::Connected:
+        showConnected(text);
+        break;
+    case Event::ConnectionLost:
+        endConnection(text);
+        break;
+    case Event::Update:
+        updateTabs();
+        break;
+    case Event::Message:
+        showToast(tr("Message"), text);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::showConnected(const QString& text)
+{
+    ui->liveIP1->setText(QString::asprintf("%03d", currentNCB->ip[0]));
+    ui->liveIP2->setText(QString::asprintf("%03d", currentNCB->ip[1]));
+    ui->actionConnectDriver->setEnabled(true);
+    ui->actionConnectDriver->setText(tr("Disconnect Driver"));
+    showToast(tr("Connection established"), text);
+    requestPending.store(false);
+    updateTabs();
+}
+
+void MainWindow::showToast(const QString& title, const QString& text)
+{
+    Toast toast(QMessageBox::Information, title, text, QMessageBox::Close, this,
+                Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    toast.exec();
+}
+
+// The link is stopped before the box, so nothing queued behind the notice is shown.
+void MainWindow::endConnection(const QString& text)
+{
+    stop();
+    QMessageBox::critical(this, tr("Connection lost"), text, QMessageBox::Ok);
+    if (QMessageBox::question(this, tr("Enquiry"), tr("Try again?"), QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes)
+        start();
+}
+
+// --- Driver events ---------------------------------------------------------------------------
+
+void MainWindow::on_info(const QJsonObject& info)
+{
+    ui->mainToolBar->show();
+    try {
+        if (dispatchInfo(info))
+            return;
+    } catch (const std::exception& e) {
+        setCursor(Qt::ArrowCursor);
+        eventQueue.send(Event::Error, e.what());
+    } catch (...) {
+        setCursor(Qt::ArrowCursor);
+        eventQueue.send(Event::Error, "...");
+    }
+    restartInfoTimer(failedInfoDelayMs);
+}
+
+// False when the info object could not be handled; a notice about it is queued then.
+bool MainWindow::dispatchInfo(const QJsonObject& info)
+{
+    if (!info.contains(QLatin1String("event"))) {
+        eventQueue.send(Event::Warning, tr("Received info event without event type").toStdString());
+        return false;
+    }
+    const QString event = info.value(QLatin1String("event")).toString();
+    const QJsonValue data = info.value(QLatin1String("data"));
+    if (event == QLatin1String("greeter")) {
+        onGreeterEvent(data);
+    } else if (event == QLatin1String("connect_indication")) {
+        onConnectIndicationEvent(data);
+    } else if (event == QLatin1String("channels")) {
+        onChannelsEvent(data);
+    } else if (event == QLatin1String("init_done")) {
+        onInitDoneEvent(data);
+        linkNCB_Info();
+    } else if (event == QLatin1String("indication")) {
+        onIndicationEvent(data);
+    } else {
+        eventQueue.send(Event::Warning, tr("Received event with unknown type \"%1\"").arg(event).toStdString());
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::on_error(QString msg, QString)
+{
+    eventQueue.send(Event::Error, msg.toStdString());
+}
+
+void MainWindow::on_fatal(QString msg)
+{
+    eventQueue.send(Event::Fatal, msg.toStdString());
+}
+
+void MainWindow::onGreeterEvent(const QJsonValue& data)
+{
+    if (driver == nullptr)
+        return;
+    driver->name = data[QLatin1String("name")].toString().toStdString();
+    driver->version = data[QLatin1String("version")].toString().toStdString();
+}
+
+void MainWindow::onChannelsEvent(const QJsonValue& data)
+{
+    const QJsonArray list = data.toArray();
+    createUnits(list.size());
+    for (const QJsonValue& element : list)
+        nameUnit(element.toObject());
+}
+
+void MainWindow::createUnits(int count)
+{
+    for (int channel = 0; channel < count; ++channel) {
+        // Units exist already: the vector must not grow under the references to them.
+        if (ncbs.byChannel.count(channel) != 0)
+            fail(tr("Unable to register NCB object"));
+        const auto index = unsigned(ncbs.units.size());
+        ncbs.units.emplace_back(channel);
+        ncbs.byChannel.emplace(channel, index);
+    }
+}
+
+void MainWindow::nameUnit(const QJsonObject& element)
+{
+    if (!element.contains(QLatin1String("channel")))
+        fail(tr("Missing channel in info indication"));
+    const int channel = integerOf(element.value(QLatin1String("channel")));
+    NCB& unit = ncbs.unitByChannel(channel);
+    if (unit.channel < 0)
+        fail(tr("Channel %1 not found").arg(channel));
+    if (!element.contains(QLatin1String("port")))
+        fail(tr("Missing port in info indication"));
+    const QJsonObject port = element.value(QLatin1String("port")).toObject();
+    if (!port.contains(QLatin1String("name")))
+        fail(tr("Missing name in info indication"));
+    const QString name = port.value(QLatin1String("name")).toString();
+    unit.name = name.toStdString();
+
+    // A list that names the channel twice: the later element's button replaces the earlier one.
+    removeButtonOf(unit);
+    auto* button = new QPushButton(name, ui->mainToolBar);
+    button->setStyleSheet(unitStyle);
+    auto* action = new QWidgetAction(ui->mainToolBar);
+    action->setDefaultWidget(button);
+    ui->mainToolBar->addAction(action);
+    unit.button = button;
+    unit.action = action;
+    const unsigned index = ncbs.byChannel.at(channel);
+    connect(button, &QPushButton::clicked, this, [this, index] { NCB_ButtonClicked(index); });
+}
+
+void MainWindow::onConnectIndicationEvent(const QJsonValue& data)
+{
+    const QJsonObject indication = data.toObject();
+    if (!indication.contains(QLatin1String("ch")))
+        fail(tr("Missing channel in info indication"));
+    const int channel = integerOf(indication.value(QLatin1String("ch")));
+    const QJsonArray ip = indication.value(QLatin1String("ip")).toArray();
+    if (ip.size() != 2)
+        fail(tr("Malformed IP address in info indication"));
+    const QJsonArray mac = indication.value(QLatin1String("mac")).toArray();
+    if (mac.size() != 4)
+        fail(tr("Malformed MAC address in info indication"));
+    NCB& unit = ncbs.unitByChannel(channel);
+    if (unit.channel < 0)
+        fail(tr("Channel %1 not found").arg(channel));
+
+    unit.ip[0] = lowByteOf(ip.at(0));
+    unit.ip[1] = lowByteOf(ip.at(1));
+    for (int i = 0; i < 4; ++i)
+        unit.mac[i] = lowByteOf(mac.at(i));
+    unit.remote = indication.value(QLatin1String("rm")).toBool(false);
+    // A second unit with the same address does not take the entry over.
+    ncbs.byAddress.emplace(unit.addressKey(), ncbs.byChannel.at(channel));
+    // A unit whose "channels" element failed has no button to show its address on.
+    if (unit.button)
+        unit.button->setText(QString::fromStdString(unit.toString()));
+}
+
+void MainWindow::onInitDoneEvent(const QJsonValue&)
+{
+    if (ncbs.byAddress.empty()) {
+        eventQueue.clear();
+        eventQueue.send(Event::ConnectionLost, tr("No NCB's found").toStdString());
+        setCursor(Qt::ArrowCursor);
+        return;
+    }
+    moveAddressedButtonsToEnd();
+    connectButton->setStyleSheet(linkConnectedStyle);
+    const std::string identity = driver != nullptr ? driver->name + " " + driver->version : std::string(" ");
+    const QString text = tr("Connected to ") + QString::fromStdString(identity + " " + ncbs.toString());
+    statusLabel->setText(text);
+    setCurrentNCB(ncbs.units[ncbs.byAddress.begin()->second]);
+    setCurrentGroup(-1);
+    updateTabs();
+    eventQueue.clear();
+    eventQueue.send(Event::Connected, text.toStdString());
+    setCursor(Qt::ArrowCursor);
+}
+
+void MainWindow::moveAddressedButtonsToEnd()
+{
+    std::vector<QWidgetAction*> moved;
+    for (const auto& entry : ncbs.byAddress) {
+        QWidgetAction* action = ncbs.units[entry.second].action;
+        if (action == nullptr)
+            continue;
+        ui->mainToolBar->removeAction(action);
+        moved.push_back(action);
+    }
+    for (QWidgetAction* action : moved)
+        ui->mainToolBar->addAction(action);
+}
+
+void MainWindow::onIndicationEvent(const QJsonValue& data)
+{
+    const QString what = data[QLatin1String("what")].toString();
+    if (what == QLatin1String("scen_ind"))
+        onScenInd(data[QLatin1String("time")].toString(), data[QLatin1String("payload")]);
+    else
+        eventQueue.send(Event::Warning, tr("Received indication with unknown what \"%1\"").arg(what).toStdString());
+}
+
+void MainWindow::onScenInd(const QString& time, const QJsonValue& payload)
+{
+    const QJsonArray addr = payload[QLatin1String("addr")].toArray();
+    const qint64 brightness = integerOf(payload[QLatin1String("br")]);
+    const qint64 percent = (brightness * 100 + 127) / 255;
+    const QString text = tr("Scenario switch at: %1 for group: %2.%3,\n  brightness: %4, sent %5 times")
+                             .arg(clockTextOf(time), QString::number(integerOf(addr.at(1))),
+                                  QString::number(integerOf(addr.at(2))), QString::number(percent),
+                                  QString::number(integerOf(payload[QLatin1String("ntx")])));
+    eventQueue.send(Event::Message, text.toStdString());
+}
+
+// --- Stored site records ---------------------------------------------------------------------
+
+void MainWindow::linkNCB_Info()
+{
+    settings->load(Settings::settings_t::ncb);
+    bool changed = false;
+    for (NCB& unit : ncbs.units) {
+        if (unit.channel >= 0 && unit.ip[0] != 0)
+            linkUnit(unit, changed);
+    }
+    if (changed)
+        settings->save(Settings::settings_t::ncb);
+    // Showing an area made its unit current; the lowest address is current again.
+    if (!ncbs.byAddress.empty())
+        setCurrentNCB(ncbs.units[ncbs.byAddress.begin()->second]);
+    updateTabs();
+}
+
+// Shares the stored areas with the unit's groups and shows them; a unit without record gets one.
+void MainWindow::linkUnit(NCB& unit, bool& changed)
+{
+    const std::uint16_t key = unit.addressKey();
+    auto entry = ncbs.infos.find(key);
+    if (entry == ncbs.infos.end()) {
+        NCB_Info record{};
+        record.ip[0] = unit.ip[0];
+        record.ip[1] = unit.ip[1];
+        entry = ncbs.infos.emplace(key, std::move(record)).first;
+        changed = true;
+    }
+    const NCB_Info& record = entry->second;
+    unit.since = QDateTime::fromString(QString::fromStdString(record.since), QStringLiteral("yyyyMMddhhmm"));
+    for (unsigned i = 0; i < 16; ++i) {
+        if (!unit.groups[i])
+            continue;
+        Group& group = *unit.groups[i];
+        group.area = record.areas[i];
+        if (group.area)
+            group.newArea(scene);
+    }
+}
+
+void MainWindow::unlinkNCB_Info()
+{
+    for (NCB& unit : ncbs.units) {
+        for (unsigned i = 0; i < 16; ++i) {
+            Group& group = unit.getGroup(i);
+            if (group.area)
+                group.delArea();
+        }
+        unit.delGroups();
+    }
+    if (scene != nullptr)
+        scene->update(QRectF());
+}
+
+// --- Selection and page refresh --------------------------------------------------------------
+
+void MainWindow::setCurrentNCB(NCB& ncb)
+{
+    if (ncb.channel < 0 || ncb.ip[0] == 0 || ncb.channel == currentNCB->channel)
+        return;
+    ui->mainToolBar->show();
+    if (currentNCB->channel >= 0 && currentNCB->button)
+        currentNCB->button->setStyleSheet(unitStyle);
+    currentNCB = &ncb;
+    if (ncb.button) {
+        ncb.button->setStyleSheet(currentUnitStyle);
+        updateTabs();
+    } else {
+        currentNCB = &NCB::Null;
+    }
+}
+
+void MainWindow::NCB_ButtonClicked(unsigned index)
+{
+    if (index >= ncbs.units.size())
+        return;
+    NCB& clicked = ncbs.units[index];
+    if (clicked.channel == currentNCB->channel)
+        return;
+    setCurrentNCB(clicked);
+    if (currentGroup != nullptr && currentGroup->channel != currentNCB->channel)
+        scene->setSelectGroup(Group::idOf(currentGroup->channel, currentGroup->index), false);
+    const int remembered = Group::idOf(currentNCB->channel, currentNCB->currentGroup);
+    const Group& group = Group::fromId(remembered);
+    if (group.channel >= 0 && group.groupArea)
+        scene->setSelectGroup(remembered, true);
+    eventQueue.send(Event::Update, std::string());
+}
+
+void MainWindow::updateTabs()
+{
+    updateTabs(ui->toolBox->currentIndex());
+}
+
+void MainWindow::updateTabs(int index)
+{
+    if (requestPending || driver == nullptr || recBreak)
+        return;
+    recBreak = true;
+    if (index == ui->toolBox->indexOf(ui->powerPage))
+        ui->powerPage->setEnabled(true);
+    else if (index == ui->toolBox->indexOf(ui->scenariosPage))
+        ui->scenariosPage->setEnabled(true);
+    recBreak = false;
+}
+
+void MainWindow::on_toolBox_currentChanged(int index)
+{
+    updateTabs(index);
+}
+
+void MainWindow::on_groupChange(int group_no)
+{
+    Group& group = Group::fromId(group_no);
+    if (group.channel < 0) {
+        currentGroup = nullptr;
+        showGroupFields(noGroupText(), false);
+    } else {
+        currentGroup = &group;
+        showGroupFields(group.getQName(), true);
+        NCB& owner = group.getNCB();
+        owner.currentGroup = unsigned(group_no & 15);
+        if (owner.channel != currentNCB->channel)
+            setCurrentNCB(owner);
+    }
+    if (currentNCB->channel >= 0 || !ncbs.units.empty()) {
+        NCB& unitOfId = Group::getNCB(group_no);
+        if (unitOfId.channel >= 0 && unitOfId.channel != currentNCB->channel)
+            setCurrentNCB(unitOfId);
+        updateTabs();
+    } else {
+        showGroupFields(QString(), false);
+        sceneryListModel->setScenarios(nullptr);
+    }
+}
+
+void MainWindow::showGroupFields(const QString& text, bool groupChosen)
+{
+    ui->groupField_1->setText(text);
+    ui->groupField_2->setText(text);
+    ui->groupField_3->setText(text);
+    ui->addScenarioButton->setEnabled(groupChosen);
+    ui->setPowerButton->setEnabled(groupChosen);
+}
+
+QString MainWindow::noGroupText() const
+{
+    if (currentNCB->channel < 0 || currentNCB->ip[0] == 0)
+        return QString();
+    return tr("G %1.*").arg(int(currentNCB->ip[1]));
+}
+
+void MainWindow::setCurrentGroup(int id)
+{
+    if (scene == nullptr || currentGroup == nullptr)
+        return;
+    if (Group::fromId(id).channel >= 0)
+        scene->setSelectGroup(id, false);
+    if (scene != nullptr && currentGroup != nullptr && Group::fromId(id).channel >= 0)
+        scene->setSelectGroup(id, true);
+}
+
+void MainWindow::on_groupEdited(int group_no)
+{
+    if (group_no < 0)
+        return;
+    // An edit on the map ends here; a site file that cannot be written is told, not thrown on.
+    try {
+        settings->save(Settings::settings_t::ncb);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, tr("Error"), QString::fromUtf8(e.what()), QMessageBox::Ok);
+    } catch (...) {
+        QMessageBox::critical(this, tr("Error"), tr("Undefined error"), QMessageBox::Ok);
+    }
+}
+
+void MainWindow::on_scenariosList_pressed(const QModelIndex& index)
+{
+    ui->removeScenarioButton->setEnabled(index.isValid());
 }

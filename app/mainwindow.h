@@ -1,10 +1,20 @@
 #pragma once
 
+#include "events.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QMainWindow>
 #include <QPixmap>
 
+#include <string>
+
+class Driver;
+class Group;
+class NCB;
 class QApplication;
 class QLabel;
+class QModelIndex;
 class QPushButton;
 class QTimer;
 class QWidgetAction;
@@ -24,14 +34,49 @@ public:
 
     // Applies the title, the site picture and the stored window layout.
     void setSettings(QApplication* app, Settings* settings);
-    // Stores the window layout in "gui.cnf"; runs once when the window closes.
+    // Stops the link and stores the window layout in "gui.cnf"; runs once when the window closes.
     void shutdown();
+
+    // Stops any running link, then starts the configured driver program.
+    void start();
+    // Ends the link and forgets what it reported: units, their buttons, areas and selection.
+    void stop();
+
+    // The driver link, null while stopped.
+    Driver* link() const { return driver; }
+    EventQueue& events() { return eventQueue; }
+    // Replaces a pending tick of the info timer by one after intervalMs.
+    void restartInfoTimer(int intervalMs);
+    // Drains the event queue; the info timer's handler.
+    void on_infoTimer();
+
+    // Receivers of the driver link's info, error and fatal signals.
+    void on_info(const QJsonObject& info);
+    void on_error(QString msg, QString id);
+    void on_fatal(QString msg);
+    void linkNCB_Info();
+    void unlinkNCB_Info();
+
+    void setCurrentNCB(NCB& ncb);
+    void NCB_ButtonClicked(unsigned index);
+    // Refreshes the tool-box page at index, unless a request is pending, no link exists or
+    // a refresh already runs.
+    void updateTabs(int index);
+    void updateTabs();
+    void on_groupChange(int group_no);
+    void setCurrentGroup(int id);
+    void on_groupEdited(int group_no);
 
 public slots:
     void exit();
     void aboutQt();
+    void connect_NCB();
+    void onDriverLiveAction();
+    void onDriverSimulationAction();
     void on_splitterBox_splitterMoved(int pos, int index);
     void on_exitButton_pressed();
+    void on_toolBox_currentChanged(int index);
+    void on_scenariosList_pressed(const QModelIndex& index);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -45,6 +90,34 @@ private:
     void connectActions();
     void restoreLayout();
 
+    void attachLink();
+    void dropFailedLink();
+    void showStopped();
+    void chooseDriver(const std::string& path, const std::string& pathAfterFailure);
+    void removeUnitButtons();
+    void removeButtonOf(NCB& unit);
+    void forgetCurrentGroup();
+
+    void handleEvent(const Event& event);
+    void showConnected(const QString& text);
+    void showToast(const QString& title, const QString& text);
+    void endConnection(const QString& text);
+
+    bool dispatchInfo(const QJsonObject& info);
+    void onGreeterEvent(const QJsonValue& data);
+    void onChannelsEvent(const QJsonValue& data);
+    void createUnits(int count);
+    void nameUnit(const QJsonObject& element);
+    void onConnectIndicationEvent(const QJsonValue& data);
+    void onInitDoneEvent(const QJsonValue& data);
+    void moveAddressedButtonsToEnd();
+    void linkUnit(NCB& unit, bool& changed);
+    void onIndicationEvent(const QJsonValue& data);
+    void onScenInd(const QString& time, const QJsonValue& payload);
+
+    void showGroupFields(const QString& text, bool groupChosen);
+    QString noGroupText() const;
+
     Ui_MainWindow* ui;
     QTimer* liveTimer;
     QTimer* infoTimer;
@@ -53,8 +126,16 @@ private:
     QLabel* infoLabel;
     Scene* scene;
     Settings* settings;
+    Driver* driver;
+    // The group selected on the site map; null when none. Held by its unit.
+    Group* currentGroup;
     QPixmap sitePixmap;
     SceneryListModel* sceneryListModel;
+    EventQueue eventQueue;
+    // True while no link runs; queued events are then dropped.
+    bool stopped;
     QPushButton* connectButton;
     QWidgetAction* connectAction;
+    // Set while a page refresh runs, so that the refresh does not start itself again.
+    bool recBreak;
 };

@@ -93,6 +93,9 @@ int Startup::runPass(int& argc, char* argv[])
     showSplash(window);
     window.setSettings(&application, &settings);
     window.show();
+    // Started from the running loop: a box of the start shown before it would swallow a quit
+    // requested meanwhile, and the loop would then never end.
+    QTimer::singleShot(0, &window, &MainWindow::start);
     closeOnTermination(termination, window, terminationRequested);
     return application.exec();
 }

@@ -1,4 +1,973 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
+<context>
+    <name>About</name>
+    <message>
+        <location filename="../app/about.ui" line="+20"/>
+        <source>About ZEM</source>
+        <translation>Über ZEM</translation>
+    </message>
+    <message>
+        <location filename="../app/about.cpp" line="+44"/>
+        <location line="+2"/>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Undefined error</source>
+        <translation>Undefinierter Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>Driver</name>
+    <message>
+        <location filename="../core/driver.cpp" line="+65"/>
+        <source>Driver already attached</source>
+        <translation>Treiber ist bereits verbunden</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Prozess didn&apos;t start</source>
+        <translation>Prozess wurde nicht gestartet</translation>
+    </message>
+    <message>
+        <location line="+80"/>
+        <source>Driver started</source>
+        <translation>Treiber gestartet</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Driver error: </source>
+        <translation>Treiberfehler: </translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Driver exit: </source>
+        <translation>Treiber beendet: </translation>
+    </message>
+    <message>
+        <location line="+79"/>
+        <source>Json parse error: </source>
+        <translation>JSON-Syntaxfehler: </translation>
+    </message>
+</context>
+<context>
+    <name>Group</name>
+    <message>
+        <location filename="../core/group.cpp" line="+76"/>
+        <source>G %1.%2</source>
+        <translation>G %1.%2</translation>
+    </message>
+</context>
+<context>
+    <name>GroupDlg</name>
+    <message>
+        <location filename="../editors/groupdlg.ui" line="+14"/>
+        <source>Gruppe anlegen</source>
+        <translation>Gruppe anlegen</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>&amp;1</source>
+        <translation>&amp;1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&amp;2</source>
+        <translation>&amp;2</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&amp;3</source>
+        <translation>&amp;3</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&amp;4</source>
+        <translation>&amp;4</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&amp;5</source>
+        <translation>&amp;5</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&amp;6</source>
+        <translation>&amp;6</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&amp;7</source>
+        <translation>&amp;7</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&amp;8</source>
+        <translation>&amp;8</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&amp;9</source>
+        <translation>&amp;9</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>1&amp;0</source>
+        <translation>1&amp;0</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>11</source>
+        <translation>11</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>12</source>
+        <translation>12</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>13</source>
+        <translation>13</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>14</source>
+        <translation>14</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>15</source>
+        <translation>15</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>16</source>
+        <translation>16</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Create</source>
+        <translation>Anlegen</translation>
+    </message>
+</context>
+<context>
+    <name>IO_Dialog</name>
+    <message>
+        <location filename="../core/io_dialog.ui" line="+17"/>
+        <source>NCB Kommunikation Status</source>
+        <translation>NCB-Kommunikationsstatus</translation>
+    </message>
+    <message>
+        <location filename="../core/io_dialog.cpp" line="+34"/>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>System busy, try again later</source>
+        <translation>System ist beschäftigt, bitte später erneut versuchen</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageChooser</name>
+    <message>
+        <location filename="../app/languagechooser.cpp" line="+8"/>
+        <source>German</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>English</source>
+        <translation>Englisch</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select Language</source>
+        <translation>Sprache wählen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <location filename="../app/mainwindow.ui" line="+14"/>
+        <source>Velto ZEM</source>
+        <translation>Velto ZEM</translation>
+    </message>
+    <message>
+        <location line="+99"/>
+        <source>Scenario</source>
+        <translation>Szenario</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+212"/>
+        <location line="+362"/>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <location line="-517"/>
+        <source>Clear</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+433"/>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <location line="-420"/>
+        <source>Upload</source>
+        <translation>Hochladen</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>Power Consumption</source>
+        <translation>Energieverbrauch</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>Power [WATT]</source>
+        <translation>Leistung [WATT]</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+98"/>
+        <location line="+72"/>
+        <source>No Dimming</source>
+        <translation>Ohne Dimmung</translation>
+    </message>
+    <message>
+        <location line="-156"/>
+        <location line="+101"/>
+        <location line="+72"/>
+        <source>Dimming</source>
+        <translation>Mit Dimmung</translation>
+    </message>
+    <message>
+        <location line="-154"/>
+        <source>Set</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Current Brightnes [%]</source>
+        <translation>Aktuelle Helligkeit [%]</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Total Consumption [kWh]</source>
+        <translation>Gesamtverbrauch [kWh]</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <location line="+72"/>
+        <source>Saving</source>
+        <translation>Einsparung</translation>
+    </message>
+    <message>
+        <location line="-43"/>
+        <source>Consumption since %1 [kWh]</source>
+        <translation>Verbrauch seit %1 [kWh]</translation>
+    </message>
+    <message>
+        <location line="+87"/>
+        <source>Table</source>
+        <translation>Tabelle</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>Live Control</source>
+        <translation>Live-Steuerung</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <location line="+429"/>
+        <source>Beendet das Programm</source>
+        <translation>Beendet das Programm</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>&amp;Program</source>
+        <translation>&amp;Programm</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+133"/>
+        <source>&amp;NCB</source>
+        <translation>&amp;NCB</translation>
+    </message>
+    <message>
+        <location line="-125"/>
+        <source>Se&amp;ttings</source>
+        <translation>&amp;Einstellungen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Dr&amp;iver</source>
+        <translation>&amp;Treiber</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Developer</source>
+        <translation>Entwickler</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>&amp;Exit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Headlines Font</source>
+        <translation>Schriftart für &amp;Überschriften</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Data Font</source>
+        <translation>Schriftart für &amp;Daten</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;About VELTO ZEM</source>
+        <translation>&amp;Über VELTO ZEM</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>About &amp;Qt</source>
+        <translation>Über &amp;Qt</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Background Picture</source>
+        <translation>&amp;Hintergrundbild</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Group Name Font</source>
+        <translation>Schriftart für &amp;Gruppennamen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Group &amp;Name Color</source>
+        <translation>&amp;Farbe der Gruppennamen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Monitor</source>
+        <translation>&amp;Monitor</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Monitor Font</source>
+        <translation>Monitor-&amp;Schriftart</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Language</source>
+        <translation>&amp;Sprache</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Realtime Clock</source>
+        <translation>&amp;Echtzeituhr</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>&amp;Max. Brightness</source>
+        <translation>&amp;Max. Helligkeit</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Restart NCB</source>
+        <translation>NCB neu starten</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+20"/>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <location line="-15"/>
+        <source>&amp;Connect</source>
+        <translation>&amp;Verbinden</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Re&amp;start</source>
+        <translation>Neu&amp;start</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Information ...</source>
+        <translation>&amp;Informationen ...</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Debug O&amp;n</source>
+        <translation>Debug &amp;ein</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Debug O&amp;ff</source>
+        <translation>Debug &amp;aus</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Neu&amp;start</source>
+        <translation>Neu&amp;start</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Live</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Simulation</source>
+        <translation>Simulation</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Network Configuration</source>
+        <translation>&amp;Netzwerkkonfiguration</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>NCB M&amp;ode</source>
+        <translation>NCB-M&amp;odus</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>TX &amp;Attempts</source>
+        <translation>Sende&amp;versuche</translation>
+    </message>
+    <message>
+        <location filename="../app/mainwindow.cpp" line="+261"/>
+        <location line="+2"/>
+        <location line="+11"/>
+        <location line="+8"/>
+        <location line="+3"/>
+        <location line="+124"/>
+        <location line="+3"/>
+        <location line="+45"/>
+        <location line="+416"/>
+        <location line="+2"/>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <location line="-612"/>
+        <location line="+612"/>
+        <source>Undefined error</source>
+        <translation>Undefinierter Fehler</translation>
+    </message>
+    <message>
+        <location line="-601"/>
+        <source>No driver configured</source>
+        <translation>Kein Treiber eingestellt</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Unable to etablish connection with NCB</source>
+        <translation>Die Verbindung mit dem NCB kann nicht hergestellt werden</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Unable to attach driver</source>
+        <translation>Der Treiber kann nicht verbunden werden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Waiting for connection</source>
+        <translation>Warte auf Verbindung</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Connect Driver</source>
+        <translation>Treiber verbinden</translation>
+    </message>
+    <message>
+        <location line="+68"/>
+        <location line="+114"/>
+        <source>Enquiry</source>
+        <translation>Rückfrage</translation>
+    </message>
+    <message>
+        <location line="-114"/>
+        <source>Do you really want to disconnect the NCB?</source>
+        <translation>Soll die Verbindung zum NCB wirklich getrennt werden?</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>No answer from driver</source>
+        <translation>Keine Antwort vom Treiber</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <location line="+6"/>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Message</source>
+        <translation>Meldung</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Disconnect Driver</source>
+        <translation>Treiber trennen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Connection established</source>
+        <translation>Verbindung hergestellt</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Connection lost</source>
+        <translation>Verbindung verloren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Try again?</source>
+        <translation>Erneut versuchen?</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Received info event without event type</source>
+        <translation>Info-Ereignis ohne Ereignistyp empfangen</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Received event with unknown type &quot;%1&quot;</source>
+        <translation>Ereignis mit unbekanntem Typ &quot;%1&quot; empfangen</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>Unable to register NCB object</source>
+        <translation>Das NCB-Objekt kann nicht registriert werden</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+30"/>
+        <source>Missing channel in info indication</source>
+        <translation>Kanal fehlt in der Info-Meldung</translation>
+    </message>
+    <message>
+        <location line="-26"/>
+        <location line="+36"/>
+        <source>Channel %1 not found</source>
+        <translation>Kanal %1 nicht gefunden</translation>
+    </message>
+    <message>
+        <location line="-34"/>
+        <source>Missing port in info indication</source>
+        <translation>Port fehlt in der Info-Meldung</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Missing name in info indication</source>
+        <translation>Name fehlt in der Info-Meldung</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Malformed IP address in info indication</source>
+        <translation>Fehlerhafte IP-Adresse in der Info-Meldung</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Malformed MAC address in info indication</source>
+        <translation>Fehlerhafte MAC-Adresse in der Info-Meldung</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>No NCB&apos;s found</source>
+        <translation>Keine NCBs gefunden</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Connected to </source>
+        <translation>Verbunden mit </translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>Received indication with unknown what &quot;%1&quot;</source>
+        <translation>Meldung mit unbekannter Art &quot;%1&quot; empfangen</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Scenario switch at: %1 for group: %2.%3,
+  brightness: %4, sent %5 times</source>
+        <translation>Szenariowechsel um: %1 für Gruppe: %2.%3,
+  Helligkeit: %4, %5-mal gesendet</translation>
+    </message>
+    <message>
+        <location line="+158"/>
+        <source>G %1.*</source>
+        <translation>G %1.*</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <location filename="../core/error.cpp" line="+20"/>
+        <source>Unknown error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>System error</source>
+        <translation>Systemfehler</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Invalid channel number</source>
+        <translation>Ungültige Kanalnummer</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Send failed</source>
+        <translation>Senden fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Read failed</source>
+        <translation>Lesen fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Missing parameter</source>
+        <translation>Parameter fehlt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Command not found</source>
+        <translation>Befehl nicht gefunden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location filename="../app/mainwindow.cpp" line="-714"/>
+        <location line="+197"/>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Write failed</source>
+        <translation>Schreiben fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Job running</source>
+        <translation>Auftrag läuft</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Job canceled</source>
+        <translation>Auftrag abgebrochen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Error number %1</source>
+        <translation>Fehlernummer %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <location filename="../core/group.cpp" line="+8"/>
+        <source>error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Area is already set</source>
+        <translation>Die Fläche ist bereits festgelegt</translation>
+    </message>
+    <message>
+        <location filename="../app/mainwindow.cpp" line="-200"/>
+        <source> Version </source>
+        <translation> Version </translation>
+    </message>
+</context>
+<context>
+    <name>Scene</name>
+    <message>
+        <location filename="../editors/scene.cpp" line="+477"/>
+        <source>Context Menu</source>
+        <translation>Kontextmenü</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>New group ...</source>
+        <translation>Neue Gruppe ...</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Context menue</source>
+        <translation>Kontextmenü</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>Enquiry</source>
+        <translation>Rückfrage</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Delete area for group %1?</source>
+        <translation>Fläche der Gruppe %1 löschen?</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Undefined error</source>
+        <translation>Undefinierter Fehler</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>SceneryEditor</name>
+    <message>
+        <location filename="../editors/sceneryeditor.cpp" line="+11"/>
+        <source>Monday</source>
+        <translation>Montag</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Tuesday</source>
+        <translation>Dienstag</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Wednesday</source>
+        <translation>Mittwoch</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Thursday</source>
+        <translation>Donnerstag</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Friday</source>
+        <translation>Freitag</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Saturday</source>
+        <translation>Samstag</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Sunday</source>
+        <translation>Sonntag</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>January</source>
+        <translation>Januar</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>February</source>
+        <translation>Februar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>March</source>
+        <translation>März</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>April</source>
+        <translation>April</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>May</source>
+        <translation>Mai</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>June</source>
+        <translation>Juni</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>July</source>
+        <translation>Juli</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>August</source>
+        <translation>August</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>September</source>
+        <translation>September</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>October</source>
+        <translation>Oktober</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>November</source>
+        <translation>November</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>December</source>
+        <translation>Dezember</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Never</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Always</source>
+        <translation>Immer</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Work days</source>
+        <translation>Arbeitstage</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Weekend</source>
+        <translation>Wochenende</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <location filename="../core/settings.cpp" line="+150"/>
+        <source>Unable to create &quot;%1&quot;</source>
+        <translation>&quot;%1&quot; kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>FirstStartWizard cancelled</source>
+        <translation>Einrichtungsassistent abgebrochen</translation>
+    </message>
+    <message>
+        <location line="+74"/>
+        <source>Unable to parse configuration file &quot;%1&quot;</source>
+        <translation>Die Konfigurationsdatei &quot;%1&quot; kann nicht ausgewertet werden</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Settings: Invalid IP address in NCB_Info</source>
+        <translation>Einstellungen: Ungültige IP-Adresse in NCB_Info</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Settings: Duplicate IP address in NCB_Info</source>
+        <translation>Einstellungen: Doppelte IP-Adresse in NCB_Info</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Settings: Group number invalid</source>
+        <translation>Einstellungen: Ungültige Gruppennummer</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Settings: Group number double</source>
+        <translation>Einstellungen: Doppelte Gruppennummer</translation>
+    </message>
+    <message>
+        <location line="+88"/>
+        <source>Unable to write file &quot;%1&quot;: its controller records were not read completely and would be lost</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: ihre Controller-Einträge wurden nicht vollständig gelesen und würden verloren gehen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unable to write file &quot;%1&quot;: the settings in it were not read and would be lost</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: ihre Einstellungen wurden nicht gelesen und würden verloren gehen</translation>
+    </message>
+    <message>
+        <location line="-18"/>
+        <location line="+7"/>
+        <location line="+3"/>
+        <source>Unable to write file &quot;%1&quot;</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,637 @@
+// The main window connected to real driver processes: our simulator and the scripted fake
+// driver, each started as the window's child.
+#include "driverid.h"
+#include "globals.h"
+#include "io_dialog.h"
+#include "mainwindow.h"
+#include "messageboxanswerer.h"
+#include "settings.h"
+#include "testpaths.h"
+
+#include <QAction>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QWidgetAction>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace {
+
+const int waitMs = 20000;
+
+const QString stoppedStyle = QStringLiteral("background-color:MediumSeaGreen");
+const QString waitingStyle = QStringLiteral("background-color:yellow");
+const QString connectedStyle = QStringLiteral("background-color:Tomato");
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray json(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject readJson(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+// A stored record of the NCB section with one square area for group number groupNo (1..16).
+QJsonObject recordWithArea(int ip0, int ip1, int groupNo, double x)
+{
+    QJsonArray polygon;
+    for (const auto& corner : {QPointF(x, 100), QPointF(x + 300, 100), QPointF(x + 300, 400), QPointF(x, 400)})
+        polygon.append(QJsonObject{{"x", corner.x()}, {"y", corner.y()}});
+    const QJsonObject area{{"group", groupNo}, {"labelOffset", QJsonObject{{"x", x}, {"y", 100}}}, {"polygon", polygon}};
+    return {{"ip", QJsonArray{ip0, ip1}}, {"since", ""}, {"areas", QJsonArray{area}}};
+}
+
+// One line of a fake driver script that writes the frame.
+QString frameLine(const QJsonObject& frame)
+{
+    return QStringLiteral("out ") + QString::fromUtf8(json(frame)) + QStringLiteral("\\0");
+}
+
+QString infoLine(const QJsonObject& info)
+{
+    return frameLine({{"id", Driver_ID.toString()}, {"info", info}});
+}
+
+QString eventLine(const QString& event, const QJsonValue& data)
+{
+    return infoLine({{"event", event}, {"data", data}});
+}
+
+QJsonObject channel(int number, const QString& port)
+{
+    return {{"channel", number}, {"port", QJsonObject{{"name", port}}}};
+}
+
+QJsonObject connectIndication(int ch, int ip0, int ip1)
+{
+    return {{"ch", ch}, {"ip", QJsonArray{ip0, ip1}}, {"mac", QJsonArray{1, 2, 3, 4}}, {"rm", false}};
+}
+
+// A driver named "fake 2.1" with one NCB at 5.3 on channel 0.
+const QStringList greeterAndChannel = {
+    eventLine("greeter", QJsonObject{{"name", "fake"}, {"version", "2.1"}}),
+    eventLine("channels", QJsonArray{channel(0, "COM4")}),
+};
+const QStringList oneNcbConnection = greeterAndChannel
+                                     + QStringList{eventLine("connect_indication", connectIndication(0, 5, 3)),
+                                                   eventLine("init_done", QJsonObject())};
+
+template <typename T>
+T* child(MainWindow& window, const char* name)
+{
+    T* found = window.findChild<T*>(QLatin1String(name));
+    if (found == nullptr)
+        qFatal("no %s", name);
+    return found;
+}
+
+QString statusText(MainWindow& window)
+{
+    return child<QLabel>(window, "statusLabel")->text();
+}
+
+QString connectStyle(MainWindow& window)
+{
+    return child<QPushButton>(window, "connectButton")->styleSheet();
+}
+
+QAction* connectEntry(MainWindow& window)
+{
+    return child<QAction>(window, "actionConnectDriver");
+}
+
+// The NCB buttons of the tool bar, in tool-bar order.
+QList<QPushButton*> unitButtons(MainWindow& window)
+{
+    QList<QPushButton*> buttons;
+    for (QAction* action : child<QToolBar>(window, "mainToolBar")->actions()) {
+        auto* widgetAction = qobject_cast<QWidgetAction*>(action);
+        auto* button = widgetAction ? qobject_cast<QPushButton*>(widgetAction->defaultWidget()) : nullptr;
+        if (button && button->objectName() != QLatin1String("connectButton"))
+            buttons << button;
+    }
+    return buttons;
+}
+
+QStringList buttonTexts(MainWindow& window)
+{
+    QStringList texts;
+    for (QPushButton* button : unitButtons(window))
+        texts << button->text();
+    return texts;
+}
+
+QStringList buttonStyles(MainWindow& window)
+{
+    QStringList styles;
+    for (QPushButton* button : unitButtons(window))
+        styles << button->styleSheet();
+    return styles;
+}
+
+// Group ids of the areas drawn on the site map.
+std::set<int> areasOnMap(MainWindow& window)
+{
+    std::set<int> ids;
+    for (QGraphicsItem* item : child<QGraphicsView>(window, "graphicsView")->scene()->items()) {
+        if (qgraphicsitem_cast<QGraphicsPolygonItem*>(item))
+            ids.insert(item->data(0).toInt());
+    }
+    return ids;
+}
+
+int groupId(int ip0, int ip1, int index)
+{
+    return ip0 << 16 | ip1 << 8 | index;
+}
+
+void verifyStopped(MainWindow& window)
+{
+    QCOMPARE(window.link(), nullptr);
+    QCOMPARE(statusText(window), QStringLiteral("Not connected"));
+    QCOMPARE(connectStyle(window), stoppedStyle);
+    QVERIFY(connectEntry(window)->isEnabled());
+    QCOMPARE(connectEntry(window)->text(), QStringLiteral("Connect Driver"));
+    QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(unitButtons(window).isEmpty());
+    QVERIFY(ncbs.units.empty());
+    QVERIFY(ncbs.infos.empty());
+    QCOMPARE(currentNCB, &NCB::Null);
+    QVERIFY(areasOnMap(window).empty());
+    QCOMPARE(child<QLineEdit>(window, "groupField_1")->text(), QString());
+}
+
+void verifyWaiting(MainWindow& window)
+{
+    QVERIFY(window.link() != nullptr);
+    QCOMPARE(statusText(window), QStringLiteral("Waiting for connection"));
+    QCOMPARE(connectStyle(window), waitingStyle);
+    QVERIFY(!connectEntry(window)->isEnabled());
+    QCOMPARE(window.cursor().shape(), Qt::WaitCursor);
+    QVERIFY(requestPending);
+}
+
+// The titles and texts seen, without the toast of the connection: a notice that arrives while
+// the toast is open is shown on top of it.
+QStringList withoutConnectedToast(const QStringList& seen)
+{
+    QStringList rest = seen;
+    rest.removeAll(QStringLiteral("Connection established"));
+    rest.removeAll(QStringLiteral("Connected to fake 2.1 [5.3]"));
+    return rest;
+}
+
+// Presses the default or escape button of every message box as soon as it is shown, and runs
+// onShown first. Unlike a polling answerer it closes a box before any timer of the window
+// can fire.
+class ImmediateAnswerer : public QObject
+{
+public:
+    std::function<void(QMessageBox*)> onShown;
+    QStringList texts;
+
+    ImmediateAnswerer() { qApp->installEventFilter(this); }
+    ~ImmediateAnswerer() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show) {
+            texts << box->text();
+            if (onShown)
+                onShown(box);
+            QTimer::singleShot(0, box, [box] {
+                QAbstractButton* button = box->defaultButton() ? box->defaultButton() : box->escapeButton();
+                if (button == nullptr)
+                    button = box->buttons().value(0);
+                if (button != nullptr)
+                    button->click();
+                else
+                    box->done(0);
+            });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class TestConnection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void simulatorConnectsDisconnectsAndReconnects();
+    void driverMenuStoresPathAndStarts_data();
+    void driverMenuStoresPathAndStarts();
+    void emptyDriverPathStartsNothing();
+    void disconnectAsksFirst();
+    void badEventsAreShown_data();
+    void badEventsAreShown();
+    void fatalExceptionEndsConnection();
+    void driverExitingWithErrorIsShown();
+    void noNcbFoundAsksToTryAgain_data();
+    void noNcbFoundAsksToTryAgain();
+    void scenarioSwitchIsToasted();
+    void fatalExceptionDuringTransactionFailsIt();
+    void noticesDuringOpenBoxKeepTheLink();
+
+private:
+    void writeSite(const QJsonArray& records);
+    QString writeScript(const QStringList& lines);
+    // Settings read from the prepared files, with the given driver program.
+    void loadSettings(const QString& driverPath);
+    void connectByScript(const QStringList& lines, MessageBoxAnswerer& answerer);
+
+    std::unique_ptr<QTemporaryDir> home;
+    QString dataDir;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<MainWindow> window;
+    int scripts = 0;
+};
+
+void TestConnection::initTestCase()
+{
+    // The Driver menu names its programs relative to the run directory.
+    QVERIFY(QDir::setCurrent(TestPaths::runDir()));
+}
+
+void TestConnection::init()
+{
+    home = std::make_unique<QTemporaryDir>();
+    QVERIFY(home->isValid());
+    // The driver children inherit these, so the simulator keeps its files here too.
+    qputenv("XDG_DATA_HOME", home->filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", home->filePath(QStringLiteral("config")).toUtf8());
+    qunsetenv("FAKEDRIVER_SCRIPT");
+    dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QVERIFY(QDir().mkpath(dataDir));
+    writeSite(QJsonArray());
+    settings = std::make_unique<Settings>();
+    window = std::make_unique<MainWindow>();
+}
+
+void TestConnection::cleanup()
+{
+    window.reset();
+    settings.reset();
+    home.reset();
+}
+
+void TestConnection::writeSite(const QJsonArray& records)
+{
+    writeFile(dataDir + QStringLiteral("/all.cnf"), R"({"timestamp": "1"})");
+    writeFile(dataDir + QStringLiteral("/gen.cnf"), R"({"driver": "", "language": "en", "picture": ""})");
+    writeFile(dataDir + QStringLiteral("/gui.cnf"), "{}");
+    writeFile(dataDir + QStringLiteral("/ncb.cnf"), json({{"ncbs", records}}));
+}
+
+QString TestConnection::writeScript(const QStringList& lines)
+{
+    const QString path = home->filePath(QStringLiteral("script%1.txt").arg(++scripts));
+    writeFile(path, lines.join(QLatin1Char('\n')).toUtf8());
+    return path;
+}
+
+void TestConnection::loadSettings(const QString& driverPath)
+{
+    settings->load(Settings::settings_t::all);
+    settings->driver = driverPath.toStdString();
+    window->setSettings(qApp, settings.get());
+    window->show();
+}
+
+void TestConnection::connectByScript(const QStringList& lines, MessageBoxAnswerer& answerer)
+{
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(lines).toUtf8());
+    loadSettings(TestPaths::fakeDriver());
+    window->start();
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.titles().contains(QStringLiteral("Connection established")), waitMs);
+    // Requests are free once the toast has closed.
+    QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+}
+
+
+void TestConnection::simulatorConnectsDisconnectsAndReconnects()
+{
+    // Channels in file order: the radio devices 5.2 and 5.1 first, then the direct port as 1.1.
+    const QString networkDir = home->filePath(QStringLiteral("data/veltoncb"));
+    QVERIFY(QDir().mkpath(networkDir));
+    writeFile(networkDir + QStringLiteral("/config.net"),
+              R"({"net": [{"name": "COM3", "type": "lrr", "master_id": 5, "ncbs": [{"submaster_id": 2}, {"submaster_id": 1}]},
+                          {"name": "COM1", "type": "direct"}]})");
+    writeSite({recordWithArea(1, 1, 1, 100), recordWithArea(5, 2, 16, 1000)});
+    loadSettings(TestPaths::simulator());
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    const QString connectedText = QStringLiteral("Connected to VeltoMOC 1.0 [1.1,5.1,5.2]");
+    auto* connectButton = child<QPushButton>(*window, "connectButton");
+
+    for (int round = 0; round < 2; ++round) {
+        if (round == 0)
+            window->start();
+        else
+            connectButton->click();
+        verifyWaiting(*window);
+
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
+        QCOMPARE(answerer.titles(), QStringList{"Connection established"});
+        QCOMPARE(answerer.texts(), QStringList{connectedText});
+        QCOMPARE(statusText(*window), connectedText);
+        QCOMPARE(connectStyle(*window), connectedStyle);
+        QVERIFY(connectEntry(*window)->isEnabled());
+        QCOMPARE(connectEntry(*window)->text(), QStringLiteral("Disconnect Driver"));
+        QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(!requestPending);
+
+        QCOMPARE(buttonTexts(*window), (QStringList{"1.1", "5.1", "5.2"}));
+        QCOMPARE(buttonStyles(*window), (QStringList{"background-color:yellow", "background-color:lightGray",
+                                                     "background-color:lightGray"}));
+        QCOMPARE(QString::fromStdString(currentNCB->toString()), QStringLiteral("1.1"));
+        QCOMPARE(currentNCB->name, std::string("COM1"));
+        QCOMPARE(child<QLineEdit>(*window, "liveIP1")->text(), QStringLiteral("001"));
+        QCOMPARE(child<QLineEdit>(*window, "liveIP2")->text(), QStringLiteral("001"));
+        QCOMPARE(areasOnMap(*window), (std::set<int>{groupId(1, 1, 0), groupId(5, 2, 15)}));
+        // 5.1 had no record: it got one, and the section was saved with it.
+        QCOMPARE(readJson(dataDir + QStringLiteral("/ncb.cnf")).value("ncbs").toArray().size(), 3);
+
+        answerer.clear();
+        connectButton->click();
+        QCOMPARE(answerer.texts(), QStringList{"Do you really want to disconnect the NCB?"});
+        verifyStopped(*window);
+        answerer.clear();
+    }
+}
+
+void TestConnection::driverMenuStoresPathAndStarts_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QStringList>("boxes");
+
+    const QStringList didNotStart{"Unable to attach driver", "<<ERROR>>Driver error: ./VeltoNCB.exe, [Error 0]",
+                                  "Prozess didn't start"};
+    const QString unwritable = QStringLiteral("Unable to write file");
+    QTest::newRow("live") << "actionLive" << true << "./VeltoNCB.exe" << "./VeltoNCB.exe" << didNotStart;
+    QTest::newRow("simulation") << "actionSimulation" << true << "./VeltoMOC.exe" << "./VeltoMOC.exe"
+                                << QStringList{"Connected to VeltoMOC 1.0 [1.1,2.1,2.2,2.3]"};
+    QTest::newRow("live, not saved") << "actionLive" << false << "" << "./VeltoNCB" << didNotStart + QStringList{unwritable};
+    QTest::newRow("simulation, not saved") << "actionSimulation" << false << "" << ""
+                                           << QStringList{unwritable, "Connected to VeltoMOC 1.0 [1.1,2.1,2.2,2.3]"};
+}
+
+void TestConnection::driverMenuStoresPathAndStarts()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, writable);
+    QFETCH(QString, stored);
+    QFETCH(QString, kept);
+    QFETCH(QStringList, boxes);
+
+    QVERIFY(!QFile::exists(QStringLiteral("./VeltoNCB.exe")));
+    loadSettings(QString());
+    if (!writable)
+        settings->dir = home->filePath(QStringLiteral("missing")).toStdString();
+    MessageBoxAnswerer answerer;
+    child<QAction>(*window, action.toLatin1().constData())->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), boxes.size(), waitMs);
+
+    // The box texts, the saving one cut after its fixed part.
+    QStringList seen;
+    for (const QString& text : answerer.texts())
+        seen << (text.startsWith("Unable to write file") ? QStringLiteral("Unable to write file") : text);
+    seen.sort();
+    boxes.sort();
+    QCOMPARE(seen, boxes);
+    QCOMPARE(QString::fromStdString(settings->driver), kept);
+    QCOMPARE(readJson(dataDir + QStringLiteral("/gen.cnf")).value("driver").toString(), stored);
+    if (kept.contains("VeltoNCB"))
+        verifyStopped(*window);
+    else
+        QCOMPARE(connectStyle(*window), connectedStyle);
+}
+
+void TestConnection::emptyDriverPathStartsNothing()
+{
+    loadSettings(QString());
+    MessageBoxAnswerer answerer;
+    window->start();
+    QCOMPARE(answerer.titles(), QStringList{"Error"});
+    QCOMPARE(answerer.texts(), QStringList{"No driver configured"});
+    verifyStopped(*window);
+}
+
+void TestConnection::disconnectAsksFirst()
+{
+    // A driver that never reports anything: the link stays waiting.
+    qputenv("FAKEDRIVER_SCRIPT", writeScript({}).toUtf8());
+    loadSettings(TestPaths::fakeDriver());
+    window->start();
+    verifyWaiting(*window);
+
+    MessageBoxAnswerer answerer(QMessageBox::No);
+    child<QPushButton>(*window, "connectButton")->click();
+    QCOMPARE(answerer.texts(), QStringList{"Do you really want to disconnect the NCB?"});
+    QVERIFY(window->link() != nullptr);
+    QCOMPARE(connectStyle(*window), waitingStyle);
+
+    answerer.setAnswer(QMessageBox::Yes);
+    child<QPushButton>(*window, "connectButton")->click();
+    QCOMPARE(answerer.count(), 2);
+    verifyStopped(*window);
+    window->stop();
+    verifyStopped(*window);
+}
+
+void TestConnection::badEventsAreShown_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    const QString information = QStringLiteral("Information");
+    QTest::newRow("channel without channel")
+        << QStringList{eventLine("channels", QJsonArray{QJsonObject{{"port", QJsonObject{{"name", "COM4"}}}}})}
+        << information << "Missing channel in info indication";
+    QTest::newRow("indication without channel")
+        << greeterAndChannel + QStringList{eventLine("connect_indication", QJsonObject{{"ip", QJsonArray{5, 3}}})}
+        << information << "Missing channel in info indication";
+    QJsonObject shortIp = connectIndication(0, 5, 3);
+    shortIp["ip"] = QJsonArray{5};
+    QTest::newRow("malformed IP") << greeterAndChannel + QStringList{eventLine("connect_indication", shortIp)}
+                                  << information << "Malformed IP address in info indication";
+    QJsonObject shortMac = connectIndication(0, 5, 3);
+    shortMac["mac"] = QJsonArray{1, 2, 3};
+    QTest::newRow("malformed MAC") << greeterAndChannel + QStringList{eventLine("connect_indication", shortMac)}
+                                   << information << "Malformed MAC address in info indication";
+    QTest::newRow("unknown channel")
+        << greeterAndChannel + QStringList{eventLine("connect_indication", connectIndication(7, 5, 3))} << information
+        << "Channel 7 not found";
+    QTest::newRow("second channels")
+        << greeterAndChannel + QStringList{eventLine("channels", QJsonArray{channel(0, "COM5")})} << information
+        << "Unable to register NCB object";
+    QTest::newRow("unknown event") << QStringList{eventLine("bogus", QJsonObject())} << "Warning"
+                                   << "Received event with unknown type \"bogus\"";
+    QTest::newRow("no event") << QStringList{infoLine({{"data", 1}})} << "Warning"
+                              << "Received info event without event type";
+    QTest::newRow("unknown indication")
+        << QStringList{eventLine("indication", QJsonObject{{"what", "power"}, {"time", "2024-03-01 18:05:00"}})}
+        << "Warning" << "Received indication with unknown what \"power\"";
+    QTest::newRow("no JSON") << QStringList{QStringLiteral("out not json\\0")} << information
+                             << "Json parse error: illegal value";
+}
+
+void TestConnection::badEventsAreShown()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(lines).toUtf8());
+    loadSettings(TestPaths::fakeDriver());
+    MessageBoxAnswerer answerer;
+    window->start();
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
+    QCOMPARE(answerer.titles(), QStringList{title});
+    QCOMPARE(answerer.texts(), QStringList{text});
+    // A bad event ends nothing: the link still waits for the driver.
+    QVERIFY(window->link() != nullptr);
+    QCOMPARE(statusText(*window), QStringLiteral("Waiting for connection"));
+}
+
+void TestConnection::fatalExceptionEndsConnection()
+{
+    MessageBoxAnswerer answerer(QMessageBox::No);
+    connectByScript(oneNcbConnection + QStringList{frameLine({{"exception", "boom"}, {"erc", 4096}, {"ch", -1}})},
+                    answerer);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 4, waitMs);
+    QCOMPARE(withoutConnectedToast(answerer.titles()), (QStringList{"Error", "Connection lost", "Enquiry"}));
+    QCOMPARE(withoutConnectedToast(answerer.texts()), (QStringList{"System error\nboom", "System error\nboom", "Try again?"}));
+    verifyStopped(*window);
+}
+
+void TestConnection::driverExitingWithErrorIsShown()
+{
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel + QStringList{"exit 3"}).toUtf8());
+    loadSettings(TestPaths::fakeDriver());
+    MessageBoxAnswerer answerer;
+    window->start();
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
+    QCOMPARE(answerer.titles(), QStringList{"Information"});
+    QCOMPARE(answerer.texts(), QStringList{"<<EVENT>>Driver exit: [Exit code 3/0]"});
+}
+
+void TestConnection::noNcbFoundAsksToTryAgain_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("finalStatus");
+    QTest::newRow("no") << int(QMessageBox::No) << "Not connected";
+    QTest::newRow("yes") << int(QMessageBox::Yes) << "Connected to fake 2.1 [5.3]";
+}
+
+void TestConnection::noNcbFoundAsksToTryAgain()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, finalStatus);
+
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel + QStringList{eventLine("init_done", QJsonObject())}).toUtf8());
+    loadSettings(TestPaths::fakeDriver());
+    MessageBoxAnswerer answerer{QMessageBox::StandardButton(answer)};
+    window->start();
+    // Only a second driver started after "Try again?" finds an NCB.
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection).toUtf8());
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.count() >= 2, waitMs);
+    QCOMPARE(answerer.titles().mid(0, 2), (QStringList{"Connection lost", "Enquiry"}));
+    QCOMPARE(answerer.texts().mid(0, 2), (QStringList{"No NCB's found", "Try again?"}));
+    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), finalStatus, waitMs);
+    if (answer == QMessageBox::No)
+        verifyStopped(*window);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.titles().value(2), QStringLiteral("Connection established"), waitMs);
+}
+
+void TestConnection::scenarioSwitchIsToasted()
+{
+    const QJsonObject payload{{"addr", QJsonArray{5, 3, 2}}, {"br", 128}, {"ntx", 4}};
+    const QJsonObject indication{{"time", "2024-03-01 18:05:00"}, {"what", "scen_ind"}, {"payload", payload}};
+    MessageBoxAnswerer answerer;
+    connectByScript(oneNcbConnection + QStringList{eventLine("indication", indication)}, answerer);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 2, waitMs);
+    QCOMPARE(withoutConnectedToast(answerer.titles()), QStringList{"Message"});
+    QCOMPARE(withoutConnectedToast(answerer.texts()),
+             QStringList{"Scenario switch at: 18:05:00 for group: 3.2,\n  brightness: 50, sent 4 times"});
+    QCOMPARE(connectStyle(*window), connectedStyle);
+}
+
+void TestConnection::fatalExceptionDuringTransactionFailsIt()
+{
+    MessageBoxAnswerer answerer(QMessageBox::No);
+    connectByScript(oneNcbConnection
+                        + QStringList{"await getMaxBr", frameLine({{"exception", "boom"}, {"erc", 4096}, {"ch", -1}})},
+                    answerer);
+    IO_Dialog dialog(window.get(), window->link(), nullptr);
+    QJsonObject request{{"cmd", "getMaxBr"}};
+    // The notice ends the link while the dialog waits for its answer.
+    QCOMPARE(dialog.transmit(request, 0), 0);
+    QCOMPARE(answerer.titles(), (QStringList{"Connection established", "Error", "Connection lost", "Enquiry"}));
+    verifyStopped(*window);
+    QVERIFY(!requestPending);
+}
+
+void TestConnection::noticesDuringOpenBoxKeepTheLink()
+{
+    {
+        MessageBoxAnswerer answerer;
+        connectByScript(oneNcbConnection, answerer);
+    }
+    ImmediateAnswerer user;
+    bool burstSent = false;
+    // While the first box is open, the driver reports three more errors; that box is closed
+    // before the timer they armed fires, so their drain is the one the first box belongs to.
+    user.onShown = [&](QMessageBox*) {
+        if (burstSent)
+            return;
+        burstSent = true;
+        for (const char* text : {"second", "third", "fourth"})
+            window->on_error(QString::fromLatin1(text), QString());
+    };
+    window->on_error(QStringLiteral("first"), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(user.texts.size(), 4, waitMs);
+    // Longer than the timer needs to find the queue empty.
+    QTest::qWait(200);
+    QCOMPARE(user.texts, (QStringList{"first", "second", "third", "fourth"}));
+    QVERIFY(window->link() != nullptr);
+    QCOMPARE(connectStyle(*window), connectedStyle);
+    QCOMPARE(statusText(*window), QStringLiteral("Connected to fake 2.1 [5.3]"));
+}
+
+QTEST_MAIN(TestConnection)
+#include "tst_connection.moc"
