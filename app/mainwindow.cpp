@@ -764,11 +764,14 @@ void MainWindow::setCurrentNCB(NCB& ncb)
     if (currentNCB->channel >= 0 && currentNCB->button)
         currentNCB->button->setStyleSheet(unitStyle);
     currentNCB = &ncb;
+    if (!ncb.button)
+        currentNCB = &NCB::Null;
+    // Without a current group the fields name the current unit, so they follow it.
+    if (currentGroup == nullptr)
+        showGroupFields(noGroupText(), false);
     if (ncb.button) {
         ncb.button->setStyleSheet(currentUnitStyle);
         updateTabs();
-    } else {
-        currentNCB = &NCB::Null;
     }
 }
 

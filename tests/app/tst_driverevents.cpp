@@ -448,8 +448,8 @@ void TestDriverEvents::initDoneOrdersButtonsAndSelectsLowest()
     startSilentLink();
     window->on_info(info("greeter", QJsonObject{{"name", "drv"}, {"version", "2.1"}}));
     window->on_info(info("channels", QJsonArray{channel(0, "COM3"), channel(1, "COM4"), channel(2, "COM7")}));
-    window->on_info(info("connect_indication", indication(0, QJsonArray{5, 3})));
     window->on_info(info("connect_indication", indication(2, QJsonArray{1, 200})));
+    window->on_info(info("connect_indication", indication(0, QJsonArray{5, 3})));
     window->on_info(info("init_done"));
 
     const QString text = QStringLiteral("Connected to drv 2.1 [1.200,5.3]");
@@ -457,6 +457,7 @@ void TestDriverEvents::initDoneOrdersButtonsAndSelectsLowest()
     QCOMPARE(buttonTexts(*window), (QStringList{"COM4", "1.200", "5.3"}));
     QCOMPARE(buttonStyles(*window), (QStringList{"lightGray", "yellow", "lightGray"}));
     QCOMPARE(currentNCB, &ncbs.units[2]);
+    QCOMPARE(child<QLineEdit>(*window, "groupField_1")->text(), QStringLiteral("G 200.*"));
     QCOMPARE(child<QLabel>(*window, "statusLabel")->text(), text);
     QCOMPARE(child<QPushButton>(*window, "connectButton")->styleSheet(), QStringLiteral("background-color:Tomato"));
     QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
