@@ -418,9 +418,6 @@ void MainWindow::chooseDriver(const std::string& path, const std::string& pathAf
 
 void MainWindow::restartInfoTimer(int intervalMs)
 {
-    if (infoTimer == nullptr)
-        return;
-    infoTimer->stop();
     infoTimer->start(intervalMs);
 }
 
@@ -750,8 +747,7 @@ void MainWindow::unlinkNCB_Info()
         }
         unit.delGroups();
     }
-    if (scene != nullptr)
-        scene->update(QRectF());
+    scene->update(QRectF());
 }
 
 // --- Selection and page refresh --------------------------------------------------------------
@@ -857,11 +853,11 @@ QString MainWindow::noGroupText() const
 
 void MainWindow::setCurrentGroup(int id)
 {
-    if (scene == nullptr || currentGroup == nullptr)
+    if (currentGroup == nullptr || Group::fromId(id).channel < 0)
         return;
-    if (Group::fromId(id).channel >= 0)
-        scene->setSelectGroup(id, false);
-    if (scene != nullptr && currentGroup != nullptr && Group::fromId(id).channel >= 0)
+    scene->setSelectGroup(id, false);
+    // Deselecting reports no group to on_groupChange, which may forget the current group.
+    if (currentGroup != nullptr)
         scene->setSelectGroup(id, true);
 }
 

@@ -86,7 +86,6 @@ void IO_Dialog::startTimeout(int timeoutMs)
         timeoutTimer->setSingleShot(true);
         connect(timeoutTimer, &QTimer::timeout, this, &IO_Dialog::timeout_slot);
     }
-    timeoutTimer->stop();
     timeoutTimer->start(timeoutMs);
 }
 

@@ -142,13 +142,18 @@ const char* Settings::fileName(settings_t which)
     return "???.cnf";
 }
 
+QString Settings::sectionPath(const std::string& sectionDir, settings_t which)
+{
+    return QString::fromStdString(sectionDir) + QLatin1Char('/') + QLatin1String(fileName(which));
+}
+
 void Settings::load(settings_t which)
 {
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     // An empty location would otherwise mean the working directory.
     if (dataDir.isEmpty() || !QDir().mkpath(dataDir))
         throw failure(tr("Unable to create \"%1\"").arg(dataDir));
-    if (QFile::exists(dataDir + QLatin1Char('/') + QLatin1String(fileName(settings_t::all)))) {
+    if (QFile::exists(sectionPath(dataDir.toStdString(), settings_t::all))) {
         firstStartUnfinished = false;
         load_direct(dataDir.toStdString(), which);
     } else {
@@ -191,7 +196,7 @@ void Settings::load_direct(const std::string& dir, settings_t which)
         load_direct(dir, settings_t::gui);
         which = settings_t::ncb;
     }
-    const QString path = QString::fromStdString(dir) + QLatin1Char('/') + QLatin1String(fileName(which));
+    const QString path = sectionPath(dir, which);
     qDebug().noquote() << "Load from" << path;
     this->dir = dir;
     markUnread(dir, which);
@@ -216,7 +221,7 @@ void Settings::load_direct(const std::string& dir, settings_t which)
 // A missing or empty file holds nothing that a save could lose.
 void Settings::markUnread(const std::string& sectionDir, settings_t which)
 {
-    const QFileInfo file(QString::fromStdString(sectionDir) + QLatin1Char('/') + QLatin1String(fileName(which)));
+    const QFileInfo file(sectionPath(sectionDir, which));
     if (file.isFile() && file.size() > 0)
         unreadSections.insert(which);
     else
@@ -275,15 +280,15 @@ void Settings::readRecord(const QJsonObject& record)
     const QJsonArray ip = ipValue.toArray();
     if (!ipValue.isArray() || ip.size() != 2)
         throw failure(tr("Settings: Invalid IP address in NCB_Info"));
-    const auto first = static_cast<std::uint8_t>(ip.at(0).toInt());
-    const auto second = static_cast<std::uint8_t>(ip.at(1).toInt());
-    const std::uint16_t key = static_cast<std::uint16_t>(first << 8 | second);
-    if (first == 0 || ncbs.infos.count(key) != 0)
+    const std::uint8_t address[2] = {static_cast<std::uint8_t>(ip.at(0).toInt()),
+                                     static_cast<std::uint8_t>(ip.at(1).toInt())};
+    const std::uint16_t key = NCB_Registry::addressKey(address);
+    if (address[0] == 0 || ncbs.infos.count(key) != 0)
         throw failure(tr("Settings: Duplicate IP address in NCB_Info"));
 
     NCB_Info& info = ncbs.infos.emplace(key, NCB_Info{}).first->second;
-    info.ip[0] = first;
-    info.ip[1] = second;
+    info.ip[0] = address[0];
+    info.ip[1] = address[1];
     const QJsonArray areas = record.value(QLatin1String("areas")).toArray();
     for (const QJsonValue& area : areas)
         readArea(info, area.toObject());
@@ -366,11 +371,10 @@ QJsonObject Settings::ncbObject()
 
 void Settings::writeSection(settings_t which, const QJsonObject& top) const
 {
-    const QString name = QLatin1String(fileName(which));
     // Without a directory the path would point at the file-system root.
     if (dir.empty())
-        throw failure(tr("Unable to write file \"%1\"").arg(name));
-    const QString path = QString::fromStdString(dir) + QLatin1Char('/') + name;
+        throw failure(tr("Unable to write file \"%1\"").arg(QLatin1String(fileName(which))));
+    const QString path = sectionPath(dir, which);
     if (unreadSections.count(which) != 0)
         throw failure(unreadMessage(which, path));
     // A failed write leaves the previous file in place.

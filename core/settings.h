@@ -79,6 +79,7 @@ public:
 
 private:
     static const char* fileName(settings_t which);
+    static QString sectionPath(const std::string& sectionDir, settings_t which);
     void firstStart(const QString& dataDir);
     static QJsonObject readSection(const QString& path);
     void readGen(const QJsonObject& top);

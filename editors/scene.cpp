@@ -119,21 +119,23 @@ void Scene::setSettings(Settings* settings)
 void Scene::setLabelFont(const QFont& font)
 {
     labelFont = font;
-    for (const NCB& ncb : ncbs.units)
-        for (unsigned i = 0; i < 16; ++i)
-            if (const auto& items = ncb.getGroup(i).groupArea)
-                items->setLabelFont(font);
+    forEachArea([&](GroupArea& items) { items.setLabelFont(font); });
     update();
 }
 
 void Scene::setLabelColor(const QColor& color)
 {
     labelColor = color;
+    forEachArea([&](GroupArea& items) { items.setLabelColor(color); });
+    update();
+}
+
+void Scene::forEachArea(const std::function<void(GroupArea&)>& apply)
+{
     for (const NCB& ncb : ncbs.units)
         for (unsigned i = 0; i < 16; ++i)
             if (const auto& items = ncb.getGroup(i).groupArea)
-                items->setLabelColor(color);
-    update();
+                apply(*items);
 }
 
 bool Scene::hasArea(const Group& group)

@@ -64,6 +64,7 @@ private:
 
     static bool hasArea(const Group& group);
     static void applyLook(GroupArea& items, Look look);
+    static void forEachArea(const std::function<void(GroupArea&)>& apply);
     void press(QGraphicsSceneMouseEvent* event);
     void move(QGraphicsSceneMouseEvent* event);
     void release(QGraphicsSceneMouseEvent* event);

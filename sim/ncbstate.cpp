@@ -27,6 +27,11 @@ QJsonObject failuresToJson(const QHash<QString, int>& failures)
 
 } // namespace
 
+bool NcbState::isControlSource(const QString& letter)
+{
+    return letter.size() == 1 && QStringLiteral("BSKM").contains(letter);
+}
+
 NcbState NcbState::fromJson(const QJsonObject& object)
 {
     NcbState state;
@@ -35,7 +40,7 @@ NcbState NcbState::fromJson(const QJsonObject& object)
     state.release = object.value("release").toString(state.release);
     JsonRead::integer(object.value("maxBr"), 20, 100, &state.maxBr);
     const QString source = object.value("cs").toString();
-    if (source.size() == 1 && QStringLiteral("BSKM").contains(source))
+    if (isControlSource(source))
         state.controlSource = source.at(0);
     JsonRead::integer(object.value("ntx"), 1, 16, &state.ntx);
     state.clockOffsetMs = qint64(object.value("clockOffsetMs").toDouble());

@@ -24,6 +24,7 @@ struct NcbState
     ScenarioSchedule schedule;
     std::array<GroupState, 16> groups;
 
+    static bool isControlSource(const QString& letter);
     static NcbState fromJson(const QJsonObject& object);
     QJsonObject toJson() const;
 };

@@ -10,6 +10,11 @@
 #include <QSet>
 #include <QStandardPaths>
 
+QString ChannelSpec::address() const
+{
+    return QStringLiteral("%1.%2").arg(ip0).arg(ip1);
+}
+
 namespace {
 
 QSet<int> lrrMasterIds(const QJsonArray& ports)

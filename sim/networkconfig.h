@@ -12,6 +12,9 @@ struct ChannelSpec
     quint8 ip0 = 0;
     quint8 ip1 = 0;
     bool remote = false;
+
+    // The NCB's address as "ip0.ip1", the key of its stored state.
+    QString address() const;
 };
 
 // The simulated network: the network editor's "config.net", or the built-in site without it.

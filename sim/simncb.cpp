@@ -28,18 +28,25 @@ QString compact(const QJsonObject& object)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-QString wholeNumberProblem(const char* what, int min, int max)
+QString notWholeNumberText(const char* what, int min, int max)
 {
     return QStringLiteral("%1 must be a whole number %2..%3").arg(QLatin1String(what)).arg(min).arg(max);
 }
 
+// Empty when `value` is a whole number min..max.
+QString wholeNumberProblem(const QJsonValue& value, const char* what, int min, int max)
+{
+    int number = 0;
+    return JsonRead::integer(value, min, max, &number) ? QString() : notWholeNumberText(what, min, max);
+}
+
 } // namespace
 
-SimNcb::SimNcb(int channel, const ChannelSpec& spec, const NcbState& state, const SimClock& clock,
+SimNcb::SimNcb(int channel, const ChannelSpec& channelSpec, const NcbState& state, const SimClock& clock,
                QObject* parent)
     : QObject(parent)
     , channel(channel)
-    , spec(spec)
+    , channelSpec(channelSpec)
     , state(state)
     , clock(clock)
     , jobTimer(new QTimer(this))
@@ -93,12 +100,12 @@ bool SimNcb::knowsCommand(const QString& cmd)
 
 QString SimNcb::address() const
 {
-    return QStringLiteral("%1.%2").arg(spec.ip0).arg(spec.ip1);
+    return channelSpec.address();
 }
 
 QJsonObject SimNcb::channelEntry() const
 {
-    return {{"channel", channel}, {"port", QJsonObject{{"name", spec.portName}}}};
+    return {{"channel", channel}, {"port", QJsonObject{{"name", channelSpec.portName}}}};
 }
 
 bool SimNcb::answers() const
@@ -110,9 +117,9 @@ QJsonObject SimNcb::connectIndication() const
 {
     // The MAC is made from the address so that it is unique as well.
     return {{"ch", channel},
-            {"ip", QJsonArray{spec.ip0, spec.ip1}},
-            {"mac", QJsonArray{0x56, 0x4d, spec.ip0, spec.ip1}},
-            {"rm", spec.remote}};
+            {"ip", QJsonArray{channelSpec.ip0, channelSpec.ip1}},
+            {"mac", QJsonArray{0x56, 0x4d, channelSpec.ip0, channelSpec.ip1}},
+            {"rm", channelSpec.remote}};
 }
 
 void SimNcb::handle(const QString& cmd, const QString& id, const QJsonObject& request)
@@ -163,9 +170,9 @@ int SimNcb::jobDuration(JobLength length) const
 {
     switch (length) {
     case JobLength::Short:
-        return spec.remote ? shortJobRemoteMs : shortJobDirectMs;
+        return channelSpec.remote ? shortJobRemoteMs : shortJobDirectMs;
     case JobLength::Long:
-        return spec.remote ? longJobRemoteMs : longJobDirectMs;
+        return channelSpec.remote ? longJobRemoteMs : longJobDirectMs;
     case JobLength::Reboot:
         break;
     }
@@ -262,7 +269,7 @@ void SimNcb::switchGroup(const SceneryRecord& record, const QDateTime& minute)
     burnUntilNow();
     state.groups[record.grNo - 1].br = record.br;
     debugLog(QStringLiteral("scenario sets group %1 to %2").arg(record.grNo).arg(record.br));
-    const QJsonObject payload{{"addr", QJsonArray{spec.ip0, spec.ip1, record.grNo}},
+    const QJsonObject payload{{"addr", QJsonArray{channelSpec.ip0, channelSpec.ip1, record.grNo}},
                               {"br", record.br},
                               {"ntx", state.ntx}};
     emit info(QStringLiteral("indication"),
@@ -273,22 +280,19 @@ void SimNcb::switchGroup(const SceneryRecord& record, const QDateTime& minute)
 
 QString SimNcb::checkMaxBr(const QJsonValue& data) const
 {
-    int value = 0;
-    return JsonRead::integer(data, 20, 100, &value) ? QString() : wholeNumberProblem("\"data\"", 20, 100);
+    return wholeNumberProblem(data, "\"data\"", 20, 100);
 }
 
 QString SimNcb::checkControlSource(const QJsonValue& data) const
 {
-    const QString letter = data.toString();
-    if (letter.size() == 1 && QStringLiteral("BSKM").contains(letter))
+    if (NcbState::isControlSource(data.toString()))
         return {};
     return QStringLiteral("\"data\" must be \"B\", \"S\", \"K\" or \"M\"");
 }
 
 QString SimNcb::checkNtx(const QJsonValue& data) const
 {
-    int value = 0;
-    return JsonRead::integer(data, 1, 16, &value) ? QString() : wholeNumberProblem("\"data\"", 1, 16);
+    return wholeNumberProblem(data, "\"data\"", 1, 16);
 }
 
 QString SimNcb::checkClock(const QJsonValue& data) const
@@ -305,7 +309,7 @@ QString SimNcb::checkClock(const QJsonValue& data) const
     int values[7] = {};
     for (int i = 0; i < 7; ++i) {
         if (!JsonRead::integer(object.value(members[i].key), members[i].min, members[i].max, &values[i]))
-            return wholeNumberProblem(members[i].key, members[i].min, members[i].max);
+            return notWholeNumberText(members[i].key, members[i].min, members[i].max);
     }
     if (!QDate(2000 + values[2], values[1], values[0]).isValid())
         return QStringLiteral("no such date");
@@ -320,22 +324,19 @@ QString SimNcb::checkBrightness(const QJsonValue& data) const
         if (ip.size() != 4 || !JsonRead::integer(ip.at(i), 0, 255, &bytes[i]))
             return QStringLiteral("\"ip\" must hold four whole numbers 0..255");
     }
-    if (bytes[0] != spec.ip0 || bytes[1] != spec.ip1)
+    if (bytes[0] != channelSpec.ip0 || bytes[1] != channelSpec.ip1)
         return QStringLiteral("%1.%2 is not the address of NCB %3").arg(bytes[0]).arg(bytes[1]).arg(address());
     if (bytes[2] < 1 || bytes[2] > 16)
         return QStringLiteral("the third address byte must be a group number 1..16");
-    int br = 0;
-    return JsonRead::integer(data.toObject().value("br"), 0, 255, &br) ? QString() : wholeNumberProblem("\"br\"", 0, 255);
+    return wholeNumberProblem(data.toObject().value("br"), "\"br\"", 0, 255);
 }
 
 QString SimNcb::checkPower(const QJsonValue& data) const
 {
-    int value = 0;
-    if (!JsonRead::integer(data.toObject().value("grNo"), 1, 16, &value))
-        return wholeNumberProblem("\"grNo\"", 1, 16);
-    if (!JsonRead::integer(data.toObject().value("watt"), 0, 65535, &value))
-        return wholeNumberProblem("\"watt\"", 0, 65535);
-    return {};
+    const QString groupProblem = wholeNumberProblem(data.toObject().value("grNo"), "\"grNo\"", 1, 16);
+    if (!groupProblem.isEmpty())
+        return groupProblem;
+    return wholeNumberProblem(data.toObject().value("watt"), "\"watt\"", 0, 65535);
 }
 
 QString SimNcb::checkScenery(const QJsonValue& data) const

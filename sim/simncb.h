@@ -16,7 +16,7 @@ class SimNcb : public QObject
 {
     Q_OBJECT
 public:
-    SimNcb(int channel, const ChannelSpec& spec, const NcbState& state, const SimClock& clock,
+    SimNcb(int channel, const ChannelSpec& channelSpec, const NcbState& state, const SimClock& clock,
            QObject* parent = nullptr);
 
     static bool knowsCommand(const QString& cmd);
@@ -94,7 +94,7 @@ private:
     QJsonValue debugOff(const QJsonValue& data);
 
     const int channel;
-    const ChannelSpec spec;
+    const ChannelSpec channelSpec;
     NcbState state;
     const SimClock& clock;
     bool debug = false;

@@ -71,9 +71,8 @@ bool Simulator::buildNetwork()
     }
     const QVector<ChannelSpec>& specs = network.channels();
     for (int channel = 0; channel < specs.size(); ++channel) {
-        const ChannelSpec& spec = specs.at(channel);
-        const QString address = QStringLiteral("%1.%2").arg(spec.ip0).arg(spec.ip1);
-        auto* ncb = new SimNcb(channel, spec, stateFile.ncb(address), clock, this);
+        const ChannelSpec& channelSpec = specs.at(channel);
+        auto* ncb = new SimNcb(channel, channelSpec, stateFile.ncb(channelSpec.address()), clock, this);
         connect(ncb, &SimNcb::message, this, &Simulator::send);
         connect(ncb, &SimNcb::info, this, &Simulator::sendInfo);
         connect(ncb, &SimNcb::stateChanged, this, &Simulator::saveState);

@@ -7,6 +7,7 @@
 #include "messageboxanswerer.h"
 #include "settings.h"
 #include "testpaths.h"
+#include "windowtesting.h"
 
 #include <QAction>
 #include <QGraphicsPolygonItem>
@@ -35,32 +36,9 @@ const QString stoppedStyle = QStringLiteral("background-color:MediumSeaGreen");
 const QString waitingStyle = QStringLiteral("background-color:yellow");
 const QString connectedStyle = QStringLiteral("background-color:Tomato");
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 QByteArray json(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-QJsonObject readJson(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-}
-
-// A stored record of the NCB section with one square area for group number groupNo (1..16).
-QJsonObject recordWithArea(int ip0, int ip1, int groupNo, double x)
-{
-    QJsonArray polygon;
-    for (const auto& corner : {QPointF(x, 100), QPointF(x + 300, 100), QPointF(x + 300, 400), QPointF(x, 400)})
-        polygon.append(QJsonObject{{"x", corner.x()}, {"y", corner.y()}});
-    const QJsonObject area{{"group", groupNo}, {"labelOffset", QJsonObject{{"x", x}, {"y", 100}}}, {"polygon", polygon}};
-    return {{"ip", QJsonArray{ip0, ip1}}, {"since", ""}, {"areas", QJsonArray{area}}};
 }
 
 // One line of a fake driver script that writes the frame.
@@ -79,11 +57,6 @@ QString eventLine(const QString& event, const QJsonValue& data)
     return infoLine({{"event", event}, {"data", data}});
 }
 
-QJsonObject channel(int number, const QString& port)
-{
-    return {{"channel", number}, {"port", QJsonObject{{"name", port}}}};
-}
-
 QJsonObject connectIndication(int ch, int ip0, int ip1)
 {
     return {{"ch", ch}, {"ip", QJsonArray{ip0, ip1}}, {"mac", QJsonArray{1, 2, 3, 4}}, {"rm", false}};
@@ -98,15 +71,6 @@ const QStringList oneNcbConnection = greeterAndChannel
                                      + QStringList{eventLine("connect_indication", connectIndication(0, 5, 3)),
                                                    eventLine("init_done", QJsonObject())};
 
-template <typename T>
-T* child(MainWindow& window, const char* name)
-{
-    T* found = window.findChild<T*>(QLatin1String(name));
-    if (found == nullptr)
-        qFatal("no %s", name);
-    return found;
-}
-
 QString statusText(MainWindow& window)
 {
     return child<QLabel>(window, "statusLabel")->text();
@@ -120,27 +84,6 @@ QString connectStyle(MainWindow& window)
 QAction* connectEntry(MainWindow& window)
 {
     return child<QAction>(window, "actionConnectDriver");
-}
-
-// The NCB buttons of the tool bar, in tool-bar order.
-QList<QPushButton*> unitButtons(MainWindow& window)
-{
-    QList<QPushButton*> buttons;
-    for (QAction* action : child<QToolBar>(window, "mainToolBar")->actions()) {
-        auto* widgetAction = qobject_cast<QWidgetAction*>(action);
-        auto* button = widgetAction ? qobject_cast<QPushButton*>(widgetAction->defaultWidget()) : nullptr;
-        if (button && button->objectName() != QLatin1String("connectButton"))
-            buttons << button;
-    }
-    return buttons;
-}
-
-QStringList buttonTexts(MainWindow& window)
-{
-    QStringList texts;
-    for (QPushButton* button : unitButtons(window))
-        texts << button->text();
-    return texts;
 }
 
 QStringList buttonStyles(MainWindow& window)
@@ -160,11 +103,6 @@ std::set<int> areasOnMap(MainWindow& window)
             ids.insert(item->data(0).toInt());
     }
     return ids;
-}
-
-int groupId(int ip0, int ip1, int index)
-{
-    return ip0 << 16 | ip1 << 8 | index;
 }
 
 void verifyStopped(MainWindow& window)
@@ -239,7 +177,7 @@ protected:
 
 } // namespace
 
-class TestConnection : public QObject
+class TestConnection : public WindowTest
 {
     Q_OBJECT
 
@@ -264,16 +202,11 @@ private slots:
     void noticesDuringOpenBoxKeepTheLink();
 
 private:
-    void writeSite(const QJsonArray& records);
     QString writeScript(const QStringList& lines);
     // Settings read from the prepared files, with the given driver program.
     void loadSettings(const QString& driverPath);
     void connectByScript(const QStringList& lines, MessageBoxAnswerer& answerer);
 
-    std::unique_ptr<QTemporaryDir> home;
-    QString dataDir;
-    std::unique_ptr<Settings> settings;
-    std::unique_ptr<MainWindow> window;
     int scripts = 0;
 };
 
@@ -285,32 +218,13 @@ void TestConnection::initTestCase()
 
 void TestConnection::init()
 {
-    home = std::make_unique<QTemporaryDir>();
-    QVERIFY(home->isValid());
-    // The driver children inherit these, so the simulator keeps its files here too.
-    qputenv("XDG_DATA_HOME", home->filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", home->filePath(QStringLiteral("config")).toUtf8());
-    qunsetenv("FAKEDRIVER_SCRIPT");
-    dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QVERIFY(QDir().mkpath(dataDir));
-    writeSite(QJsonArray());
-    settings = std::make_unique<Settings>();
-    window = std::make_unique<MainWindow>();
+    // The simulator keeps its files in the window's data directories too.
+    openWindow();
 }
 
 void TestConnection::cleanup()
 {
-    window.reset();
-    settings.reset();
-    home.reset();
-}
-
-void TestConnection::writeSite(const QJsonArray& records)
-{
-    writeFile(dataDir + QStringLiteral("/all.cnf"), R"({"timestamp": "1"})");
-    writeFile(dataDir + QStringLiteral("/gen.cnf"), R"({"driver": "", "language": "en", "picture": ""})");
-    writeFile(dataDir + QStringLiteral("/gui.cnf"), "{}");
-    writeFile(dataDir + QStringLiteral("/ncb.cnf"), json({{"ncbs", records}}));
+    closeWindow();
 }
 
 QString TestConnection::writeScript(const QStringList& lines)
@@ -347,7 +261,7 @@ void TestConnection::simulatorConnectsDisconnectsAndReconnects()
     writeFile(networkDir + QStringLiteral("/config.net"),
               R"({"net": [{"name": "COM3", "type": "lrr", "master_id": 5, "ncbs": [{"submaster_id": 2}, {"submaster_id": 1}]},
                           {"name": "COM1", "type": "direct"}]})");
-    writeSite({recordWithArea(1, 1, 1, 100), recordWithArea(5, 2, 16, 1000)});
+    writeSite({record(1, 1, {areaOf(1, 100)}), record(5, 2, {areaOf(16, 1000)})});
     loadSettings(TestPaths::simulator());
     MessageBoxAnswerer answerer(QMessageBox::Yes);
     const QString connectedText = QStringLiteral("Connected to VeltoMOC 1.0 [1.1,5.1,5.2]");

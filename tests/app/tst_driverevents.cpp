@@ -9,6 +9,7 @@
 #include "scene.h"
 #include "settings.h"
 #include "testpaths.h"
+#include "windowtesting.h"
 
 #include <QGraphicsPolygonItem>
 #include <QGraphicsView>
@@ -42,79 +43,14 @@ char* toString(const Notice& notice)
     return QTest::toString(QStringLiteral("(%1, %2)").arg(notice.type).arg(notice.text));
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QJsonObject readJson(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-}
-
 QJsonObject info(const QString& event, const QJsonValue& data = QJsonValue())
 {
     return {{"event", event}, {"data", data}};
 }
 
-QJsonObject channel(int number, const QString& port)
-{
-    return {{"channel", number}, {"port", QJsonObject{{"name", port}}}};
-}
-
 QJsonObject indication(int ch, const QJsonValue& ip, const QJsonValue& mac = QJsonArray{1, 2, 3, 4}, bool remote = false)
 {
     return {{"ch", ch}, {"ip", ip}, {"mac", mac}, {"rm", remote}};
-}
-
-QJsonObject areaOf(int groupNo, double x)
-{
-    QJsonArray polygon;
-    for (const auto& corner : {QPointF(x, 100), QPointF(x + 300, 100), QPointF(x + 300, 400), QPointF(x, 400)})
-        polygon.append(QJsonObject{{"x", corner.x()}, {"y", corner.y()}});
-    return {{"group", groupNo}, {"labelOffset", QJsonObject{{"x", x}, {"y", 100}}}, {"polygon", polygon}};
-}
-
-QJsonObject record(int ip0, int ip1, const QJsonArray& areas = {}, const QString& since = QString())
-{
-    return {{"ip", QJsonArray{ip0, ip1}}, {"since", since}, {"areas", areas}};
-}
-
-int groupId(int ip0, int ip1, int index)
-{
-    return ip0 << 16 | ip1 << 8 | index;
-}
-
-template <typename T>
-T* child(MainWindow& window, const char* name)
-{
-    T* found = window.findChild<T*>(QLatin1String(name));
-    if (found == nullptr)
-        qFatal("no %s", name);
-    return found;
-}
-
-QList<QPushButton*> unitButtons(MainWindow& window)
-{
-    QList<QPushButton*> buttons;
-    for (QAction* action : child<QToolBar>(window, "mainToolBar")->actions()) {
-        auto* widgetAction = qobject_cast<QWidgetAction*>(action);
-        auto* button = widgetAction ? qobject_cast<QPushButton*>(widgetAction->defaultWidget()) : nullptr;
-        if (button && button->objectName() != QLatin1String("connectButton"))
-            buttons << button;
-    }
-    return buttons;
-}
-
-QStringList buttonTexts(MainWindow& window)
-{
-    QStringList texts;
-    for (QPushButton* button : unitButtons(window))
-        texts << button->text();
-    return texts;
 }
 
 QStringList buttonStyles(MainWindow& window)
@@ -158,7 +94,7 @@ bool groupButtonsEnabled(MainWindow& window)
 
 } // namespace
 
-class TestDriverEvents : public QObject
+class TestDriverEvents : public WindowTest
 {
     Q_OBJECT
 
@@ -205,47 +141,22 @@ private slots:
     void stopForgetsSelectionAndAreas();
 
 private:
-    void writeSite(const QJsonArray& records);
     void startSilentLink();
     // Three units on channels 0, 1, 2 at 5.3, 1.200 and 5.4; stored areas for groups 3 of 5.3
     // and 1 and 2 of 1.200.
     void connectThreeUnits();
     QList<Notice> takeNotices();
     Scene* scene();
-
-    std::unique_ptr<QTemporaryDir> home;
-    QString dataDir;
-    std::unique_ptr<Settings> settings;
-    std::unique_ptr<MainWindow> window;
 };
 
 void TestDriverEvents::init()
 {
-    home = std::make_unique<QTemporaryDir>();
-    QVERIFY(home->isValid());
-    qputenv("XDG_DATA_HOME", home->filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", home->filePath(QStringLiteral("config")).toUtf8());
-    qunsetenv("FAKEDRIVER_SCRIPT");
-    dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QVERIFY(QDir().mkpath(dataDir));
-    writeSite(QJsonArray());
-    settings = std::make_unique<Settings>();
-    window = std::make_unique<MainWindow>();
+    openWindow();
 }
 
 void TestDriverEvents::cleanup()
 {
-    window.reset();
-    settings.reset();
-    home.reset();
-}
-
-void TestDriverEvents::writeSite(const QJsonArray& records)
-{
-    writeFile(dataDir + QStringLiteral("/all.cnf"), R"({"timestamp": "1"})");
-    writeFile(dataDir + QStringLiteral("/gen.cnf"), R"({"driver": "", "language": "en", "picture": ""})");
-    writeFile(dataDir + QStringLiteral("/gui.cnf"), "{}");
-    writeFile(dataDir + QStringLiteral("/ncb.cnf"), QJsonDocument(QJsonObject{{"ncbs", records}}).toJson());
+    closeWindow();
 }
 
 void TestDriverEvents::startSilentLink()

@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 #include "messageboxanswerer.h"
 #include "settings.h"
+#include "windowtesting.h"
 
 #include <QAction>
 #include <QGraphicsView>
@@ -31,30 +32,6 @@ QStringList visibleMenuTitles(MainWindow& window)
             titles << action->text();
     }
     return titles;
-}
-
-template <typename T>
-T* child(MainWindow& window, const char* name)
-{
-    T* found = window.findChild<T*>(QLatin1String(name));
-    if (found == nullptr)
-        qFatal("no %s", name);
-    return found;
-}
-
-QJsonObject readJson(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
 }
 
 // Gives every widget of the window its geometry now rather than at the next event loop pass.

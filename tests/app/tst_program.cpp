@@ -2,6 +2,7 @@
 // is ended with SIGTERM, which the program takes like a close of its main window.
 #include "singleinstanceguard.h"
 #include "testpaths.h"
+#include "windowtesting.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -29,12 +30,6 @@ QString program()
 QString usageOf(const QString& argv0)
 {
     return QStringLiteral("Usage: ") + argv0 + QLatin1Char('\n') + QLatin1String(usageLines);
-}
-
-QJsonObject readJson(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
 }
 
 void writeJson(const QString& path, const QJsonObject& top)

@@ -6,6 +6,7 @@
 #include "messageboxanswerer.h"
 #include "startup.h"
 #include "testpaths.h"
+#include "windowtesting.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -91,13 +92,6 @@ void collectReopenLine(QtMsgType, const QMessageLogContext&, const QString& mess
 {
     if (message == QLatin1String("ReOpen splash") && !passes.isEmpty())
         passes.last().splashReopened = true;
-}
-
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        qFatal("cannot write %s", qPrintable(path));
 }
 
 // Argument words the passes hand to their application; they live for the whole test.

@@ -1,0 +1,130 @@
+// Helpers shared by the tests of the main window and the start-up of the program.
+#pragma once
+
+#include "mainwindow.h"
+#include "settings.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointF>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QWidgetAction>
+#include <QtTest>
+
+#include <memory>
+
+template <typename T>
+T* child(MainWindow& window, const char* name)
+{
+    T* found = window.findChild<T*>(QLatin1String(name));
+    if (found == nullptr)
+        qFatal("no %s", name);
+    return found;
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+inline QJsonObject readJson(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+inline int groupId(int ip0, int ip1, int index)
+{
+    return ip0 << 16 | ip1 << 8 | index;
+}
+
+// A channel as the "channels" event lists it.
+inline QJsonObject channel(int number, const QString& port)
+{
+    return {{"channel", number}, {"port", QJsonObject{{"name", port}}}};
+}
+
+// A stored square area of the NCB section for group number groupNo (1..16), left edge at x.
+inline QJsonObject areaOf(int groupNo, double x)
+{
+    QJsonArray polygon;
+    for (const auto& corner : {QPointF(x, 100), QPointF(x + 300, 100), QPointF(x + 300, 400), QPointF(x, 400)})
+        polygon.append(QJsonObject{{"x", corner.x()}, {"y", corner.y()}});
+    return {{"group", groupNo}, {"labelOffset", QJsonObject{{"x", x}, {"y", 100}}}, {"polygon", polygon}};
+}
+
+// A stored record of the NCB section.
+inline QJsonObject record(int ip0, int ip1, const QJsonArray& areas = {}, const QString& since = QString())
+{
+    return {{"ip", QJsonArray{ip0, ip1}}, {"since", since}, {"areas", areas}};
+}
+
+// The NCB buttons of the tool bar, in tool-bar order.
+inline QList<QPushButton*> unitButtons(MainWindow& window)
+{
+    QList<QPushButton*> buttons;
+    for (QAction* action : child<QToolBar>(window, "mainToolBar")->actions()) {
+        auto* widgetAction = qobject_cast<QWidgetAction*>(action);
+        auto* button = widgetAction ? qobject_cast<QPushButton*>(widgetAction->defaultWidget()) : nullptr;
+        if (button && button->objectName() != QLatin1String("connectButton"))
+            buttons << button;
+    }
+    return buttons;
+}
+
+inline QStringList buttonTexts(MainWindow& window)
+{
+    QStringList texts;
+    for (QPushButton* button : unitButtons(window))
+        texts << button->text();
+    return texts;
+}
+
+// A fresh main window per test, over data directories of its own that hold the settings files
+// of a site with the given NCB records (none at first). Driver children inherit the directories.
+class WindowTest : public QObject
+{
+protected:
+    void openWindow()
+    {
+        home = std::make_unique<QTemporaryDir>();
+        QVERIFY(home->isValid());
+        qputenv("XDG_DATA_HOME", home->filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home->filePath(QStringLiteral("config")).toUtf8());
+        qunsetenv("FAKEDRIVER_SCRIPT");
+        dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        QVERIFY(QDir().mkpath(dataDir));
+        writeSite(QJsonArray());
+        settings = std::make_unique<Settings>();
+        window = std::make_unique<MainWindow>();
+    }
+
+    void closeWindow()
+    {
+        window.reset();
+        settings.reset();
+        home.reset();
+    }
+
+    void writeSite(const QJsonArray& records)
+    {
+        writeFile(dataDir + QStringLiteral("/all.cnf"), R"({"timestamp": "1"})");
+        writeFile(dataDir + QStringLiteral("/gen.cnf"), R"({"driver": "", "language": "en", "picture": ""})");
+        writeFile(dataDir + QStringLiteral("/gui.cnf"), "{}");
+        writeFile(dataDir + QStringLiteral("/ncb.cnf"), QJsonDocument(QJsonObject{{"ncbs", records}}).toJson());
+    }
+
+    std::unique_ptr<QTemporaryDir> home;
+    QString dataDir;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<MainWindow> window;
+};
