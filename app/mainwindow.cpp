@@ -108,6 +108,7 @@ MainWindow::MainWindow()
     // Nothing may refresh a page or send a request before the driver is connected.
     requestPending.store(true);
     liveTimer = new QTimer(this);
+    liveTimer->setObjectName(QStringLiteral("liveTimer"));
     liveTimer->setSingleShot(true);
     infoTimer = new QTimer(this);
     infoTimer->setSingleShot(true);

@@ -32,9 +32,10 @@ SetRealtimeClockDialog::SetRealtimeClockDialog(MainWindow* mainWindow, Driver* d
     ui->setupUi(this);
     setWindowTitle(QObject::tr("Set Realtime Clock"));
     timer->setSingleShot(true);
-    // The poll pause is a lower bound: a coarse timer may fire a little early.
-    timer->setTimerType(Qt::PreciseTimer);
     replyTimer->setSingleShot(true);
+    // The pauses are lower bounds: a coarse timer may fire a little early.
+    timer->setTimerType(Qt::PreciseTimer);
+    replyTimer->setTimerType(Qt::PreciseTimer);
 }
 
 SetRealtimeClockDialog::~SetRealtimeClockDialog()
