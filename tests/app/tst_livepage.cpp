@@ -33,6 +33,7 @@ private slots:
     void cleanup();
 
     void choosingRemoteControlEnablesThePage();
+    void refusedRemoteControlKeepsThePageOff();
     void pageStaysOffWithoutRemoteControl_data();
     void pageStaysOffWithoutRemoteControl();
     void unknownControlSourceIsReported();
@@ -111,6 +112,21 @@ void TestLivePage::choosingRemoteControlEnablesThePage()
     QCOMPARE(addressTexts(), (QStringList{"001", "001", "001", "255"}));
     QVERIFY(!child<QCheckBox>(*window, "liveIPCheckBox")->isChecked());
     QVERIFY(field("liveIP3")->isReadOnly());
+}
+
+void TestLivePage::refusedRemoteControlKeepsThePageOff()
+{
+    writeSimulatorState({{"1.1", QJsonObject{{"fail", QJsonObject{{"setCS", 4098}}}}}});
+    connectSimulator();
+    selectGroup(1, 1, 1);
+    DialogWatcher<NCBModeDialog> watcher([&](NCBModeDialog* dialog) {
+        dialog->findChild<QComboBox*>("ncbModeCB")->setCurrentIndex(2);
+        emit dialog->findChild<QPushButton*>("pushButton")->pressed();
+    });
+    trigger("actionMode");
+    QCOMPARE(sent->commands(), (QStringList{"getCS", "setCS"}));
+    QVERIFY(!pageEnabled());
+    QCOMPARE(currentNCB->mode, int(NCBModeDialog::NCBMode::Scenario));
 }
 
 void TestLivePage::pageStaysOffWithoutRemoteControl_data()
