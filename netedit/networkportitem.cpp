@@ -38,6 +38,7 @@ void NetworkPortItem::update_row()
 {
     setText(0, name);
     setIcon(0, QIcon(portIcon(name, present)));
+    // A type outside the enumeration leaves the properties column as it was.
     switch (port_type) {
     case DIRECT:
         setText(1, QObject::tr("Direct NCB"));

@@ -24,7 +24,8 @@ NewNetworkPortWizard::NewNetworkPortWizard(QWidget* parent)
     , masterIdValue(new QLabel)
 {
     nameMembers();
-    masterIdEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+")), masterIdEdit));
+    masterIdEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+")), masterIdEdit));
     // The summary follows what the user types, not what a field starts with.
     connect(portNameEdit, &QLineEdit::textEdited, portNameValue, &QLabel::setText);
     connect(masterIdEdit, &QLineEdit::textEdited, masterIdValue, &QLabel::setText);

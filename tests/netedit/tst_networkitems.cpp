@@ -73,8 +73,10 @@ void TestNetworkItems::portRow_data()
     QTest::addColumn<QString>("properties");
     QTest::addColumn<QString>("propertiesIcon");
 
-    QTest::newRow("absent port") << "COM3" << false << NetworkPortItem::NOT_USED << ignoreIcon << "Not used" << ignoreIcon;
-    QTest::newRow("absent auto") << "auto" << false << NetworkPortItem::NOT_USED << findIcon << "Not used" << ignoreIcon;
+    QTest::newRow("absent port") << "COM3" << false << NetworkPortItem::NOT_USED << ignoreIcon << "Not used"
+                                 << ignoreIcon;
+    QTest::newRow("absent auto") << "auto" << false << NetworkPortItem::NOT_USED << findIcon << "Not used"
+                                 << ignoreIcon;
     QTest::newRow("absent Auto, other case") << "Auto" << false << NetworkPortItem::DIRECT << ignoreIcon << "Direct NCB"
                                              << wiredIcon;
     QTest::newRow("present port") << "COM1" << true << NetworkPortItem::DIRECT << usbIcon << "Direct NCB" << wiredIcon;
@@ -276,9 +278,12 @@ void TestNetworkItems::portOntoPortReplacesValuesAndDevices()
 
     QCOMPARE(describe(source), sourceBefore);
     QCOMPARE(describe(target),
-             QStringList({"COM4 present=1 type=2 master=3 retries=2 delay=700 | COM4 | LRR ID: 3, retries: 2, delay: 700",
-                          "  NCB .12 port=COM4 submaster=12 retries=4 delay=-1 | 3.12 | retries: 4, delay: 700 (inherit)",
-                          "  NCB .2 port=COM4 submaster=2 retries=-1 delay=900 | 3.2 | retries: 2 (inherit), delay: 900"}));
+             QStringList({"COM4 present=1 type=2 master=3 retries=2 delay=700"
+                          " | COM4 | LRR ID: 3, retries: 2, delay: 700",
+                          "  NCB .12 port=COM4 submaster=12 retries=4 delay=-1"
+                          " | 3.12 | retries: 4, delay: 700 (inherit)",
+                          "  NCB .2 port=COM4 submaster=2 retries=-1 delay=900"
+                          " | 3.2 | retries: 2 (inherit), delay: 900"}));
     QVERIFY(showsIcon(target->icon(0), usbIcon));
     QVERIFY(target->child(0) != source->child(0));
 }
@@ -297,8 +302,10 @@ void TestNetworkItems::deviceOntoPortAddsCopy()
     QCOMPARE(describe(source->port), sourceBefore);
     QCOMPARE(describe(target),
              QStringList({targetRow,
-                          "  NCB .1 port=COM2 submaster=1 retries=-1 delay=-1 | 4.1 | retries: 5 (inherit), delay: 5000 (inherit)",
-                          "  NCB .9 port=COM2 submaster=9 retries=3 delay=-1 | 4.9 | retries: 3, delay: 5000 (inherit)"}));
+                          "  NCB .1 port=COM2 submaster=1 retries=-1 delay=-1"
+                          " | 4.1 | retries: 5 (inherit), delay: 5000 (inherit)",
+                          "  NCB .9 port=COM2 submaster=9 retries=3 delay=-1"
+                          " | 4.9 | retries: 3, delay: 5000 (inherit)"}));
 }
 
 void TestNetworkItems::deviceOntoDeviceCopiesOnlyRetriesAndDelay()
@@ -311,7 +318,8 @@ void TestNetworkItems::deviceOntoDeviceCopiesOnlyRetriesAndDelay()
     target->copy_from(source);
 
     QCOMPARE(describe(targetPort).at(1),
-             QStringLiteral("  NCB .3 port=COM2 submaster=3 retries=-1 delay=400 | 4.3 | retries: 5 (inherit), delay: 400"));
+             QStringLiteral("  NCB .3 port=COM2 submaster=3 retries=-1 delay=400"
+                            " | 4.3 | retries: 5 (inherit), delay: 400"));
     QCOMPARE(source->retries, -1);
     QCOMPARE(source->delay, 400);
 }
