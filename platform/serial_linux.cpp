@@ -78,13 +78,23 @@ std::string describe(const std::string& product, const std::string& driver)
     return product + " (" + driver + ")";
 }
 
+// Newer kernels put the serial core's own port and controller devices between a tty and the
+// hardware; the driver that names the port is the hardware's.
+fs::path hardwareDevice(fs::path folder)
+{
+    while (resolved(folder / "subsystem").filename() == "serial-base" && folder.has_relative_path())
+        folder = folder.parent_path();
+    return folder;
+}
+
 // The port behind one entry of the tty class, or a record without a name when the entry is
 // a terminal without a device (virtual terminals, pseudo-terminals) or a port without a UART.
 Serial portOf(const fs::path& entry, const fs::path& rootFolder)
 {
-    const fs::path deviceFolder = resolved(entry / "device");
-    if (deviceFolder.empty() || firstLineOf(entry / "type") == unknownPortType)
+    const fs::path linkedDevice = resolved(entry / "device");
+    if (linkedDevice.empty() || firstLineOf(entry / "type") == unknownPortType)
         return Serial();
+    const fs::path deviceFolder = hardwareDevice(linkedDevice);
     Serial port;
     port.portName = entry.filename().string();
     port.systemLocation = "/dev/" + port.portName;

@@ -77,9 +77,17 @@ void buildMachine(DeviceTree& tree)
     tree.file(modem + "/serial", "75830333");
     tree.tty("ttyACM0", modem + "/1-2:1.0", "sys/bus/usb/drivers/cdc_acm");
 
-    // A real serial port, and one the serial core knows without a UART behind it.
-    tree.tty("ttyS0", "sys/devices/pnp0/00:01", "sys/bus/pnp/drivers/serial");
-    tree.file("sys/devices/pnp0/00:01/tty/ttyS0/type", "4");
+    // A real serial port behind the serial core's own port and controller devices, and one
+    // the serial core knows without a UART behind it.
+    const std::string uart = "sys/devices/pnp0/00:01";
+    tree.folder("sys/bus/serial-base/drivers/port");
+    tree.folder("sys/bus/serial-base/drivers/ctrl");
+    tree.link(uart + "/driver", "sys/bus/pnp/drivers/serial");
+    tree.link(uart + "/00:01:0/subsystem", "sys/bus/serial-base");
+    tree.link(uart + "/00:01:0/driver", "sys/bus/serial-base/drivers/ctrl");
+    tree.link(uart + "/00:01:0/00:01:0.0/subsystem", "sys/bus/serial-base");
+    tree.tty("ttyS0", uart + "/00:01:0/00:01:0.0", "sys/bus/serial-base/drivers/port");
+    tree.file(uart + "/00:01:0/00:01:0.0/tty/ttyS0/type", "4");
     tree.tty("ttyS1", "sys/devices/platform/serial8250", "sys/bus/platform/drivers/serial8250");
     tree.file("sys/devices/platform/serial8250/tty/ttyS1/type", "0");
 
