@@ -88,7 +88,7 @@ fs::path hardwareDevice(fs::path folder)
 }
 
 // The port behind one entry of the tty class, or a record without a name when the entry is
-// a terminal without a device (virtual terminals, pseudo-terminals) or a port without a UART.
+// a terminal without a device (virtual terminals, the console) or a port without a UART.
 Serial portOf(const fs::path& entry, const fs::path& rootFolder)
 {
     const fs::path linkedDevice = resolved(entry / "device");
