@@ -1,3 +1,4 @@
+#include "programdirectory.h"
 #include "sentinel.h"
 #include "startup.h"
 
@@ -8,5 +9,8 @@ int main(int argc, char* argv[])
         return 1;
     if (!Startup::readOptions(argc, argv))
         return 0;
+    // The driver, templates and translations are found beside the program, and never a
+    // program of the same name in the folder it was started from.
+    ProgramDirectory::enter();
     return Startup::runPasses(argc, argv);
 }
