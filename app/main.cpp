@@ -1,4 +1,3 @@
-#include "programdirectory.h"
 #include "sentinel.h"
 #include "startup.h"
 
@@ -9,8 +8,5 @@ int main(int argc, char* argv[])
         return 1;
     if (!Startup::readOptions(argc, argv))
         return 0;
-    // The driver, templates and translations are found beside the program, and never a
-    // program of the same name in the folder it was started from.
-    ProgramDirectory::enter();
     return Startup::runPasses(argc, argv);
 }

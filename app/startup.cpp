@@ -5,6 +5,7 @@
 #include "getopt.h"
 #include "globals.h"
 #include "mainwindow.h"
+#include "programdirectory.h"
 #include "settings.h"
 #include "splash.h"
 #include "terminationsignal.h"
@@ -70,6 +71,9 @@ bool Startup::readOptions(int argc, char* argv[])
 
 int Startup::runPasses(int& argc, char* argv[])
 {
+    // The driver, templates and translations are found beside the program, and never a
+    // program of the same name in the folder it was started from.
+    ProgramDirectory::enter();
     int code;
     do {
         code = runPass(argc, argv);
