@@ -469,12 +469,15 @@ void TestScene::droppedPolygonTakesKneesOnItsNewPlace()
     showAreaInEditMode();
     drag(QPointF(1000, 1100), QPointF(1600, 1100));
     QCOMPARE(kneesOf(storedArea(0)), (Knees{{1400, 800}, {1800, 800}, {1800, 1200}, {1400, 1200}}));
+    // Saved and edited again: the new handles must lie on the knees where they are now.
+    scene->storeGroup();
+    scene->editGroup();
     signalLog.clear();
 
-    // The middle of the top edge as it is shown now.
-    doubleClick(QPointF(1600, 800));
+    // The middle of the right edge as it is shown now.
+    doubleClick(QPointF(1800, 1000));
 
-    QCOMPARE(kneesOf(storedArea(0)), (Knees{{1400, 800}, {1600, 800}, {1800, 800}, {1800, 1200}, {1400, 1200}}));
+    QCOMPARE(kneesOf(storedArea(0)), (Knees{{1400, 800}, {1800, 800}, {1800, 1000}, {1800, 1200}, {1400, 1200}}));
     QCOMPARE(group(0).groupArea->handles.size(), std::size_t(5));
 }
 
