@@ -1,6 +1,6 @@
 #include "mainwindow.h"
 
-#include "clocktext.h"
+#include "switchtime.h"
 #include "driver.h"
 #include "globals.h"
 #include "group.h"

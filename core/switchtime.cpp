@@ -1,4 +1,4 @@
-#include "clocktext.h"
+#include "switchtime.h"
 
 #include <ctime>
 #include <string>
