@@ -7,6 +7,7 @@ packages=(
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
   libqt5serialport5-dev
   libbenchmark-dev
+  clang libclang-rt-dev
   xvfb xauth
 )
 
