@@ -14,6 +14,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p build-fuzz/crashes
 export QT_QPA_PLATFORM=offscreen
+# Qt keeps its one-time caches until exit; leaks are not what the harnesses look for.
+export ASAN_OPTIONS=detect_leaks=0
 failed=()
 for harness in build-fuzz/fuzz/fuzz_*; do
   name=$(basename "$harness")
@@ -22,7 +24,7 @@ for harness in build-fuzz/fuzz/fuzz_*; do
   corpus=("$work/$name")
   mkdir -p "$work/$name"
   [ -d "tests/fuzz/corpus/$name" ] && corpus+=("tests/fuzz/corpus/$name")
-  if "$harness" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -detect_leaks=0 \
+  if "$harness" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="build-fuzz/crashes/$name-" "${corpus[@]}" >"$work/$name.log" 2>&1; then
     echo "fuzz $name: ok ($(grep -o 'Done [0-9]* runs' "$work/$name.log" || echo 'ran'))"
   else

@@ -13,14 +13,14 @@
 #include <cstdint>
 
 namespace {
-SimClock* clock = nullptr;
+SimClock* simClock = nullptr;
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // The NCB's job timers need the application object.
     new QCoreApplication(*argc, *argv);
-    clock = new SimClock(1);
+    simClock = new SimClock(1);
     return 0;
 }
 
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Framing::Fed fed = framing.feed(bytes.left(half));
     fed.requests += framing.feed(bytes.mid(half)).requests;
 
-    SimNcb ncb(0, ChannelSpec{QStringLiteral("COM1"), 1, 1, false}, NcbState(), *clock);
+    SimNcb ncb(0, ChannelSpec{QStringLiteral("COM1"), 1, 1, false}, NcbState(), *simClock);
     for (const QByteArray& text : qAsConst(fed.requests)) {
         const QJsonObject request = QJsonDocument::fromJson(text).object();
         const QString cmd = request.value(QLatin1String("cmd")).toString();
