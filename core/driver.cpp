@@ -279,13 +279,12 @@ void Driver::onReadyReadStandardError()
         return;
     const QByteArray bytes = process->readAllStandardError();
     for (const char byte : bytes) {
-        const bool lineEnd = byte == '\n' || byte == '\0';
-        if (lineEnd || stderrLine.size() >= maxStderrLineBytes) {
+        if (byte == '\n' || byte == '\0') {
             qDebug() << "Driver STDERR" << QString::fromUtf8(stderrLine.data(), int(stderrLine.size()));
             stderrLine.clear();
-        }
-        if (!lineEnd)
+        } else {
             stderrLine.push_back(byte);
+        }
     }
 }
 

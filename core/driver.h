@@ -33,8 +33,6 @@ public:
 
     // Far above any real reply: a driver that never ends its frame must not eat all memory.
     static constexpr std::size_t maxFrameBytes = 64 * 1024 * 1024;
-    // A standard-error line longer than this goes to the debug log in pieces.
-    static constexpr std::size_t maxStderrLineBytes = 64 * 1024;
     // How long shutdown waits for the child to end after "quit".
     static constexpr int quitWaitMs = 30000;
 
