@@ -47,6 +47,7 @@ public:
     EventQueue& events() { return eventQueue; }
     // Replaces a pending tick of the info timer by one after intervalMs.
     void restartInfoTimer(int intervalMs);
+    bool infoTimerPending() const;
     // Drains the event queue; the info timer's handler.
     void on_infoTimer();
 
