@@ -15,7 +15,7 @@ public:
     EndOnRequest();
     ~EndOnRequest() override;
 
-    // The window to close; none until it is set.
+    // The window to close once it is shown; none until then.
     void closes(QWidget* mainWindow) { window = mainWindow; }
 
     bool requested() const { return ending; }

@@ -66,16 +66,15 @@ void installQtTranslator(QTranslator& translator)
 
 int runEditor()
 {
-    // Listening before the window is built: building it may already ask a question.
+    // Listening before the window is built: the start-up read may already ask a question.
     EndOnRequest endOnRequest;
     MainWindow window(nullptr);
-    endOnRequest.closes(&window);
     if (!window.load())
         return 1;
-    if (endOnRequest.requested()) {
-        window.close();
+    // Asked to end before the window was shown: the user has seen nothing to save.
+    if (endOnRequest.requested())
         return 0;
-    }
+    endOnRequest.closes(&window);
     window.show();
     return QApplication::exec();
 }

@@ -60,7 +60,10 @@ bool MainWindow::load()
         }
         if (!createDefaultNetwork())
             throw Failures::failure(tr("Unable to create default network configuration"));
-        return save(path);
+        // The file now exists: the menus offer what goes with it.
+        const bool saved = save(path);
+        updateMenus();
+        return saved;
     } catch (const std::exception& e) {
         Failures::show(this, tr("Load network configuration file"), e);
         updateMenus();

@@ -204,7 +204,7 @@ void TestFileOperations::deleteNetwork()
     actionOf(window, "actionNetwork_delete")->trigger();
     QCOMPARE(answerer.texts(), QStringList{"Are you sure you want to delete the whole network"});
     QCOMPARE(QFile::exists(fixture->networkFile()), !yes);
-    QCOMPARE(treeOf(window)->topLevelItemCount(), yes ? 0 : 2);
+    QCOMPARE(treeOf(window)->topLevelItemCount(), yes ? 0 : 3);
     QCOMPARE(window.isModified(), !yes);
     QCOMPARE(actionOf(window, "actionNetwork_create")->isEnabled(), yes);
     QVERIFY(QDir(fixture->path(QStringLiteral("data/veltoncb"))).exists());

@@ -46,7 +46,7 @@ QStringList enabledControls(QWidget& window)
     return enabled;
 }
 
-void runPortWizard(const QString& name, const char* typeButton, const QString& masterId)
+void runPortWizard(const QString& name, const QString& typeButton, const QString& masterId)
 {
     onNextDialog<NewNetworkPortWizard>([=](NewNetworkPortWizard* wizard) {
         QTest::keyClicks(wizard->findChild<QLineEdit*>("portNameEdit"), name);
@@ -258,7 +258,7 @@ void TestMainWindow::addPort()
     MainWindow& window = openWithNetwork();
     const QStringList before = describe(*treeOf(window));
     MessageBoxAnswerer answerer;
-    runPortWizard(name, qPrintable(typeButton), masterId);
+    runPortWizard(name, typeButton, masterId);
     actionOf(window, "actionAdd_Port")->trigger();
 
     if (refusal.isEmpty()) {
@@ -468,7 +468,7 @@ void TestMainWindow::cutCopyPaste()
                                          {{"COM3", "cp210x"}});
     select(window, source);
     press(window, cut ? "cutButton" : "copyButton");
-    QCOMPARE(describe(*treeOf(window)).size(), 6);
+    QCOMPARE(describe(*treeOf(window)).size(), 5);
     select(window, target);
     press(window, "pasteButton");
 

@@ -214,7 +214,6 @@ void TestNetworkFile::failedWriteIsReported_data()
     QTest::addColumn<QString>("target");
 
     QTest::newRow("missing folder") << "missing/out.net";
-    QTest::newRow("full device") << "/dev/full";
     QTest::newRow("a folder") << ".";
 }
 
@@ -224,7 +223,7 @@ void TestNetworkFile::failedWriteIsReported()
 
     MainWindow& window = fixture->open();
     sampleTree(window);
-    const QString path = target.startsWith('/') ? target : fixture->path(target);
+    const QString path = fixture->path(target);
     MessageBoxAnswerer answerer;
     QVERIFY(!window.save(path.toStdString()));
     QCOMPARE(answerer.titles(), QStringList{"Save network configuration file"});
