@@ -276,7 +276,11 @@ void PowerConsumptionDialog::on_exportButton_pressed()
 // The file stays behind for the application that opens it after this returns.
 void PowerConsumptionDialog::exportToDesktop()
 {
-    QTemporaryFile file(QDir::tempPath() + QDir::separator() + QStringLiteral("VELTO_XXXXXX.csv"));
+    // Qt names no folder when the temporary one is missing; the file must not land in the root.
+    const QString folder = QDir::tempPath();
+    if (folder.isEmpty())
+        fail(tr("Unable to open file"));
+    QTemporaryFile file(folder + QDir::separator() + QStringLiteral("VELTO_XXXXXX.csv"));
     file.setAutoRemove(false);
     if (!file.open())
         fail(tr("Unable to open file"));

@@ -8,6 +8,7 @@ packages=(
   libqt5serialport5-dev
   libbenchmark-dev
   xvfb xauth
+  poppler-utils
 )
 
 missing=()
