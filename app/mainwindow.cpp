@@ -108,6 +108,7 @@ MainWindow::MainWindow()
     // Nothing may refresh a page or send a request before the driver is connected.
     requestPending.store(true);
     liveTimer = new QTimer(this);
+    liveTimer->setObjectName(QStringLiteral("liveTimer"));
     liveTimer->setSingleShot(true);
     infoTimer = new QTimer(this);
     infoTimer->setSingleShot(true);
@@ -179,6 +180,7 @@ void MainWindow::connectActions()
     connect(connectButton, &QPushButton::clicked, this, &MainWindow::connect_NCB);
     connect(scene, &Scene::groupChange, this, &MainWindow::on_groupChange);
     connect(scene, &Scene::groupEdited, this, &MainWindow::on_groupEdited);
+    connectControllerActions();
     if (!developerMode)
         ui->menuDeveloper->menuAction()->setVisible(false);
 }
@@ -347,6 +349,7 @@ void MainWindow::stop()
     // With no unit left this empties the group fields and the scenario list.
     on_groupChange(-1);
     clearPowerConsumption();
+    clearLive();
 }
 
 void MainWindow::removeUnitButtons()
@@ -804,6 +807,10 @@ void MainWindow::updateTabs(int index)
         updatePowerConsumption();
     } else if (index == ui->toolBox->indexOf(ui->scenariosPage))
         ui->scenariosPage->setEnabled(true);
+    else if (index == ui->toolBox->indexOf(ui->livePage) && currentGroup != nullptr)
+        updateLive();
+    else if (index == ui->toolBox->indexOf(ui->livePage))
+        clearLive();
     recBreak = false;
 }
 

@@ -79,6 +79,18 @@ public:
     // Asks, then clears the period counters of every unit; boxes are parented to parent.
     void deletePowerConsumption(QWidget* parent);
 
+    // Cached answers of the current unit, fetched into ncb (mainwindow_controller.cpp).
+    void getBrInfo(NCB& ncb);
+    void getModeInfo(NCB& ncb);
+    void getReleaseInfo(NCB& ncb);
+    void getNTXInfo(NCB& ncb);
+
+    // The live page (mainwindow_live.cpp).
+    void updateLive();
+    void clearLive();
+    // True when the second and third address fields both read 1..255.
+    bool validLiveIP() const;
+
 public slots:
     void exit();
     void aboutQt();
@@ -92,6 +104,21 @@ public slots:
     void on_pc_query_button_clicked();
     void on_setPowerButton_pressed();
     void on_pc_table_button_pressed();
+
+    void information_NCB();
+    void maxBrightnessDialog();
+    void ncbModeDialog();
+    void ntxDialog();
+    void reboot_NCB();
+    void debugOn();
+    void debugOff();
+    void setRealtimeClock();
+
+    void on_liveSlider_valueChanged(int value);
+    void on_liveSlider_sliderReleased();
+    void on_liveIPCheckBox_clicked(bool checked);
+    void on_liveIP3_editingFinished();
+    void on_liveIP4_editingFinished();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -138,6 +165,16 @@ private:
     void showPowerRecord(const PowerConsumptionInfo& record);
     void showUnitPower(const PowerConsumptionInfoSet& records);
     void clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent);
+
+    void connectControllerActions();
+    // The current unit can be asked: a link runs and the unit has a channel and an address.
+    bool canAskCurrentNCB() const;
+    // One request to the current unit; true when it was accepted and the link and the unit are
+    // still there, with its "result" in *result.
+    bool controllerRequest(const QString& title, QJsonObject request, QJsonValue* result = nullptr);
+    bool fetchAnswer(const NCB& ncb, const QString& title, const char* cmd, QJsonValue* result);
+    void showLiveBrightness(int percent);
+    void showLiveAddress(const Group& group);
     QString noGroupText() const;
 
     Ui_MainWindow* ui;
