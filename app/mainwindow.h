@@ -130,6 +130,7 @@ private:
     void buildSiteView();
     void buildConnectButton();
     void connectActions();
+    void showSitePicture(const QString& path);
     void restoreLayout();
 
     void attachLink();
