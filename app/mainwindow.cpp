@@ -348,6 +348,7 @@ void MainWindow::stop()
     currentNCB = &NCB::Null;
     // With no unit left this empties the group fields and the scenario list.
     on_groupChange(-1);
+    clearPowerConsumption();
     clearLive();
 }
 
@@ -826,9 +827,10 @@ void MainWindow::updateTabs(int index)
     if (requestPending || driver == nullptr || recBreak)
         return;
     recBreak = true;
-    if (index == ui->toolBox->indexOf(ui->powerPage))
+    if (index == ui->toolBox->indexOf(ui->powerPage)) {
         ui->powerPage->setEnabled(true);
-    else if (index == ui->toolBox->indexOf(ui->scenariosPage))
+        updatePowerConsumption();
+    } else if (index == ui->toolBox->indexOf(ui->scenariosPage))
         ui->scenariosPage->setEnabled(true);
     else if (index == ui->toolBox->indexOf(ui->livePage) && currentGroup != nullptr)
         updateLive();

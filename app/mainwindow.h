@@ -1,6 +1,7 @@
 #pragma once
 
 #include "events.h"
+#include "powerconsumptioninfo.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -10,6 +11,7 @@
 #include <string>
 
 class Driver;
+class QDateTime;
 class Group;
 class NCB;
 class QApplication;
@@ -68,6 +70,16 @@ public:
     void setCurrentGroup(int id);
     void on_groupEdited(int group_no);
 
+    // Power-consumption page.
+    void updatePowerConsumption();
+    void clearPowerConsumption();
+    void downloadPowerConsumption(NCB& ncb);
+    // Empties set and fills it with the records of every group shown on the site map, of
+    // every unit whose records are valid afterwards; force downloads them all afresh.
+    void downloadPowerConsumption(PowerConsumptionInfoSet& set, bool force);
+    // Asks, then clears the period counters of every unit; boxes are parented to parent.
+    void deletePowerConsumption(QWidget* parent);
+
     // Cached answers of the current unit, fetched into ncb (mainwindow_controller.cpp).
     void getBrInfo(NCB& ncb);
     void getModeInfo(NCB& ncb);
@@ -90,6 +102,9 @@ public slots:
     void on_exitButton_pressed();
     void on_toolBox_currentChanged(int index);
     void on_scenariosList_pressed(const QModelIndex& index);
+    void on_pc_query_button_clicked();
+    void on_setPowerButton_pressed();
+    void on_pc_table_button_pressed();
 
     void information_NCB();
     void maxBrightnessDialog();
@@ -145,6 +160,13 @@ private:
     void onScenInd(const QString& time, const QJsonValue& payload);
 
     void showGroupFields(const QString& text, bool groupChosen);
+
+    NCB& powerPageNCB() const;
+    void redrawPowerConsumption();
+    void showPowerConsumption(const NCB& ncb);
+    void showPowerRecord(const PowerConsumptionInfo& record);
+    void showUnitPower(const PowerConsumptionInfoSet& records);
+    void clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent);
 
     void connectControllerActions();
     // The current unit can be asked: a link runs and the unit has a channel and an address.

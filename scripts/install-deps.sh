@@ -9,6 +9,7 @@ packages=(
   libbenchmark-dev
   clang libclang-rt-dev
   xvfb xauth
+  poppler-utils
 )
 
 missing=()
