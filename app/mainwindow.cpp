@@ -800,8 +800,10 @@ void MainWindow::updateTabs(int index)
     recBreak = true;
     if (index == ui->toolBox->indexOf(ui->powerPage))
         ui->powerPage->setEnabled(true);
-    else if (index == ui->toolBox->indexOf(ui->scenariosPage))
+    else if (index == ui->toolBox->indexOf(ui->scenariosPage)) {
         ui->scenariosPage->setEnabled(true);
+        updateSceneries();
+    }
     recBreak = false;
 }
 

@@ -19,6 +19,7 @@ class QPushButton;
 class QTimer;
 class QWidgetAction;
 class Scene;
+class SceneryList;
 class SceneryListModel;
 class Settings;
 class Ui_MainWindow;
@@ -67,6 +68,11 @@ public:
     void setCurrentGroup(int id);
     void on_groupEdited(int group_no);
 
+    // Scenario page: shows the current group's scenarios, or all of the current NCB's.
+    void updateSceneries();
+    void clearSceneries();
+    void downloadScenery();
+
 public slots:
     void exit();
     void aboutQt();
@@ -77,6 +83,14 @@ public slots:
     void on_exitButton_pressed();
     void on_toolBox_currentChanged(int index);
     void on_scenariosList_pressed(const QModelIndex& index);
+    void on_addScenarioButton_pressed();
+    void on_scenariosList_doubleClicked(const QModelIndex& index);
+    void on_removeScenarioButton_pressed();
+    void on_deleteSceneryButton_pressed();
+    void on_downloadSceneryButton_pressed();
+    void on_uploadSceneryButton_pressed();
+    void on_exportSceneryButton_pressed();
+    void on_importSceneryButton_pressed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -116,6 +130,9 @@ private:
     void onScenInd(const QString& time, const QJsonValue& payload);
 
     void showGroupFields(const QString& text, bool groupChosen);
+    SceneryList& shownSceneries();
+    void exportScenery();
+    void importScenery();
     QString noGroupText() const;
 
     Ui_MainWindow* ui;
