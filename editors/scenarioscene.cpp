@@ -146,12 +146,15 @@ void ScenarioScene::addLevelLine(const QPointF& from, double toMinutes)
     items << line;
 }
 
+// Scaled by the part inside the view's frame (the scroll bars are off), so that no edge of the
+// picture is cut.
 void ScenarioScene::fitInView()
 {
-    const double s = std::min(view->height() / sceneRect().height(), view->width() / sceneRect().width());
+    const QSize shown = view->contentsRect().size();
+    const double s = std::min(shown.height() / sceneRect().height(), shown.width() / sceneRect().width());
     view->resetTransform();
     view->scale(s, s);
-    view->ensureVisible(QRectF(0, 0, view->width(), view->height()), 0, 0);
+    view->ensureVisible(QRectF(0, 0, shown.width(), shown.height()), 0, 0);
 }
 
 void ScenarioScene::updateInfo()
