@@ -830,12 +830,14 @@ void MainWindow::updateTabs(int index)
     if (index == ui->toolBox->indexOf(ui->powerPage)) {
         ui->powerPage->setEnabled(true);
         updatePowerConsumption();
-    } else if (index == ui->toolBox->indexOf(ui->scenariosPage))
+    } else if (index == ui->toolBox->indexOf(ui->scenariosPage)) {
         ui->scenariosPage->setEnabled(true);
-    else if (index == ui->toolBox->indexOf(ui->livePage) && currentGroup != nullptr)
+        updateSceneries();
+    } else if (index == ui->toolBox->indexOf(ui->livePage) && currentGroup != nullptr) {
         updateLive();
-    else if (index == ui->toolBox->indexOf(ui->livePage))
+    } else if (index == ui->toolBox->indexOf(ui->livePage)) {
         clearLive();
+    }
     recBreak = false;
 }
 

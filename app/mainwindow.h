@@ -21,6 +21,7 @@ class QPushButton;
 class QTimer;
 class QWidgetAction;
 class Scene;
+class SceneryList;
 class SceneryListModel;
 class Settings;
 class Ui_MainWindow;
@@ -79,6 +80,10 @@ public:
     void downloadPowerConsumption(PowerConsumptionInfoSet& set, bool force);
     // Asks, then clears the period counters of every unit; boxes are parented to parent.
     void deletePowerConsumption(QWidget* parent);
+    // Scenario page: shows the current group's scenarios, or all of the current NCB's.
+    void updateSceneries();
+    void clearSceneries();
+    void downloadScenery();
 
     // Cached answers of the current unit, fetched into ncb (mainwindow_controller.cpp).
     void getBrInfo(NCB& ncb);
@@ -105,6 +110,14 @@ public slots:
     void on_pc_query_button_clicked();
     void on_setPowerButton_pressed();
     void on_pc_table_button_pressed();
+    void on_addScenarioButton_pressed();
+    void on_scenariosList_doubleClicked(const QModelIndex& index);
+    void on_removeScenarioButton_pressed();
+    void on_deleteSceneryButton_pressed();
+    void on_downloadSceneryButton_pressed();
+    void on_uploadSceneryButton_pressed();
+    void on_exportSceneryButton_pressed();
+    void on_importSceneryButton_pressed();
 
     void information_NCB();
     void maxBrightnessDialog();
@@ -168,6 +181,9 @@ private:
     void showUnitPower(const PowerConsumptionInfoSet& records);
     void clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent);
 
+    SceneryList& shownSceneries();
+    void exportScenery();
+    void importScenery();
     void connectControllerActions();
     // The current unit can be asked: a link runs and the unit has a channel and an address.
     bool canAskCurrentNCB() const;
