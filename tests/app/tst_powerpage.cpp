@@ -2,6 +2,7 @@
 // simulator as its driver child.
 #include "driverid.h"
 #include "globals.h"
+#include "linktesting.h"
 #include "group.h"
 #include "mainwindow.h"
 #include "messageboxanswerer.h"
@@ -31,26 +32,8 @@ const char simulatorState[] = R"({"timeScale": 36000, "ncbs": {
     "2.2": {"cs": "K"},
     "2.3": {"cs": "K", "fail": {"PCdownload": 4098}}}})";
 
-// Script lines of the fake driver.
-QString frameLine(const QJsonObject& frame)
-{
-    return QStringLiteral("out ") + QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact))
-           + QStringLiteral("\\0");
-}
-
-QString eventLine(const QString& event, const QJsonValue& data)
-{
-    return frameLine({{"id", Driver_ID.toString()}, {"info", QJsonObject{{"event", event}, {"data", data}}}});
-}
-
-// One NCB at 5.3 on channel 0.
-const QStringList oneNcbConnection = {
-    eventLine("greeter", QJsonObject{{"name", "fake"}, {"version", "2.1"}}),
-    eventLine("channels", QJsonArray{channel(0, "COM4")}),
-    eventLine("connect_indication",
-              QJsonObject{{"ch", 0}, {"ip", QJsonArray{5, 3}}, {"mac", QJsonArray{1, 2, 3, 4}}, {"rm", false}}),
-    eventLine("init_done", QJsonObject()),
-};
+using LinkTesting::frameLine;
+using LinkTesting::oneNcbConnection;
 
 // The reply to the last request read, with sixteen records of the given lamp power, one of
 // them replaced by badText when badIndex is 0 or more, and the last one left out when short.
@@ -269,7 +252,7 @@ void TestPowerPage::badRepliesKeepTheRecords()
 
     writeSite({record(5, 3, {areaOf(1, 100)})});
     const QString setReply = frameLine({{"id", "$id"}, {"ch", 0}, {"result", true}});
-    const QStringList lines = oneNcbConnection + downloadReply(100) + QStringList{"await setPC", setReply} + reply;
+    const QStringList lines = oneNcbConnection() + downloadReply(100) + QStringList{"await setPC", setReply} + reply;
     const QString script = home->filePath(QStringLiteral("script.txt"));
     writeFile(script, lines.join(QLatin1Char('\n')).toUtf8());
     qputenv("FAKEDRIVER_SCRIPT", script.toUtf8());

@@ -2,9 +2,11 @@
 // fake driver: the editor, the transfer to and from the NCB and the scenario files.
 #include "driverid.h"
 #include "globals.h"
+#include "linktesting.h"
 #include "mainwindow.h"
 #include "messageboxanswerer.h"
 #include "scenarioscene.h"
+#include "scenariotesting.h"
 #include "sceneryeditor.h"
 #include "settings.h"
 #include "testpaths.h"
@@ -31,35 +33,12 @@ const int waitMs = 20000;
 const int firstGroup = groupId(1, 1, 2);
 const int secondGroup = groupId(1, 1, 3);
 
-QString frameLine(const QJsonObject& frame)
-{
-    return QStringLiteral("out ") + QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact))
-           + QStringLiteral("\\0");
-}
-
-QString eventLine(const QString& event, const QJsonValue& data)
-{
-    return frameLine({{"id", Driver_ID.toString()}, {"info", QJsonObject{{"event", event}, {"data", data}}}});
-}
-
-// A driver with one NCB at 5.3 on channel 0.
-const QStringList oneNcbConnection = {
-    eventLine("greeter", QJsonObject{{"name", "fake"}, {"version", "2.1"}}),
-    eventLine("channels", QJsonArray{channel(0, "COM4")}),
-    eventLine("connect_indication",
-              QJsonObject{{"ch", 0}, {"ip", QJsonArray{5, 3}}, {"mac", QJsonArray{1, 2, 3, 4}}, {"rm", false}}),
-    eventLine("init_done", QJsonObject()),
-};
+using LinkTesting::oneNcbConnection;
 
 // The fake driver's answer to the request it awaited, with the given members besides "id" and "ch".
 QString replyLine(const QString& members)
 {
     return QStringLiteral("out {\"id\":\"$id\",\"ch\":$ch%1}\\0").arg(members);
-}
-
-QJsonObject wireRecord(int hour, int minute, int days, int grNo, int br)
-{
-    return {{"hour", hour}, {"minute", minute}, {"days", days}, {"dom", 0}, {"month", 0}, {"grNo", grNo}, {"br", br}};
 }
 
 // Runs the action on the first visible top-level widget of type T once it shows up.
@@ -122,15 +101,6 @@ void doubleClickGraph(SceneryEditor& editor, const QPointF& graph)
     event.setButton(Qt::LeftButton);
     event.setButtons(Qt::LeftButton);
     QCoreApplication::sendEvent(editor.findChild<QGraphicsView*>("graphicsView")->scene(), &event);
-}
-
-LumiEvent eventAt(int hour, int minute, int br)
-{
-    LumiEvent e;
-    e.hour = static_cast<std::uint8_t>(hour);
-    e.minute = static_cast<std::uint8_t>(minute);
-    e.br = static_cast<std::uint8_t>(br);
-    return e;
 }
 
 // "mask[hour:minute/br ...]" per scenario.
@@ -258,7 +228,7 @@ void TestScenarioPage::editedScenarioSurvivesUploadAndNewConnection()
     press("uploadSceneryButton");
     QCOMPARE(answerer.count(), 0);
     // 18:00 and 03:00 of the next morning, which is Tuesday to Sunday.
-    const QJsonArray expected{wireRecord(18, 0, 0x3F, 3, 191), wireRecord(3, 0, 0x7E, 3, 51)};
+    const QJsonArray expected{wireRecord(18, 0, 0x3F, 0, 0, 3, 191), wireRecord(3, 0, 0x7E, 0, 0, 3, 51)};
     QTRY_COMPARE_WITH_TIMEOUT(uploadedRecords("1.1"), expected, waitMs);
 
     // A new window and a new simulator process.
@@ -306,7 +276,7 @@ void TestScenarioPage::exportedFileGoesToAnotherGroup()
     QVERIFY(currentNCB->scenarios[3].front().uuid != weekend.uuid);
 
     press("uploadSceneryButton");
-    const QJsonArray expected{wireRecord(17, 30, 0x60, 3, 255), wireRecord(17, 30, 0x60, 4, 255)};
+    const QJsonArray expected{wireRecord(17, 30, 0x60, 0, 0, 3, 255), wireRecord(17, 30, 0x60, 0, 0, 4, 255)};
     QTRY_COMPARE_WITH_TIMEOUT(uploadedRecords("1.1"), expected, waitMs);
 }
 
@@ -344,11 +314,11 @@ void TestScenarioPage::refusedImportAddsNothing()
 
 void TestScenarioPage::downloadWithInvalidGroupNumberKeepsTheRest()
 {
-    const QJsonArray records{wireRecord(18, 0, 0x7F, 2, 100), wireRecord(18, 0, 0x7F, 17, 1),
-                             wireRecord(19, 0, 0x1F, 16, 200)};
+    const QJsonArray records{wireRecord(18, 0, 0x7F, 0, 0, 2, 100), wireRecord(18, 0, 0x7F, 0, 0, 17, 1),
+                             wireRecord(19, 0, 0x1F, 0, 0, 16, 200)};
     const QString result = QStringLiteral(",\"result\":") + QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact));
     MessageBoxAnswerer answerer;
-    connectScript(oneNcbConnection + QStringList{"await SceneryDownload", replyLine(result)}, answerer);
+    connectScript(oneNcbConnection() + QStringList{"await SceneryDownload", replyLine(result)}, answerer);
     // Something there before: a successful download replaces it.
     currentNCB->scenarios[0].insert(Scenario(groupId(5, 3, 0)));
 
@@ -364,7 +334,7 @@ void TestScenarioPage::downloadWithInvalidGroupNumberKeepsTheRest()
 void TestScenarioPage::refusedUploadIsShown()
 {
     MessageBoxAnswerer answerer;
-    connectScript(oneNcbConnection + QStringList{"await SceneryUpload", replyLine(QString())}, answerer);
+    connectScript(oneNcbConnection() + QStringList{"await SceneryUpload", replyLine(QString())}, answerer);
     press("uploadSceneryButton");
     QCOMPARE(answerer.titles(), QStringList{"Error"});
     QCOMPARE(answerer.texts(), QStringList{"Upload failed"});
@@ -373,7 +343,7 @@ void TestScenarioPage::refusedUploadIsShown()
 void TestScenarioPage::mergedListChangesReachGroupLists()
 {
     MessageBoxAnswerer answerer(QMessageBox::Yes);
-    connectScript(oneNcbConnection, answerer);
+    connectScript(oneNcbConnection(), answerer);
     currentNCB->scenarios[0].insert(Scenario(groupId(5, 3, 0)));
     currentNCB->scenarios[1].insert(Scenario(groupId(5, 3, 1)));
     window->on_groupChange(-1);

@@ -1,4 +1,5 @@
 #include "scenariofile.h"
+#include "scenariotesting.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,15 +9,6 @@
 #include <stdexcept>
 
 namespace {
-
-LumiEvent eventAt(int hour, int minute, int br)
-{
-    LumiEvent e;
-    e.hour = static_cast<std::uint8_t>(hour);
-    e.minute = static_cast<std::uint8_t>(minute);
-    e.br = static_cast<std::uint8_t>(br);
-    return e;
-}
 
 // "mask:month/day[hour:minute/br ...]" per scenario.
 QStringList describe(const std::vector<Scenario>& scenarios)

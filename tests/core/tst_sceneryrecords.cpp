@@ -1,4 +1,5 @@
 #include "sceneryrecords.h"
+#include "scenariotesting.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,21 +10,6 @@ namespace {
 constexpr int firstGroupId = 5 << 16 | 3 << 8;
 
 using Lists = SceneryList[SceneryRecords::groupCount];
-
-LumiEvent eventAt(int hour, int minute, int br)
-{
-    LumiEvent e;
-    e.hour = static_cast<std::uint8_t>(hour);
-    e.minute = static_cast<std::uint8_t>(minute);
-    e.br = static_cast<std::uint8_t>(br);
-    return e;
-}
-
-QJsonObject wireRecord(int hour, int minute, int days, int dom, int month, int grNo, int br)
-{
-    return {{"hour", hour}, {"minute", minute}, {"days", days}, {"dom", dom},
-            {"month", month}, {"grNo", grNo}, {"br", br}};
-}
 
 QByteArray compact(const QJsonArray& array)
 {

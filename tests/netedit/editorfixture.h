@@ -149,6 +149,17 @@ public:
         return *window;
     }
 
+    // A shown window that has read network from its network file.
+    MainWindow& openLoaded(const QByteArray& network, const PortList& ports = noPorts)
+    {
+        writeNetwork(network);
+        MainWindow& loaded = open(ports);
+        if (!loaded.load())
+            qFatal("network not loaded");
+        loaded.show();
+        return loaded;
+    }
+
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<MainWindow> window;
 };

@@ -84,7 +84,6 @@ private slots:
     void cancelledFileDialogsChangeNothing();
 
 private:
-    MainWindow& openWithFile(const QByteArray& network = radioNetwork, const PortList& ports = noPorts);
     // Makes the network file unwritable: a folder takes its place.
     void blockNetworkFile();
 
@@ -99,16 +98,6 @@ void TestFileOperations::init()
 void TestFileOperations::cleanup()
 {
     fixture.reset();
-}
-
-MainWindow& TestFileOperations::openWithFile(const QByteArray& network, const PortList& ports)
-{
-    fixture->writeNetwork(network);
-    MainWindow& window = fixture->open(ports);
-    if (!window.load())
-        qFatal("network not loaded");
-    window.show();
-    return window;
 }
 
 void TestFileOperations::blockNetworkFile()
@@ -152,7 +141,7 @@ void TestFileOperations::startWithoutFile()
 
 void TestFileOperations::startWithFileMergesPresentPorts()
 {
-    MainWindow& window = openWithFile(radioNetwork, {{"COM3", "CP210x"}, {"COM5", "cp210x"}, {"COM6", "USB Serial Port"}});
+    MainWindow& window = fixture->openLoaded(radioNetwork, {{"COM3", "CP210x"}, {"COM5", "cp210x"}, {"COM6", "USB Serial Port"}});
     QCOMPARE(describe(*treeOf(window)),
              (QStringList{"COM3 present=1 type=2 master=7 retries=5 delay=5000 | COM3 | LRR ID: 7, retries: 5, delay: 5000",
                           "  NCB .4 port=COM3 submaster=4 retries=-1 delay=-1 | 7.4 | retries: 5 (inherit), delay: 5000 (inherit)",
@@ -198,7 +187,7 @@ void TestFileOperations::deleteNetwork()
 {
     QFETCH(bool, yes);
 
-    MainWindow& window = openWithFile();
+    MainWindow& window = fixture->openLoaded(radioNetwork);
     change(window);
     MessageBoxAnswerer answerer(yes ? QMessageBox::Yes : QMessageBox::No);
     actionOf(window, "actionNetwork_delete")->trigger();
@@ -229,7 +218,7 @@ void TestFileOperations::writeBack()
     QFETCH(QString, how);
     QFETCH(bool, closes);
 
-    MainWindow& window = openWithFile();
+    MainWindow& window = fixture->openLoaded(radioNetwork);
     if (changed)
         change(window);
     if (how == QLatin1String("close"))
@@ -257,7 +246,7 @@ void TestFileOperations::failedWriteKeepsWindowAndChanges()
 {
     QFETCH(QString, how);
 
-    MainWindow& window = openWithFile();
+    MainWindow& window = fixture->openLoaded(radioNetwork);
     change(window);
     blockNetworkFile();
     MessageBoxAnswerer answerer;
@@ -295,7 +284,7 @@ void TestFileOperations::cancelAsksWhatToDoWithChanges()
     QFETCH(bool, closes);
     QFETCH(bool, written);
 
-    MainWindow& window = openWithFile();
+    MainWindow& window = fixture->openLoaded(radioNetwork);
     if (changed)
         change(window);
     MessageBoxAnswerer answerer{QMessageBox::StandardButton(answer)};
@@ -313,7 +302,7 @@ void TestFileOperations::cancelAsksWhatToDoWithChanges()
 
 void TestFileOperations::exportWritesChosenFile()
 {
-    MainWindow& window = openWithFile();
+    MainWindow& window = fixture->openLoaded(radioNetwork);
     change(window);
     const QString target = fixture->path(QStringLiteral("copy"));
     chooseFile(target);
@@ -326,7 +315,7 @@ void TestFileOperations::exportWritesChosenFile()
 
 void TestFileOperations::importReplacesTree()
 {
-    MainWindow& window = openWithFile(radioNetwork, {{"COM3", "cp210x"}});
+    MainWindow& window = fixture->openLoaded(radioNetwork, {{"COM3", "cp210x"}});
     const QString source = fixture->path(QStringLiteral("other.net"));
     EditorFixture::writeTo(source, R"({"net": [{"name": "COM3", "type": "direct"}, {"name": "COM9", "type": "ignored"}]})");
     chooseFile(source);
@@ -342,7 +331,7 @@ void TestFileOperations::importReplacesTree()
 
 void TestFileOperations::failedImportKeepsTree()
 {
-    MainWindow& window = openWithFile(radioNetwork, {{"COM3", "cp210x"}});
+    MainWindow& window = fixture->openLoaded(radioNetwork, {{"COM3", "cp210x"}});
     select(window, QStringLiteral("COM3/4"));
     press(window, "copyButton");
     const QStringList before = describe(*treeOf(window));
@@ -361,7 +350,7 @@ void TestFileOperations::failedImportKeepsTree()
 
 void TestFileOperations::cancelledFileDialogsChangeNothing()
 {
-    MainWindow& window = openWithFile();
+    MainWindow& window = fixture->openLoaded(radioNetwork);
     const QStringList before = describe(*treeOf(window));
     cancelFileDialog();
     actionOf(window, "action_Import")->trigger();

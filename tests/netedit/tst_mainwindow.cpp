@@ -100,8 +100,6 @@ private slots:
     void portFilter();
 
 private:
-    MainWindow& openWithNetwork(const QByteArray& network = twoPortNetwork, const PortList& ports = noPorts);
-
     std::unique_ptr<EditorFixture> fixture;
 };
 
@@ -113,16 +111,6 @@ void TestMainWindow::init()
 void TestMainWindow::cleanup()
 {
     fixture.reset();
-}
-
-MainWindow& TestMainWindow::openWithNetwork(const QByteArray& network, const PortList& ports)
-{
-    fixture->writeNetwork(network);
-    MainWindow& window = fixture->open(ports);
-    if (!window.load())
-        qFatal("network not loaded");
-    window.show();
-    return window;
 }
 
 void TestMainWindow::formAndTitle()
@@ -171,7 +159,7 @@ void TestMainWindow::enableRule()
     QFETCH(QString, selected);
     QFETCH(QStringList, enabled);
 
-    MainWindow& window = openWithNetwork();
+    MainWindow& window = fixture->openLoaded(twoPortNetwork);
     if (!withFile)
         QVERIFY(QFile::remove(fixture->networkFile()));
     select(window, selected);
@@ -205,7 +193,7 @@ void TestMainWindow::pasteOffered()
     QFETCH(QString, target);
     QFETCH(bool, offered);
 
-    MainWindow& window = openWithNetwork();
+    MainWindow& window = fixture->openLoaded(twoPortNetwork);
     select(window, copied);
     press(window, "copyButton");
     select(window, target);
@@ -215,7 +203,7 @@ void TestMainWindow::pasteOffered()
 
 void TestMainWindow::enableRuleSurvivesUnusableDataFolder()
 {
-    MainWindow& window = openWithNetwork();
+    MainWindow& window = fixture->openLoaded(twoPortNetwork);
     // The data folder's place is taken by a file: the path can no longer be formed.
     QDir(fixture->path(QStringLiteral("data"))).removeRecursively();
     EditorFixture::writeTo(fixture->path(QStringLiteral("data")), "in the way");
@@ -255,7 +243,7 @@ void TestMainWindow::addPort()
     QFETCH(QString, refusal);
     QFETCH(QString, added);
 
-    MainWindow& window = openWithNetwork();
+    MainWindow& window = fixture->openLoaded(twoPortNetwork);
     const QStringList before = describe(*treeOf(window));
     MessageBoxAnswerer answerer;
     runPortWizard(name, typeButton, masterId);
@@ -294,7 +282,7 @@ void TestMainWindow::addDevice()
     QFETCH(QString, submasterId);
     QFETCH(QString, refusal);
 
-    MainWindow& window = openWithNetwork();
+    MainWindow& window = fixture->openLoaded(twoPortNetwork);
     const QStringList before = describe(*treeOf(window));
     select(window, selected);
     MessageBoxAnswerer answerer;
@@ -318,7 +306,7 @@ void TestMainWindow::addDevice()
 
 void TestMainWindow::cancelledWizardChangesNothing()
 {
-    MainWindow& window = openWithNetwork();
+    MainWindow& window = fixture->openLoaded(twoPortNetwork);
     const QStringList before = describe(*treeOf(window));
     onNextDialog<NewNetworkPortWizard>([](NewNetworkPortWizard* wizard) { wizard->reject(); });
     actionOf(window, "actionAdd_Port")->trigger();
@@ -333,7 +321,7 @@ void TestMainWindow::cancelledWizardChangesNothing()
 
 void TestMainWindow::editPortToDirectDropsDevices()
 {
-    MainWindow& window = openWithNetwork();
+    MainWindow& window = fixture->openLoaded(twoPortNetwork);
     select(window, QStringLiteral("COM3/4"));
     press(window, "copyButton");
     select(window, QStringLiteral("COM3"));
@@ -355,7 +343,7 @@ void TestMainWindow::editPortToDirectDropsDevices()
 
 void TestMainWindow::editDeviceMarksModified()
 {
-    MainWindow& window = openWithNetwork();
+    MainWindow& window = fixture->openLoaded(twoPortNetwork);
     select(window, QStringLiteral("COM6/1"));
     onNextDialog<NetworkDevicePropertiesDialog>([](NetworkDevicePropertiesDialog* dialog) {
         dialog->findChild<QCheckBox*>("retriesInherit")->setChecked(false);
@@ -395,7 +383,7 @@ void TestMainWindow::deleteAsksFirst()
     QFETCH(QString, question);
     QFETCH(QStringList, left);
 
-    MainWindow& window = openWithNetwork(R"({"net": [
+    MainWindow& window = fixture->openLoaded(R"({"net": [
         {"name": "COM3", "type": "lrr", "master_id": 7, "retries": 2, "delay": 9, "ncbs": [{"submaster_id": 4}]},
         {"name": "COM4", "type": "direct"}]})",
                                          {{"COM3", "cp210x"}});
@@ -461,7 +449,7 @@ void TestMainWindow::cutCopyPaste()
     QFETCH(QStringList, tree);
     QFETCH(bool, pasteAgain);
 
-    MainWindow& window = openWithNetwork(R"({"net": [
+    MainWindow& window = fixture->openLoaded(R"({"net": [
         {"name": "COM3", "type": "lrr", "master_id": 7, "ncbs": [{"submaster_id": 4, "retries": 3}]},
         {"name": "COM4", "type": "direct"},
         {"name": "COM6", "type": "lrr", "master_id": 8, "ncbs": [{"submaster_id": 1}]}]})",
@@ -480,7 +468,7 @@ void TestMainWindow::cutCopyPaste()
 
 void TestMainWindow::sortsByLocale()
 {
-    MainWindow& window = openWithNetwork(R"({"net": [{"name": "com4", "type": "direct"}, {"name": "COM3", "type": "direct"},
+    MainWindow& window = fixture->openLoaded(R"({"net": [{"name": "com4", "type": "direct"}, {"name": "COM3", "type": "direct"},
                                                      {"name": "auto", "type": "direct"}]})");
     QStringList rows;
     for (int i = 0; i < treeOf(window)->topLevelItemCount(); ++i)
