@@ -1,12 +1,11 @@
 // A network configuration file merged into the editor's tree, as the editor loads it.
+#include "fuzzinput.h"
 #include "mainwindow.h"
 #include "serial.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QLoggingCategory>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -16,7 +15,6 @@
 #include <vector>
 
 namespace {
-QTemporaryDir* folder = nullptr;
 MainWindow* window = nullptr;
 QTreeWidget* tree = nullptr;
 
@@ -41,7 +39,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     new QApplication(*argc, *argv);
     // The editor logs every load; at fuzzing speed that is only noise.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-    folder = new QTemporaryDir;
     window = new MainWindow(nullptr, [](std::vector<RS232::Serial>& ports) { ports.clear(); });
     tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
     if (tree == nullptr)
@@ -54,12 +51,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString path = folder->filePath(QStringLiteral("config.net"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const QString path = inputFile(QStringLiteral("config.net"), data, size);
+    if (path.isEmpty())
         return 0;
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-    file.close();
 
     emptyTree();
     window->load(path.toStdString());

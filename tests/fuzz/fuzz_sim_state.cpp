@@ -1,33 +1,19 @@
 // The simulator's state file "veltomoc-state.json", read and brought back to JSON as a start
 // and a save do, with the clock, counters and scenarios that come from it.
+#include "fuzzinput.h"
 #include "simclock.h"
 #include "statefile.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-QTemporaryDir* folder = nullptr;
-}
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    folder = new QTemporaryDir;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString path = folder->filePath(QStringLiteral("veltomoc-state.json"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const QString path = inputFile(QStringLiteral("veltomoc-state.json"), data, size);
+    if (path.isEmpty())
         return 0;
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-    file.close();
 
     StateFile state(path);
     QString problem;

@@ -1,0 +1,20 @@
+// For readers that take a file name: each input written to a file of a folder of the harness.
+#pragma once
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+// The file named name that now holds the input, or an empty string where it cannot be written.
+inline QString inputFile(const QString& name, const std::uint8_t* data, std::size_t size)
+{
+    // Lives until the harness exits, like the fuzzer itself.
+    static auto* folder = new QTemporaryDir;
+    const QString path = folder->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
+        return QString();
+    return path;
+}
