@@ -96,6 +96,7 @@ MainWindow::MainWindow()
     // Nothing may refresh a page or send a request before the driver is connected.
     requestPending.store(true);
     liveTimer = new QTimer(this);
+    liveTimer->setObjectName(QStringLiteral("liveTimer"));
     liveTimer->setSingleShot(true);
     infoTimer = new QTimer(this);
     infoTimer->setSingleShot(true);
@@ -167,6 +168,7 @@ void MainWindow::connectActions()
     connect(connectButton, &QPushButton::clicked, this, &MainWindow::connect_NCB);
     connect(scene, &Scene::groupChange, this, &MainWindow::on_groupChange);
     connect(scene, &Scene::groupEdited, this, &MainWindow::on_groupEdited);
+    connectControllerActions();
     if (!developerMode)
         ui->menuDeveloper->menuAction()->setVisible(false);
 }
@@ -345,6 +347,7 @@ void MainWindow::stop()
     currentNCB = &NCB::Null;
     // With no unit left this empties the group fields and the scenario list.
     on_groupChange(-1);
+    clearLive();
 }
 
 void MainWindow::removeUnitButtons()
@@ -808,6 +811,10 @@ void MainWindow::updateTabs(int index)
         ui->powerPage->setEnabled(true);
     else if (index == ui->toolBox->indexOf(ui->scenariosPage))
         ui->scenariosPage->setEnabled(true);
+    else if (index == ui->toolBox->indexOf(ui->livePage) && currentGroup != nullptr)
+        updateLive();
+    else if (index == ui->toolBox->indexOf(ui->livePage))
+        clearLive();
     recBreak = false;
 }
 
