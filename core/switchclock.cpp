@@ -1,4 +1,4 @@
-#include "clocktext.h"
+#include "switchclock.h"
 
 #include <ctime>
 #include <string>

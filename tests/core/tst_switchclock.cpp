@@ -1,4 +1,4 @@
-#include "clocktext.h"
+#include "switchclock.h"
 
 #include <QtTest>
 
@@ -35,4 +35,4 @@ void TestClockText::clockText()
 }
 
 QTEST_APPLESS_MAIN(TestClockText)
-#include "tst_clocktext.moc"
+#include "tst_switchclock.moc"
