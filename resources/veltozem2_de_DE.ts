@@ -490,25 +490,25 @@
     <message>
         <location filename="../app/mainwindow.cpp" line="+261"/>
         <location line="+2"/>
-        <location line="+11"/>
+        <location line="+12"/>
         <location line="+8"/>
         <location line="+3"/>
-        <location line="+124"/>
+        <location line="+126"/>
         <location line="+3"/>
-        <location line="+45"/>
-        <location line="+416"/>
+        <location line="+42"/>
+        <location line="+428"/>
         <location line="+2"/>
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
     <message>
-        <location line="-612"/>
-        <location line="+612"/>
+        <location line="-624"/>
+        <location line="+624"/>
         <source>Undefined error</source>
         <translation>Undefinierter Fehler</translation>
     </message>
     <message>
-        <location line="-601"/>
+        <location line="-612"/>
         <source>No driver configured</source>
         <translation>Kein Treiber eingestellt</translation>
     </message>
@@ -533,18 +533,18 @@
         <translation>Treiber verbinden</translation>
     </message>
     <message>
-        <location line="+68"/>
-        <location line="+114"/>
+        <location line="+70"/>
+        <location line="+115"/>
         <source>Enquiry</source>
         <translation>Rückfrage</translation>
     </message>
     <message>
-        <location line="-114"/>
+        <location line="-115"/>
         <source>Do you really want to disconnect the NCB?</source>
         <translation>Soll die Verbindung zum NCB wirklich getrennt werden?</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+44"/>
         <source>No answer from driver</source>
         <translation>Keine Antwort vom Treiber</translation>
     </message>
@@ -555,12 +555,18 @@
         <translation>Information</translation>
     </message>
     <message>
-        <location line="-3"/>
+        <location line="-262"/>
+        <location line="+259"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="-259"/>
+        <source>Unable to read the site picture &quot;%1&quot;</source>
+        <translation>Das Hintergrundbild &quot;%1&quot; kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <location line="+278"/>
         <source>Message</source>
         <translation>Meldung</translation>
     </message>
@@ -570,12 +576,12 @@
         <translation>Treiber trennen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Connection established</source>
         <translation>Verbindung hergestellt</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+19"/>
         <source>Connection lost</source>
         <translation>Verbindung verloren</translation>
     </message>
@@ -654,9 +660,217 @@
   Helligkeit: %4, %5-mal gesendet</translation>
     </message>
     <message>
-        <location line="+158"/>
+        <location line="+166"/>
         <source>G %1.*</source>
         <translation>G %1.*</translation>
+    </message>
+    <message>
+        <location filename="../app/mainwindow_controller.cpp" line="+65"/>
+        <source>Get max. brightness</source>
+        <translation>Max. Helligkeit abfragen</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Get control source</source>
+        <translation>Steuerquelle abfragen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Unknown control source &quot;%1&quot;</source>
+        <translation>Unbekannte Steuerquelle &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Get firmare release</source>
+        <translation>Firmware-Version abfragen</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Get number of TX attempts</source>
+        <translation>Anzahl der Sendeversuche abfragen</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>NCB Information</source>
+        <translation>NCB-Informationen</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Set max. brightness</source>
+        <translation>Max. Helligkeit einstellen</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Set control source</source>
+        <translation>Steuerquelle einstellen</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Set number of TX attempts</source>
+        <translation>Anzahl der Sendeversuche einstellen</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>NCB reboot request</source>
+        <translation>NCB-Neustart</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reboot NCB?</source>
+        <translation>NCB neu starten?</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Reboot NCB</source>
+        <translation>NCB neu starten</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Successfully rebooted NCB %1</source>
+        <translation>NCB %1 wurde erfolgreich neu gestartet</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Debug On</source>
+        <translation>Debug ein</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Debug Off</source>
+        <translation>Debug aus</translation>
+    </message>
+    <message>
+        <location filename="../app/mainwindow_live.cpp" line="+123"/>
+        <location line="+9"/>
+        <source>Set Brightness</source>
+        <translation>Helligkeit einstellen</translation>
+    </message>
+    <message>
+        <location line="-8"/>
+        <source>The fourth address byte %1 is larger than 255; nothing was sent.</source>
+        <translation>Das vierte Adressbyte %1 ist größer als 255; es wurde nichts gesendet.</translation>
+    </message>
+</context>
+<context>
+    <name>NCBModeDialog</name>
+    <message>
+        <location filename="../editors/ncbmodedialog.cpp" line="+10"/>
+        <source>Automatic</source>
+        <translation>Automatik</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Scenario</source>
+        <translation>Szenario</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Remote Control</source>
+        <translation>Fernsteuerung</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Movement Detection</source>
+        <translation>Bewegungserkennung</translation>
+    </message>
+</context>
+<context>
+    <name>NCB_InfoDialog</name>
+    <message>
+        <location filename="../editors/ncb_infodialog.ui" line="+14"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Mode</source>
+        <translation>Modus</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Max. brightness</source>
+        <translation>Max. Helligkeit</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>MAC</source>
+        <translation>MAC</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Connection</source>
+        <translation>Verbindung</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>TX attempts</source>
+        <translation>Sendeversuche</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../editors/ncb_infodialog.cpp" line="+23"/>
+        <location line="+15"/>
+        <source>- Unknown -</source>
+        <translation>- Unbekannt -</translation>
+    </message>
+    <message>
+        <location line="-8"/>
+        <source>Remote</source>
+        <translation>Entfernt</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Direct</source>
+        <translation>Direkt</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Automatic</source>
+        <translation>Automatik</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Scenario</source>
+        <translation>Szenario</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Remote Control</source>
+        <translation>Fernsteuerung</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Movement Detector</source>
+        <translation>Bewegungsmelder</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Invalid value: %1</source>
+        <translation>Ungültiger Wert: %1</translation>
     </message>
 </context>
 <context>
@@ -698,8 +912,8 @@
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../app/mainwindow.cpp" line="-714"/>
-        <location line="+197"/>
+        <location filename="../app/mainwindow.cpp" line="-737"/>
+        <location line="+209"/>
         <source>Not connected</source>
         <translation>Nicht verbunden</translation>
     </message>
@@ -739,15 +953,20 @@
         <translation>Die Fläche ist bereits festgelegt</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-200"/>
+        <location filename="../app/mainwindow.cpp" line="-212"/>
         <source> Version </source>
         <translation> Version </translation>
+    </message>
+    <message>
+        <location filename="../editors/setrealtimeclockdialog.cpp" line="+33"/>
+        <source>Set Realtime Clock</source>
+        <translation>Echtzeituhr stellen</translation>
     </message>
 </context>
 <context>
     <name>Scene</name>
     <message>
-        <location filename="../editors/scene.cpp" line="+477"/>
+        <location filename="../editors/scene.cpp" line="+510"/>
         <source>Context Menu</source>
         <translation>Kontextmenü</translation>
     </message>
@@ -916,14 +1135,101 @@
     </message>
 </context>
 <context>
+    <name>SetRealtimeClockDialog</name>
+    <message>
+        <location filename="../editors/setrealtimeclockdialog.ui" line="+14"/>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>NCB</source>
+        <translation>NCB</translation>
+    </message>
+    <message>
+        <location line="+69"/>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <location filename="../editors/clocktext.cpp" line="+25"/>
+        <source>Monday</source>
+        <translation>Montag</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Tuesday</source>
+        <translation>Dienstag</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Wednesday</source>
+        <translation>Mittwoch</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Thursday</source>
+        <translation>Donnerstag</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Friday</source>
+        <translation>Freitag</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Saturday</source>
+        <translation>Samstag</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Sunday</source>
+        <translation>Sonntag</translation>
+    </message>
+    <message>
+        <location filename="../editors/setrealtimeclockdialog.cpp" line="+139"/>
+        <source>The NCB refused the new time</source>
+        <translation>Der NCB hat die neue Uhrzeit abgelehnt</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The NCB refused the new time:
+%1</source>
+        <translation>Der NCB hat die neue Uhrzeit abgelehnt:
+%1</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>The clock of the NCB could not be read:
+%1</source>
+        <translation>Die Uhr des NCB konnte nicht gelesen werden:
+%1</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The NCB did not answer within %1 seconds; its clock may not be set.</source>
+        <translation>Der NCB hat nicht innerhalb von %1 Sekunden geantwortet; seine Uhr ist möglicherweise nicht gestellt.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The NCB did not answer within %1 seconds.</source>
+        <translation>Der NCB hat nicht innerhalb von %1 Sekunden geantwortet.</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
-        <location filename="../core/settings.cpp" line="+150"/>
+        <location filename="../core/settings.cpp" line="+173"/>
         <source>Unable to create &quot;%1&quot;</source>
         <translation>&quot;%1&quot; kann nicht angelegt werden</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+19"/>
         <source>FirstStartWizard cancelled</source>
         <translation>Einrichtungsassistent abgebrochen</translation>
     </message>
@@ -953,7 +1259,12 @@
         <translation>Einstellungen: Doppelte Gruppennummer</translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+12"/>
+        <source>Unable to write file &quot;%1&quot;: the first start was not finished</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: die Einrichtung wurde nicht abgeschlossen</translation>
+    </message>
+    <message>
+        <location line="+75"/>
         <source>Unable to write file &quot;%1&quot;: its controller records were not read completely and would be lost</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: ihre Controller-Einträge wurden nicht vollständig gelesen und würden verloren gehen</translation>
     </message>
@@ -968,6 +1279,71 @@
         <location line="+3"/>
         <source>Unable to write file &quot;%1&quot;</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden</translation>
+    </message>
+</context>
+<context>
+    <name>maxBrDialog</name>
+    <message>
+        <location filename="../editors/maxbrdialog.ui" line="+14"/>
+        <source>Brightness Control</source>
+        <translation>Helligkeitssteuerung</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Maximum Brightness [%]</source>
+        <translation>Maximale Helligkeit [%]</translation>
+    </message>
+    <message>
+        <location line="+69"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ncbModeDialog</name>
+    <message>
+        <location filename="../editors/ncbmodedialog.ui" line="+14"/>
+        <source>Set NCB Mode</source>
+        <translation>NCB-Modus einstellen</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Brightness controlled by</source>
+        <translation>Helligkeit gesteuert durch</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ntxDialog</name>
+    <message>
+        <location filename="../editors/ntxdialog.ui" line="+14"/>
+        <location line="+24"/>
+        <source>Number of TX attempts</source>
+        <translation>Anzahl der Sendeversuche</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,4 @@
-#include "switchclock.h"
+#include "switchtime.h"
 
 #include <ctime>
 #include <string>

@@ -1,8 +1,8 @@
-#include "switchclock.h"
+#include "switchtime.h"
 
 #include <QtTest>
 
-class TestClockText : public QObject
+class TestSwitchTime : public QObject
 {
     Q_OBJECT
 private slots:
@@ -10,7 +10,7 @@ private slots:
     void clockText();
 };
 
-void TestClockText::clockText_data()
+void TestSwitchTime::clockText_data()
 {
     QTest::addColumn<QString>("time");
     QTest::addColumn<QString>("expected");
@@ -28,11 +28,11 @@ void TestClockText::clockText_data()
     QTest::newRow("empty") << "" << "???";
 }
 
-void TestClockText::clockText()
+void TestSwitchTime::clockText()
 {
     QFETCH(QString, time);
     QTEST(clockTextOf(time), "expected");
 }
 
-QTEST_APPLESS_MAIN(TestClockText)
-#include "tst_switchclock.moc"
+QTEST_APPLESS_MAIN(TestSwitchTime)
+#include "tst_switchtime.moc"
