@@ -22,7 +22,9 @@
 #include <QTimer>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <exception>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -687,18 +689,27 @@ void MainWindow::onInitDoneEvent(const QJsonValue&)
     setCursor(Qt::ArrowCursor);
 }
 
+// Only the actions from the first one out of place on are taken out and added again.
 void MainWindow::moveAddressedButtonsToEnd()
 {
-    std::vector<QWidgetAction*> moved;
+    std::vector<QAction*> addressed;
     for (const auto& entry : ncbs.byAddress) {
-        QWidgetAction* action = ncbs.units[entry.second].action;
-        if (action == nullptr)
-            continue;
-        ui->mainToolBar->removeAction(action);
-        moved.push_back(action);
+        if (QWidgetAction* action = ncbs.units[entry.second].action)
+            addressed.push_back(action);
     }
-    for (QWidgetAction* action : moved)
-        ui->mainToolBar->addAction(action);
+    const std::set<QAction*> moving(addressed.begin(), addressed.end());
+    const QList<QAction*> shown = ui->mainToolBar->actions();
+    std::vector<QAction*> wanted;
+    for (QAction* action : shown) {
+        if (moving.count(action) == 0)
+            wanted.push_back(action);
+    }
+    wanted.insert(wanted.end(), addressed.begin(), addressed.end());
+    const auto firstMisplaced = std::mismatch(shown.begin(), shown.end(), wanted.begin(), wanted.end());
+    for (auto action = firstMisplaced.first; action != shown.end(); ++action)
+        ui->mainToolBar->removeAction(*action);
+    for (auto action = firstMisplaced.second; action != wanted.end(); ++action)
+        ui->mainToolBar->addAction(*action);
 }
 
 void MainWindow::onIndicationEvent(const QJsonValue& data)
@@ -728,10 +739,17 @@ void MainWindow::linkNCB_Info()
 {
     settings->load(Settings::settings_t::ncb);
     bool changed = false;
+    NCB* lastShownOwner = nullptr;
     for (NCB& unit : ncbs.units) {
         if (unit.channel >= 0 && unit.ip[0] != 0)
-            linkUnit(unit, changed);
+            if (NCB* owner = linkUnit(unit, changed))
+                lastShownOwner = owner;
     }
+    // Showing an area once selected it, which made its unit current.
+    if (lastShownOwner != nullptr)
+        setCurrentNCB(*lastShownOwner);
+    // Areas are built without a repaint of their own.
+    scene->update();
     if (changed)
         settings->save(Settings::settings_t::ncb);
     // Showing an area made its unit current; the lowest address is current again.
@@ -741,8 +759,10 @@ void MainWindow::linkNCB_Info()
 }
 
 // Shares the stored areas with the unit's groups and shows them; a unit without record gets one.
-void MainWindow::linkUnit(NCB& unit, bool& changed)
+// Returns the unit that the last area shown belongs to by its address, or null.
+NCB* MainWindow::linkUnit(NCB& unit, bool& changed)
 {
+    NCB* shownOwner = nullptr;
     const std::uint16_t key = unit.addressKey();
     auto entry = ncbs.infos.find(key);
     if (entry == ncbs.infos.end()) {
@@ -761,9 +781,14 @@ void MainWindow::linkUnit(NCB& unit, bool& changed)
         // A stored area without corners would draw nothing and block a new area for the group.
         const std::shared_ptr<Settings::Area>& stored = record.areas[i];
         group.area = stored && !stored->knees.empty() ? stored : nullptr;
-        if (group.area)
+        if (group.area) {
             group.newArea(scene);
+            // Showing an area once selected it, which made it its unit's remembered group.
+            shownOwner = &Group::getNCB(Group::idOf(unit, i));
+            shownOwner->currentGroup = i;
+        }
     }
+    return shownOwner;
 }
 
 void MainWindow::unlinkNCB_Info()

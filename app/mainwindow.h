@@ -168,7 +168,7 @@ private:
     void onConnectIndicationEvent(const QJsonValue& data);
     void onInitDoneEvent(const QJsonValue& data);
     void moveAddressedButtonsToEnd();
-    void linkUnit(NCB& unit, bool& changed);
+    NCB* linkUnit(NCB& unit, bool& changed);
     void onIndicationEvent(const QJsonValue& data);
     void onScenInd(const QString& time, const QJsonValue& payload);
 

@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <QList>
+#include <QMetaMethod>
 #include <QPointer>
 
 #include <algorithm>
@@ -290,7 +291,9 @@ void Driver::onReadyReadStandardError()
 
 void Driver::onReceive()
 {
-    const FrameDecoder::Frame frame = FrameDecoder::decode(stdoutFrame.data(), stdoutFrame.size());
+    // The log line costs more than the parse; it is made only while the traffic is watched.
+    const bool watched = isSignalConnected(QMetaMethod::fromSignal(&Driver::monitor));
+    const FrameDecoder::Frame frame = FrameDecoder::decode(stdoutFrame.data(), stdoutFrame.size(), watched);
     QPointer<Driver> alive(this);
     switch (frame.kind) {
     case FrameDecoder::Kind::Empty:

@@ -44,7 +44,7 @@ int readInt(const QJsonValue& value)
 
 } // namespace
 
-FrameDecoder::Frame FrameDecoder::decode(const char* data, std::size_t size)
+FrameDecoder::Frame FrameDecoder::decode(const char* data, std::size_t size, bool withLogLine)
 {
     Frame frame;
     const void* nul = std::memchr(data, '\0', size);
@@ -62,27 +62,30 @@ FrameDecoder::Frame FrameDecoder::decode(const char* data, std::size_t size)
     }
 
     const QJsonObject object = document.object();
-    const TimePrefix timePrefixText = timePrefix(object);
-    const QLatin1String prefix(timePrefixText.text);
     if (present(object, QLatin1String("progress"))) {
         frame.kind = Kind::Progress;
         frame.percent = readInt(object.value(QLatin1String("progress")));
     } else if (present(object, QLatin1String("monitor"))) {
         frame.kind = Kind::Monitor;
-        frame.logLine = prefix % object.value(QLatin1String("monitor")).toString().trimmed();
+        if (withLogLine)
+            frame.logLine = QLatin1String(timePrefix(object).text)
+                % object.value(QLatin1String("monitor")).toString().trimmed();
     } else if (present(object, QLatin1String("exception"))) {
         frame.kind = Kind::Exception;
         decodeException(object, frame);
-        frame.message.prepend(prefix);
-        frame.logLine = frame.message;
+        frame.message.prepend(QLatin1String(timePrefix(object).text));
+        if (withLogLine)
+            frame.logLine = frame.message;
     } else if (present(object, QLatin1String("info"))) {
         frame.kind = Kind::Info;
         decodeInfo(object, frame);
-        frame.logLine = prefix % QLatin1String("<<INFO>>: ") % trimmed(text);
+        if (withLogLine)
+            frame.logLine = QLatin1String(timePrefix(object).text) % QLatin1String("<<INFO>>: ") % trimmed(text);
     } else {
         frame.kind = Kind::Reply;
         frame.object = object;
-        frame.logLine = prefix % QLatin1String("<<RX>>: ") % trimmed(text);
+        if (withLogLine)
+            frame.logLine = QLatin1String(timePrefix(object).text) % QLatin1String("<<RX>>: ") % trimmed(text);
     }
     return frame;
 }

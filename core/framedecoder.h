@@ -17,7 +17,8 @@ public:
     struct Frame
     {
         Kind kind = Kind::Empty;
-        // The traffic-log line; empty for empty, progress and unparsable frames.
+        // The traffic-log line; empty for empty, progress and unparsable frames, and when
+        // no log line was asked for.
         QString logLine;
         // Progress: the percentage.
         int percent = 0;
@@ -35,11 +36,12 @@ public:
 
     FrameDecoder() = delete;
 
-    // Decodes size bytes at data; a NUL among them ends the frame text early.
-    static Frame decode(const char* data, std::size_t size);
+    // Decodes size bytes at data; a NUL among them ends the frame text early. The log line is
+    // made only when withLogLine is set: nobody may be showing the traffic.
+    static Frame decode(const char* data, std::size_t size, bool withLogLine = true);
 
 private:
-    // "%1.%2: " of the frame's "tm", or empty; kept off the heap, it is made for every frame.
+    // "%1.%2: " of the frame's "tm", or empty; kept off the heap.
     struct TimePrefix
     {
         char text[48] = {};

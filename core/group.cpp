@@ -97,9 +97,7 @@ void Group::newArea(Scene* scene, QPointF p)
     area->knees.push_back({x - HALF_SIDE, y + HALF_SIDE});
     area->labelOffset = {x - HALF_SIDE, y - HALF_SIDE};
     groupArea = std::make_shared<GroupArea>(this, scene, *area);
-    const int id = idOf(channel, index);
-    scene->setSelectGroup(id, true);
-    scene->setSelectGroup(id, false);
+    scene->showBuiltArea(idOf(channel, index));
 }
 
 // A unit without stored record gets one, as linking the records does, so the area is saved.
@@ -125,9 +123,7 @@ void Group::newArea(Scene* scene)
     std::shared_ptr<GroupArea> previous = groupArea;
     groupArea = std::make_shared<GroupArea>(this, scene, *area);
     previous.reset();
-    const int id = idOf(channel, index);
-    scene->setSelectGroup(id, true);
-    scene->setSelectGroup(id, false);
+    scene->showBuiltArea(idOf(channel, index));
 }
 
 void Group::delArea()

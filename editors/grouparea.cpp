@@ -4,6 +4,8 @@
 #include "polygonhandle.h"
 #include "scene.h"
 
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSimpleTextItem>
 #include <QPen>
@@ -37,6 +39,8 @@ GroupArea::GroupArea(Group* group, Scene* scene, Settings::Area& area)
     label->setPos(area.labelOffset.x, area.labelOffset.y);
     label->setScale(LABEL_SCALE);
     label->setParentItem(polygonItem);
+    // Outlined text is turned into glyph paths on every paint; a city has thousands of labels.
+    label->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 }
 
 GroupArea::~GroupArea()
@@ -44,9 +48,7 @@ GroupArea::~GroupArea()
     remHandles();
     if (!scene)
         return;
-    label->setParentItem(nullptr);
-    delete label;
-    polygonItem->setParentItem(nullptr);
+    // The label goes with the polygon, its parent.
     delete polygonItem;
 }
 
@@ -69,6 +71,22 @@ void GroupArea::remHandles()
 PolygonHandle* GroupArea::getPolygonHandle(unsigned i) const
 {
     return i < handles.size() ? handles[i] : nullptr;
+}
+
+QPointF GroupArea::followDisc(unsigned i)
+{
+    PolygonHandle* handle = getPolygonHandle(i);
+    if (!handle)
+        return QPointF();
+    const QPointF corner = handle->point + handle->disc->pos();
+    QPolygonF shape = polygonItem->polygon();
+    if (int(i) < shape.size())
+        shape[int(i)] = corner;
+    polygonItem->setPolygon(shape);
+    handle->edge->setLine(QLineF(corner, handle->edge->line().p2()));
+    PolygonHandle* previous = getPolygonHandle(unsigned((i + handles.size() - 1) % handles.size()));
+    previous->edge->setLine(QLineF(previous->edge->line().p1(), corner));
+    return corner;
 }
 
 void GroupArea::setLabelFont(const QFont& font)

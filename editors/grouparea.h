@@ -28,6 +28,9 @@ public:
     void addHandles();
     void remHandles();
     PolygonHandle* getPolygonHandle(unsigned i) const;
+    // Puts corner i of the polygon and the edges at it where the disc of handle i now lies,
+    // without building the items again; returns that corner.
+    QPointF followDisc(unsigned i);
     void setLabelFont(const QFont& font);
     void setLabelColor(const QColor& color);
 

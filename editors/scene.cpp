@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPen>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <exception>
@@ -41,6 +42,9 @@ const QBrush BRUSH_SELECTED_TEXT(QColor("#c0ffffff"));
 const QBrush BRUSH_EDIT_TEXT(QColor("#c0ffffff"));
 
 constexpr double MIN_KNEE_DISTANCE = 75.0;
+
+// The labels are cached as pixmaps of the view; a city's labels need far more than Qt's default.
+constexpr int LABEL_CACHE_KB = 256 * 1024;
 
 Offset offsetBetween(const QPointF& from, const QPointF& to)
 {
@@ -68,6 +72,7 @@ Scene::Scene(QWidget* parent)
     , leftPressed(false)
 {
     setSceneRect(0, 0, 4096, 4096);
+    QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), LABEL_CACHE_KB));
 }
 
 void Scene::initView(QGraphicsView* graphicsView)
@@ -179,6 +184,7 @@ void Scene::setSelectGroup(int id, bool select)
     if (!hasArea(group))
         return;
     if (!group.groupArea->handles.empty()) {
+        updateArea(group);
         group.groupArea->remHandles();
         emit groupEdited(id);
     }
@@ -197,7 +203,7 @@ void Scene::setSelectGroup(int id, bool select)
         selectedGroup = -1;
         emit groupChange(-1);
     }
-    update();
+    updateArea(group);
 }
 
 void Scene::setEditGroup(int id, bool edit)
@@ -215,7 +221,21 @@ void Scene::setEditGroup(int id, bool edit)
         applyLook(*group.groupArea, Look::Selected);
         emit groupEdited(id);
     }
-    update();
+    updateArea(group);
+}
+
+void Scene::showBuiltArea(int id)
+{
+    Group& group = Group::fromId(id);
+    if (!hasArea(group))
+        return;
+    if (selectedGroup != id && Group::fromId(selectedGroup).channel >= 0)
+        setSelectGroup(selectedGroup, false);
+    applyLook(*group.groupArea, Look::Normal);
+    if (selectedGroup == id) {
+        selectedGroup = -1;
+        emit groupChange(-1);
+    }
 }
 
 bool Scene::optimizePolygon(Settings::Area& area)
@@ -276,7 +296,6 @@ void Scene::storeGroup()
         const int id = selectedGroup;
         setEditGroup(id, false);
         setSelectGroup(id, true);
-        update();
     });
 }
 
@@ -370,33 +389,23 @@ void Scene::move(QGraphicsSceneMouseEvent* event)
         return;
     }
     const QPointF scenePos = event->scenePos();
+    Group& group = Group::fromId(groupIdOf(grabbed));
+    updateArea(group);
     grabbed->setPos(grabStartPos + (scenePos - pressPos));
-    if (grabbed->type() == QGraphicsPolygonItem::Type) {
-        event->accept();
-        update();
-        return;
-    }
-    if (grabbed->type() == QGraphicsEllipseItem::Type) {
-        Group& group = Group::fromId(groupIdOf(grabbed));
-        const unsigned knee = kneeIndexOf(grabbed);
-        if (group.area && knee < group.area->knees.size())
-            dragKnee(group, knee, scenePos);
-    }
-    update();
+    if (grabbed->type() == QGraphicsEllipseItem::Type)
+        followKnee(group, kneeIndexOf(grabbed));
+    updateArea(group);
     event->accept();
 }
 
-// Every step rebuilds the items, so the disc being dragged is replaced by a new one.
-void Scene::dragKnee(Group& group, unsigned knee, const QPointF& scenePos)
+// The dragged disc's items follow it; the area is built again once, when the drag ends.
+void Scene::followKnee(Group& group, unsigned knee)
 {
-    const int id = groupIdOf(grabbed);
-    group.area->getKnee(knee).move(offsetBetween(pressPos, scenePos));
-    group.newArea(this);
-    grabbed = group.groupArea->polygonItem;
-    setEditGroup(id, true);
-    PolygonHandle* handle = group.groupArea ? group.groupArea->getPolygonHandle(knee) : nullptr;
-    grabbed = handle ? handle->disc : nullptr;
-    pressPos = scenePos;
+    if (!group.groupArea || !group.groupArea->getPolygonHandle(knee) || !group.area
+        || knee >= group.area->knees.size())
+        return;
+    const QPointF corner = group.groupArea->followDisc(knee);
+    group.area->getKnee(knee) = Settings::Coord2{corner.x(), corner.y()};
 }
 
 void Scene::release(QGraphicsSceneMouseEvent* event)
@@ -414,6 +423,11 @@ void Scene::finishDrag(const QPointF& scenePos)
     Group& group = Group::fromId(groupIdOf(grabbed));
     const int type = grabbed->type();
     const unsigned knee = kneeIndexOf(grabbed);
+    updateArea(group);
+    if (type == QGraphicsEllipseItem::Type) {
+        grabbed->setPos(grabStartPos + QPointF(delta.dx, delta.dy));
+        followKnee(group, knee);
+    }
     grabbed = nullptr;
     if (group.area) {
         if (type == QGraphicsPolygonItem::Type) {
@@ -421,11 +435,10 @@ void Scene::finishDrag(const QPointF& scenePos)
         } else if (type == QGraphicsSimpleTextItem::Type) {
             group.area->labelOffset.move(delta);
         } else if (type == QGraphicsEllipseItem::Type && knee < group.area->knees.size()) {
-            group.area->getKnee(knee).move(delta);
             rebuildAfterKneeEdit(group);
         }
     }
-    update();
+    updateArea(group);
 }
 
 // The handles were built for the old place: rebuilt, edges and discs follow the knees again.
@@ -468,7 +481,9 @@ void Scene::insertKnee(Group& group, unsigned after)
     if (!group.area)
         return;
     group.area->addKnee(Settings::Coord2{pressPos.x(), pressPos.y()}, after);
+    updateArea(group);
     rebuildAfterKneeEdit(group);
+    updateArea(group);
 }
 
 void Scene::rebuildAfterKneeEdit(Group& group)
@@ -560,6 +575,7 @@ void Scene::removeSelectedArea()
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton);
     if (answer != QMessageBox::Yes)
         return;
+    updateArea(group);
     group.delArea();
     const auto record = ncbs.infos.find(Group::getNCB(id).addressKey());
     if (record != ncbs.infos.end() && group.index < 16)
@@ -567,13 +583,26 @@ void Scene::removeSelectedArea()
     emit groupEdited(id);
     selectedGroup = -1;
     emit groupChange(-1);
-    update();
 }
 
 void Scene::setViewCursor(Qt::CursorShape shape)
 {
     if (view)
         view->viewport()->setCursor(shape);
+}
+
+void Scene::updateArea(const Group& group)
+{
+    if (!group.groupArea)
+        return;
+    const QGraphicsPolygonItem* polygon = group.groupArea->polygonItem;
+    const QRectF area = polygon->mapRectToScene(polygon->boundingRect() | polygon->childrenBoundingRect());
+    if (!view) {
+        update(area);
+        return;
+    }
+    // A margin for the antialiased edges.
+    view->viewport()->update(view->mapFromScene(area).boundingRect().adjusted(-2, -2, 2, 2));
 }
 
 void Scene::guarded(const std::function<void()>& action)

@@ -34,6 +34,9 @@ public:
     void setLabelColor(const QColor& color);
     void setSelectGroup(int id, bool select);
     void setEditGroup(int id, bool edit);
+    // Gives a group's freshly built items the normal look. Like selecting and deselecting the
+    // area once, it leaves the map without selection; it repaints nothing itself.
+    void showBuiltArea(int id);
     // Drops knees within 75 units of their successor, or all of them when fewer than two are left
     // or none lies on a picture that has a frame. True when the area changed.
     bool optimizePolygon(Settings::Area& area);
@@ -75,13 +78,14 @@ private:
     void contextMenu(QPoint pos);
     void newGroup();
     void removeSelectedArea();
-    void dragKnee(Group& group, unsigned knee, const QPointF& scenePos);
-    void releaseKnee(Group& group, unsigned knee, const Offset& delta);
+    void followKnee(Group& group, unsigned knee);
     void insertKnee(Group& group, unsigned after);
     void rebuildAfterKneeEdit(Group& group);
     void clearSelectionByPicture();
     void grabHandleAt(const Group& group);
     void setViewCursor(Qt::CursorShape shape);
+    // The view updates nothing by itself: what changed is repainted here, the area's items only.
+    void updateArea(const Group& group);
     // Runs one user action; a failure (such as a site file that cannot be written while an
     // edited area is stored) ends in a critical box instead of leaving the event handler.
     void guarded(const std::function<void()>& action);

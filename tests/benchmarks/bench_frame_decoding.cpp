@@ -47,17 +47,30 @@ const ReplyFrames& replyFrames()
     return frames;
 }
 
-void linkDecoding(benchmark::State& state)
+void decodeAll(benchmark::State& state, bool withLogLine)
 {
     const ReplyFrames& input = replyFrames();
     for (auto _ : state) {
         for (const auto& [offset, length] : input.frames) {
-            FrameDecoder::Frame frame = FrameDecoder::decode(input.bytes.constData() + offset, std::size_t(length) + 1);
+            FrameDecoder::Frame frame =
+                FrameDecoder::decode(input.bytes.constData() + offset, std::size_t(length) + 1, withLogLine);
             benchmark::DoNotOptimize(frame);
         }
     }
     state.SetItemsProcessed(state.iterations() * qint64(input.frames.size()));
     state.SetBytesProcessed(state.iterations() * input.bytes.size());
+}
+
+// As the link decodes while nobody watches the traffic.
+void linkDecoding(benchmark::State& state)
+{
+    decodeAll(state, false);
+}
+
+// As the link decodes while the traffic monitor is open.
+void linkDecodingWithLogLines(benchmark::State& state)
+{
+    decodeAll(state, true);
 }
 
 void bareJsonParse(benchmark::State& state)
@@ -77,6 +90,7 @@ void bareJsonParse(benchmark::State& state)
 } // namespace
 
 BENCHMARK(linkDecoding);
+BENCHMARK(linkDecodingWithLogLines);
 BENCHMARK(bareJsonParse);
 
 BENCHMARK_MAIN();

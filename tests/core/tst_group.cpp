@@ -273,11 +273,17 @@ void TestGroup::newAreaEndsUnselected()
     QSignalSpy changes(scene.get(), &Scene::groupChange);
     QSignalSpy edits(scene.get(), &Scene::groupEdited);
 
+    ncbs.units[0].getGroup(2).newArea(scene.get(), QPointF(3000, 3000));
+    // Building alone selects nothing, so nothing reports a change.
+    QCOMPARE(changes.count(), 0);
+
+    // A selection on the map ends when another area is built.
+    scene->setSelectGroup(RegistryFixture::idOf(1, 1, 2), true);
+    changes.clear();
     ncbs.units[0].getGroup(3).newArea(scene.get(), QPointF(1000, 1000));
 
-    QCOMPARE(changes.count(), 2);
-    QCOMPARE(changes.at(0).at(0).toInt(), RegistryFixture::idOf(1, 1, 3));
-    QCOMPARE(changes.at(1).at(0).toInt(), -1);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.at(0).at(0).toInt(), -1);
     QCOMPARE(edits.count(), 0);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSceneMouseEvent>
@@ -393,12 +394,19 @@ void TestScene::kneeDragFollowsPointer()
     QCOMPARE(view->viewport()->cursor().shape(), Qt::OpenHandCursor);
     moveTo(QPointF(1240, 1220));
     QCOMPARE(kneesOf(*shared).at(2), QPointF(1240, 1220));
+    // The items follow the pointer without being built again.
+    const GroupArea* duringDrag = group(0).groupArea.get();
+    QCOMPARE(duringDrag->polygonItem->polygon().at(2), QPointF(1240, 1220));
+    QCOMPARE(duringDrag->getPolygonHandle(2)->edge->line().p1(), QPointF(1240, 1220));
+    QCOMPARE(duringDrag->getPolygonHandle(1)->edge->line().p2(), QPointF(1240, 1220));
     moveTo(QPointF(1300, 1240));
+    QCOMPARE(group(0).groupArea.get(), duringDrag);
     release(QPointF(1300, 1240));
 
     QCOMPARE(kneesOf(storedArea(0)), (Knees{{800, 800}, {1200, 800}, {1300, 1240}, {800, 1200}}));
     QCOMPARE(&storedArea(0), shared);
-    QCOMPARE(signalLog, (QStringList{change(-1), change(GROUP0), change(-1), change(GROUP0), change(-1), change(GROUP0)}));
+    // Only the release builds the area again, and selects it in edit mode.
+    QCOMPARE(signalLog, (QStringList{change(-1), change(GROUP0)}));
     QCOMPARE(group(0).groupArea->handles.size(), std::size_t(4));
     QCOMPARE(group(0).groupArea->polygon.at(2), QPointF(1300, 1240));
     QCOMPARE(view->viewport()->cursor().shape(), Qt::ArrowCursor);
@@ -679,7 +687,7 @@ void TestScene::newGroupThroughDialog()
     QCOMPARE(kneesOf(storedArea(2)), (Knees{{1800, 1400}, {2200, 1400}, {2200, 1800}, {1800, 1800}}));
     QCOMPARE(group(2).area.get(), &storedArea(2));
     QCOMPARE(group(2).groupArea->handles.size(), std::size_t(4));
-    QCOMPARE(signalLog, (QStringList{change(GROUP2), change(-1), change(GROUP2)}));
+    QCOMPARE(signalLog, (QStringList{change(GROUP2)}));
 }
 
 void TestScene::newGroupWithoutCurrentUnitShowsNotConnected()

@@ -1,0 +1,410 @@
+// The site map and the driver link on sites of 50, 500 and 5000 controllers with 16 areas of
+// 8 knees each; every figure runs beside a bare baseline of the same work.
+#include "globals.h"
+#include "group.h"
+#include "grouparea.h"
+#include "mainwindow.h"
+#include "polygonhandle.h"
+#include "scene.h"
+#include "settings.h"
+#include "testpaths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr int GROUPS = 16;
+constexpr int KNEES = 8;
+
+// Controller i has the address [1 + i / 250, 1 + i % 250], as an LRR device of its master.
+int masterOf(int unit) { return 1 + unit / 250; }
+int submasterOf(int unit) { return 1 + unit % 250; }
+
+// Areas on a grid over the 4096 x 4096 picture, octagons of radius 40 around each cell centre.
+QJsonObject areaObject(int unit, int group, int units)
+{
+    const int cells = int(std::ceil(std::sqrt(double(units) * GROUPS)));
+    const double cell = 4096.0 / cells;
+    const int n = unit * GROUPS + group;
+    const double cx = (n % cells + 0.5) * cell;
+    const double cy = (n / cells + 0.5) * cell;
+    const double radius = std::min(40.0, cell / 3);
+    QJsonArray polygon;
+    for (int k = 0; k < KNEES; ++k) {
+        const double angle = 2 * M_PI * k / KNEES;
+        polygon.append(QJsonObject{{"x", cx + radius * std::cos(angle)}, {"y", cy + radius * std::sin(angle)}});
+    }
+    return {{"group", group + 1}, {"labelOffset", QJsonObject{{"x", cx - radius}, {"y", cy - radius}}}, {"polygon", polygon}};
+}
+
+QByteArray siteRecords(int units)
+{
+    QJsonArray records;
+    for (int unit = 0; unit < units; ++unit) {
+        QJsonArray areas;
+        for (int group = 0; group < GROUPS; ++group)
+            areas.append(areaObject(unit, group, units));
+        records.append(QJsonObject{{"ip", QJsonArray{masterOf(unit), submasterOf(unit)}}, {"since", ""}, {"areas", areas}});
+    }
+    return QJsonDocument(QJsonObject{{"ncbs", records}}).toJson(QJsonDocument::Indented);
+}
+
+QByteArray networkOf(int units)
+{
+    QJsonArray ports;
+    for (int first = 0; first < units; first += 250) {
+        QJsonArray devices;
+        for (int unit = first; unit < std::min(units, first + 250); ++unit)
+            devices.append(QJsonObject{{"submaster_id", submasterOf(unit)}});
+        ports.append(QJsonObject{{"name", QStringLiteral("COM%1").arg(masterOf(first) + 1)}, {"type", "lrr"},
+                                 {"master_id", masterOf(first)}, {"ncbs", devices}});
+    }
+    return QJsonDocument(QJsonObject{{"net", ports}}).toJson();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+double residentMegabytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A data directory of its own with the settings files of a site of the given size, and the
+// simulator's network of the same controllers.
+class SiteFiles
+{
+public:
+    explicit SiteFiles(int units)
+    {
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+        dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        QDir().mkpath(dataDir);
+        QDir().mkpath(home.filePath(QStringLiteral("data/veltoncb")));
+        writeFile(dataDir + "/all.cnf", R"({"timestamp": "1"})");
+        writeFile(dataDir + "/gen.cnf", R"({"driver": "", "language": "en", "picture": ""})");
+        writeFile(dataDir + "/gui.cnf", "{}");
+        records = siteRecords(units);
+        writeFile(ncbPath(), records);
+        writeFile(home.filePath(QStringLiteral("data/veltoncb/config.net")), networkOf(units));
+    }
+
+    QString ncbPath() const { return dataDir + "/ncb.cnf"; }
+
+    QTemporaryDir home;
+    QString dataDir;
+    QByteArray records;
+};
+
+// Polls the event loop until done() holds; a limit keeps a broken run from hanging.
+template <typename Condition>
+bool runEventsUntil(Condition done, int limitMs = 120000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Counts the paints of the view's viewport.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A window with a linked site of the given size; the units come without a driver.
+class LinkedSite
+{
+public:
+    explicit LinkedSite(int units)
+        : files(units)
+    {
+        // The records are read by the linking, as after a driver start.
+        settings.load_direct(files.dataDir.toStdString(), Settings::settings_t::gen);
+        settings.load_direct(files.dataDir.toStdString(), Settings::settings_t::gui);
+        window = std::make_unique<MainWindow>();
+        window->setSettings(qApp, &settings);
+        window->resize(1280, 900);
+        window->show();
+        for (int unit = 0; unit < units; ++unit) {
+            ncbs.units.emplace_back(unit);
+            ncbs.byChannel.emplace(unit, unsigned(unit));
+            NCB& ncb = ncbs.units.back();
+            ncb.ip[0] = std::uint8_t(masterOf(unit));
+            ncb.ip[1] = std::uint8_t(submasterOf(unit));
+            ncbs.byAddress.emplace(ncb.addressKey(), unsigned(unit));
+        }
+        window->linkNCB_Info();
+        view = window->findChild<QGraphicsView*>(QStringLiteral("graphicsView"));
+        scene = static_cast<Scene*>(view->scene());
+        view->viewport()->installEventFilter(&counter);
+        runEventsUntil([&] { return counter.paints > 0; });
+    }
+
+    ~LinkedSite()
+    {
+        view->viewport()->removeEventFilter(&counter);
+        window->stop();
+        ncbs.infos.clear();
+    }
+
+    QPoint viewPoint(const QPointF& scenePos) const { return view->mapFromScene(scenePos); }
+
+    void send(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    }
+
+    // Returns once the viewport painted after the call.
+    void waitForPaint()
+    {
+        const int before = counter.paints;
+        runEventsUntil([&] { return counter.paints > before; }, 200000);
+    }
+
+    QPointF centreOf(int id) const
+    {
+        const GroupArea& items = *Group::fromId(id).groupArea;
+        return items.polygonItem->mapToScene(items.polygon.boundingRect().center());
+    }
+
+    SiteFiles files;
+    Settings settings;
+    std::unique_ptr<MainWindow> window;
+    QGraphicsView* view = nullptr;
+    Scene* scene = nullptr;
+    PaintCounter counter;
+};
+
+int idOfUnit(int unit, int group)
+{
+    return masterOf(unit) << 16 | submasterOf(unit) << 8 | group;
+}
+
+void loadSite(benchmark::State& state)
+{
+    const SiteFiles files(int(state.range(0)));
+    Settings settings;
+    for (auto _ : state) {
+        ncbs.infos.clear();
+        settings.load_direct(files.dataDir.toStdString(), Settings::settings_t::ncb);
+    }
+    ncbs.infos.clear();
+    state.SetBytesProcessed(state.iterations() * files.records.size());
+}
+
+void bareReadAndParse(benchmark::State& state)
+{
+    const SiteFiles files(int(state.range(0)));
+    for (auto _ : state) {
+        QFile file(files.ncbPath());
+        file.open(QIODevice::ReadOnly);
+        QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(state.iterations() * files.records.size());
+}
+
+void saveSite(benchmark::State& state)
+{
+    const SiteFiles files(int(state.range(0)));
+    Settings settings;
+    ncbs.infos.clear();
+    settings.load_direct(files.dataDir.toStdString(), Settings::settings_t::ncb);
+    for (auto _ : state)
+        settings.save(Settings::settings_t::ncb);
+    ncbs.infos.clear();
+    state.SetBytesProcessed(state.iterations() * files.records.size());
+}
+
+void bareWrite(benchmark::State& state)
+{
+    const SiteFiles files(int(state.range(0)));
+    for (auto _ : state) {
+        QSaveFile file(files.ncbPath());
+        file.open(QIODevice::WriteOnly);
+        file.write(files.records);
+        file.commit();
+    }
+    state.SetBytesProcessed(state.iterations() * files.records.size());
+}
+
+// A click on a group's area, alternating between two groups of the middle controller.
+void selectGroup(benchmark::State& state)
+{
+    const int units = int(state.range(0));
+    LinkedSite site(units);
+    const QPoint points[2] = {site.viewPoint(site.centreOf(idOfUnit(units / 2, 3))),
+                              site.viewPoint(site.centreOf(idOfUnit(units / 2, 4)))};
+    int turn = 0;
+    for (auto _ : state) {
+        const QPoint at = points[turn++ % 2];
+        site.send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        site.send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        site.waitForPaint();
+    }
+}
+
+// One mouse move of a knee in edit mode, back and forth by a few pixels.
+void dragKnee(benchmark::State& state)
+{
+    const int units = int(state.range(0));
+    LinkedSite site(units);
+    const int id = idOfUnit(units / 2, 3);
+    site.scene->setEditGroup(id, true);
+    const PolygonHandle* handle = Group::fromId(id).groupArea->getPolygonHandle(0);
+    const QPoint start = site.viewPoint(handle->disc->mapToScene(handle->rect.center()));
+    site.send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    int turn = 0;
+    for (auto _ : state) {
+        const QPoint at = start + QPoint(turn++ % 2 ? 0 : 3, 0);
+        site.send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        site.waitForPaint();
+    }
+    site.send(QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
+}
+
+// The baseline of both: one plain item of the same scene asks for its repaint.
+void repaintBareItem(benchmark::State& state)
+{
+    LinkedSite site(int(state.range(0)));
+    auto* item = site.scene->addRect(QRectF(100, 100, 80, 80), QPen(Qt::black), QBrush(Qt::white));
+    for (auto _ : state) {
+        item->setPos(item->pos().x() > 0 ? 0 : 3, 0);
+        const QRectF dirty = item->sceneBoundingRect().adjusted(-3, 0, 3, 0);
+        site.view->viewport()->update(site.view->mapFromScene(dirty).boundingRect().adjusted(-2, -2, 2, 2));
+        site.waitForPaint();
+    }
+}
+
+QLabel* statusLabelOf(MainWindow& window)
+{
+    return window.findChild<QLabel*>(QStringLiteral("statusLabel"));
+}
+
+// From the driver's start to the site linked with its stored records, against the simulator.
+void linkSite(benchmark::State& state)
+{
+    const int units = int(state.range(0));
+    const SiteFiles files(units);
+    const double emptyResident = residentMegabytes();
+    Settings settings;
+    settings.load(Settings::settings_t::all);
+    settings.driver = TestPaths::simulator().toStdString();
+    MainWindow window;
+    window.setSettings(qApp, &settings);
+    window.show();
+    QLabel* status = statusLabelOf(window);
+    double linkedResident = 0;
+    for (auto _ : state) {
+        window.start();
+        if (!runEventsUntil([&] { return status->text().startsWith(QLatin1String("Connected to")); }))
+            state.SkipWithError("the site did not link");
+        state.PauseTiming();
+        linkedResident = residentMegabytes();
+        window.stop();
+        state.ResumeTiming();
+    }
+    state.counters["rss_over_empty_MB"] = linkedResident - emptyResident;
+    state.counters["ncb_cnf_MB"] = double(files.records.size()) / (1024.0 * 1024.0);
+    ncbs.infos.clear();
+}
+
+// The baseline: the simulator alone, from its start to its "init_done".
+void simulatorStartUp(benchmark::State& state)
+{
+    const SiteFiles files(int(state.range(0)));
+    for (auto _ : state) {
+        QProcess simulator;
+        simulator.start(TestPaths::simulator(), QStringList());
+        QByteArray output;
+        while (!output.contains("init_done") && simulator.waitForReadyRead(60000))
+            output += simulator.readAllStandardOutput();
+        state.PauseTiming();
+        simulator.kill();
+        simulator.waitForFinished();
+        state.ResumeTiming();
+    }
+}
+
+void siteSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+}
+
+void interactiveSizes(benchmark::internal::Benchmark* benchmark)
+{
+    siteSizes(benchmark);
+    benchmark->MinTime(1.0);
+}
+
+} // namespace
+
+BENCHMARK(loadSite)->Apply(siteSizes);
+BENCHMARK(bareReadAndParse)->Apply(siteSizes);
+BENCHMARK(saveSite)->Apply(siteSizes);
+BENCHMARK(bareWrite)->Apply(siteSizes);
+BENCHMARK(selectGroup)->Apply(interactiveSizes);
+BENCHMARK(dragKnee)->Apply(interactiveSizes);
+BENCHMARK(repaintBareItem)->Apply(interactiveSizes);
+BENCHMARK(linkSite)->Apply(siteSizes)->Iterations(3);
+BENCHMARK(simulatorStartUp)->Apply(siteSizes)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
