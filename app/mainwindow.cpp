@@ -3,6 +3,7 @@
 #include "driver.h"
 #include "globals.h"
 #include "group.h"
+#include "monitor.h"
 #include "product.h"
 #include "scene.h"
 #include "scenerylistmodel.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMessageBox>
@@ -28,9 +28,6 @@
 #include <vector>
 
 namespace {
-
-// The network configuration editor, started from the Settings menu.
-const QString RADMAP = QStringLiteral("./radmap.exe");
 
 const QString placeholderPicture = QStringLiteral(":/img/NULL.png");
 
@@ -125,6 +122,8 @@ MainWindow::~MainWindow()
 {
     // A window that was never closed still ends its link and forgets the units.
     stop();
+    // Only a window that never shut down still has one; it must not report to a dead window.
+    delete monitor;
     delete ui;
     // The scene goes before the view that shows it.
     delete scene;
@@ -174,8 +173,7 @@ void MainWindow::connectActions()
     connect(ui->actionLive, &QAction::triggered, this, &MainWindow::onDriverLiveAction);
     connect(ui->actionSimulation, &QAction::triggered, this, &MainWindow::onDriverSimulationAction);
     connect(ui->actionConnectDriver, &QAction::triggered, this, &MainWindow::connect_NCB);
-    if (!QFileInfo::exists(RADMAP))
-        ui->actionNetworkConfiguration->setVisible(false);
+    connectSettingsActions();
     connect(connectButton, &QPushButton::clicked, this, &MainWindow::connect_NCB);
     connect(scene, &Scene::groupChange, this, &MainWindow::on_groupChange);
     connect(scene, &Scene::groupEdited, this, &MainWindow::on_groupEdited);
@@ -195,6 +193,8 @@ void MainWindow::setSettings(QApplication*, Settings* settings)
         scene->fitInView();
     }
     restoreLayout();
+    if (developerMode && settings->monitorOpen)
+        openMonitor();
     ui->mainToolBar->show();
 }
 
@@ -217,6 +217,9 @@ void MainWindow::shutdown()
     settings->winGeometry = toStored(saveGeometry());
     settings->winState = toStored(saveState(0));
     settings->splitterState = toStored(ui->splitterBox->saveState());
+    settings->monitorOpen = monitor != nullptr;
+    // Closed before the save, so that a failing save does not leave it as the last window.
+    closeMonitorUnreported();
     settings->save(Settings::settings_t::gui);
 }
 
@@ -292,6 +295,8 @@ void MainWindow::attachLink()
     stopped = false;
     ui->actionConnectDriver->setEnabled(false);
     driver = new Driver;
+    if (monitor != nullptr)
+        monitor->connectThread(driver);
     connect(driver, &Driver::info, this, &MainWindow::on_info);
     connect(driver, &Driver::error, this, &MainWindow::on_error);
     connect(driver, &Driver::fatal, this, &MainWindow::on_fatal);
@@ -305,6 +310,8 @@ void MainWindow::attachLink()
 void MainWindow::dropFailedLink()
 {
     if (driver != nullptr) {
+        if (monitor != nullptr)
+            monitor->disconnectThread(driver);
         delete driver;
         driver = nullptr;
         showStopped();
@@ -462,6 +469,9 @@ void MainWindow::handleEvent(const Event& event)
         break;
     case Event::Update:
         updateTabs();
+        break;
+    case Event::Restart:
+        restart();
         break;
     case Event::Message:
         showToast(tr("Message"), text);

@@ -7,12 +7,15 @@
 #include <QMainWindow>
 #include <QPixmap>
 
+#include <functional>
 #include <string>
 
 class Driver;
 class Group;
+class Monitor;
 class NCB;
 class QApplication;
+class QFont;
 class QLabel;
 class QModelIndex;
 class QPushButton;
@@ -67,6 +70,15 @@ public:
     void setCurrentGroup(int id);
     void on_groupEdited(int group_no);
 
+    // The traffic monitor window reports that it closes.
+    void onCloseMonitor();
+    // Shuts the window down and ends the event loop with the restart code, so that start-up
+    // builds everything anew.
+    void restart();
+    void on_restart();
+    // Runs the network configuration editor and waits until it ends.
+    void on_networkConfiguration();
+
 public slots:
     void exit();
     void aboutQt();
@@ -78,6 +90,16 @@ public slots:
     void on_toolBox_currentChanged(int index);
     void on_scenariosList_pressed(const QModelIndex& index);
 
+    void headerFont();
+    void dataFont();
+    void labelFont();
+    void labelColor();
+    void monitorFont();
+    void picture();
+    void language();
+    void openMonitor();
+    void about();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -88,6 +110,9 @@ private:
     void buildSiteView();
     void buildConnectButton();
     void connectActions();
+    void connectSettingsActions();
+    void chooseFont(QFont& field, const std::function<void(const QFont&)>& apply);
+    void closeMonitorUnreported();
     void restoreLayout();
 
     void attachLink();
@@ -127,6 +152,8 @@ private:
     Scene* scene;
     Settings* settings;
     Driver* driver;
+    // The open traffic monitor window; null when none is open.
+    Monitor* monitor = nullptr;
     // The group selected on the site map; null when none. Held by its unit.
     Group* currentGroup;
     QPixmap sitePixmap;
