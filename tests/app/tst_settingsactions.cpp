@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <memory>
@@ -159,6 +160,7 @@ private slots:
     void failedSavesAreReported_data();
     void failedSavesAreReported();
     void restartWhoseShutdownFailsKeepsRunning();
+    void restartRequestWithoutLinkIsDropped();
     void networkConfigurationRunsEditorAndWaits_data();
     void networkConfigurationRunsEditorAndWaits();
     void networkConfigurationWithoutEditor();
@@ -370,6 +372,18 @@ void TestSettingsActions::restartWhoseShutdownFailsKeepsRunning()
     QCOMPARE(boxes.titles(), (QStringList{"Restart", "Error"}));
     QCOMPARE(boxes.texts().first(), QStringLiteral("The program restarts now to take the changes into affect"));
     QCOMPARE(window->link(), nullptr);
+    QVERIFY(eventLoopsStillRun());
+}
+
+void TestSettingsActions::restartRequestWithoutLinkIsDropped()
+{
+    loadSettings();
+    MessageBoxAnswerer boxes;
+    window->on_restart();
+    // The queued request has been taken once the window's timers are idle again.
+    const QList<QTimer*> timers = window->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    QTRY_VERIFY(std::none_of(timers.begin(), timers.end(), [](QTimer* timer) { return timer->isActive(); }));
+    QCOMPARE(boxes.titles(), QStringList());
     QVERIFY(eventLoopsStillRun());
 }
 
