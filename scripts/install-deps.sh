@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
-  libqt5serialport5-dev
+  g++-mingw-w64-x86-64
   libbenchmark-dev
   xvfb xauth
 )

@@ -1,0 +1,6 @@
+#pragma once
+
+// The network editor's version as its windows show it; not translated.
+namespace EditorVersion {
+constexpr const char text[] = "1.1.0";
+}

@@ -1,0 +1,194 @@
+#include "utf_utils.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+std::string bytesFromHex(const QString& hex)
+{
+    return QByteArray::fromHex(hex.toLatin1()).toStdString();
+}
+
+std::u16string unitsFromHex(const QString& hex)
+{
+    std::u16string units;
+    for (const QString& word : hex.split(' ', Qt::SkipEmptyParts))
+        units.push_back(char16_t(word.toUShort(nullptr, 16)));
+    return units;
+}
+
+QString hexOf(const std::string& bytes)
+{
+    return QByteArray::fromStdString(bytes).toHex(' ').toUpper();
+}
+
+QString hexOf(const std::u16string& units)
+{
+    QStringList words;
+    for (char16_t unit : units)
+        words << QString("%1").arg(unsigned(unit), 4, 16, QChar('0')).toUpper();
+    return words.join(' ');
+}
+
+// What a strict conversion gave: the units in hex, or "throws".
+template <typename Convert, typename Text>
+QString strictResult(Convert convert, const Text& text)
+{
+    try {
+        return hexOf(convert(text));
+    } catch (const utf::invalid_encoding_exception&) {
+        return "throws";
+    }
+}
+
+std::string utf8Of(utf::Codepoint codepoint)
+{
+    std::string bytes;
+    codepoint.output(std::function<void(char)>([&](char byte) { bytes.push_back(byte); }));
+    return bytes;
+}
+
+std::u16string utf16Of(utf::Codepoint codepoint)
+{
+    std::u16string units;
+    codepoint.output(std::function<void(char16_t)>([&](char16_t unit) { units.push_back(unit); }));
+    return units;
+}
+
+} // namespace
+
+class TestUtf : public QObject
+{
+    Q_OBJECT
+private slots:
+    void utf8ToUtf16_data();
+    void utf8ToUtf16();
+    void utf16ToUtf8_data();
+    void utf16ToUtf8();
+    void writers_data();
+    void writers();
+    void readerSignalsTheEndApartFromTheReplacementCharacter();
+    void safeReaderLetsFailuresOfTheSourceThrough();
+};
+
+void TestUtf::utf8ToUtf16_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("strict");
+    QTest::addColumn<QString>("safe");
+
+    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("ascii") << "41 42" << "0041 0042" << "0041 0042";
+    QTest::newRow("two bytes") << "C3 A9" << "00E9" << "00E9";
+    QTest::newRow("three bytes") << "E2 82 AC" << "20AC" << "20AC";
+    QTest::newRow("four bytes") << "F0 9F 98 80" << "D83D DE00" << "D83D DE00";
+    QTest::newRow("highest code point") << "F4 8F BF BF" << "DBFF DFFF" << "DBFF DFFF";
+    QTest::newRow("genuine replacement character") << "EF BF BD" << "FFFD" << "FFFD";
+    QTest::newRow("breaking byte read again") << "C3 41" << "throws" << "FFFD 0041";
+    QTest::newRow("lone trailing lead byte") << "41 C3" << "throws" << "0041 FFFD";
+    QTest::newRow("truncated four bytes") << "F0 9F 98" << "throws" << "FFFD";
+    QTest::newRow("stray continuation byte") << "80 41" << "throws" << "FFFD 0041";
+    QTest::newRow("lead byte F8") << "F8 41" << "throws" << "FFFD 0041";
+    QTest::newRow("overlong two bytes") << "C0 80" << "throws" << "FFFD";
+    QTest::newRow("overlong three bytes") << "E0 80 80 41" << "throws" << "FFFD 0041";
+    QTest::newRow("overlong four bytes") << "F0 8F BF BF" << "throws" << "FFFD";
+    QTest::newRow("surrogate") << "ED A0 80" << "throws" << "FFFD";
+    QTest::newRow("above U+10FFFF") << "F4 90 80 80" << "throws" << "FFFD";
+    QTest::newRow("two bad sequences") << "C3 C3 A9" << "throws" << "FFFD 00E9";
+}
+
+void TestUtf::utf8ToUtf16()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, strict);
+    QFETCH(QString, safe);
+    const std::string bytes = bytesFromHex(input);
+    QCOMPARE(strictResult(utf::s2ws_utf, bytes), strict);
+    QCOMPARE(hexOf(utf::s2ws_utf_safe(bytes)), safe);
+}
+
+void TestUtf::utf16ToUtf8_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("strict");
+    QTest::addColumn<QString>("safe");
+
+    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("ascii") << "0041" << "41" << "41";
+    QTest::newRow("two bytes") << "00E9" << "C3 A9" << "C3 A9";
+    QTest::newRow("three bytes") << "20AC" << "E2 82 AC" << "E2 82 AC";
+    QTest::newRow("surrogate pair") << "D83D DE00" << "F0 9F 98 80" << "F0 9F 98 80";
+    QTest::newRow("genuine replacement character") << "FFFD" << "EF BF BD" << "EF BF BD";
+    QTest::newRow("high surrogate then letter") << "D800 0041" << "throws" << "EF BF BD 41";
+    QTest::newRow("high surrogate at the end") << "0041 D800" << "throws" << "41 EF BF BD";
+    QTest::newRow("low surrogate first") << "DC00 0041" << "throws" << "EF BF BD 41";
+    QTest::newRow("two high surrogates then low") << "D800 D83D DE00" << "throws" << "EF BF BD F0 9F 98 80";
+}
+
+void TestUtf::utf16ToUtf8()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, strict);
+    QFETCH(QString, safe);
+    const std::u16string units = unitsFromHex(input);
+    QCOMPARE(strictResult(utf::ws2s_utf, units), strict);
+    QCOMPARE(hexOf(utf::ws2s_utf_safe(units)), safe);
+}
+
+void TestUtf::writers_data()
+{
+    QTest::addColumn<uint>("value");
+    QTest::addColumn<QString>("utf8");
+    QTest::addColumn<QString>("utf16");
+
+    QTest::newRow("zero") << 0u << "00" << "0000";
+    QTest::newRow("last of one byte") << 0x7Fu << "7F" << "007F";
+    QTest::newRow("first of two bytes") << 0x80u << "C2 80" << "0080";
+    QTest::newRow("last of two bytes") << 0x7FFu << "DF BF" << "07FF";
+    QTest::newRow("first of three bytes") << 0x800u << "E0 A0 80" << "0800";
+    QTest::newRow("last below surrogates") << 0xD7FFu << "ED 9F BF" << "D7FF";
+    QTest::newRow("surrogate") << 0xD800u << "EF BF BD" << "FFFD";
+    QTest::newRow("last of three bytes") << 0xFFFFu << "EF BF BF" << "FFFF";
+    QTest::newRow("first of four bytes") << 0x10000u << "F0 90 80 80" << "D800 DC00";
+    QTest::newRow("highest code point") << 0x10FFFFu << "F4 8F BF BF" << "DBFF DFFF";
+    QTest::newRow("above U+10FFFF") << 0x110000u << "EF BF BD" << "FFFD";
+    QTest::newRow("above 21 bits") << 0x200000u << "EF BF BD" << "FFFD";
+}
+
+void TestUtf::writers()
+{
+    QFETCH(uint, value);
+    QFETCH(QString, utf8);
+    QFETCH(QString, utf16);
+    QCOMPARE(hexOf(utf8Of(utf::Codepoint(value))), utf8);
+    QCOMPARE(hexOf(utf16Of(utf::Codepoint(value))), utf16);
+}
+
+void TestUtf::readerSignalsTheEndApartFromTheReplacementCharacter()
+{
+    const std::string bytes = bytesFromHex("EF BF BD");
+    std::size_t position = 0;
+    utf::ByteSource source([&](char& byte) {
+        if (position == bytes.size())
+            return false;
+        byte = bytes[position++];
+        return true;
+    });
+    QCOMPARE(utf::Codepoint::input(source), utf::Codepoint::INVALID);
+    QCOMPARE(utf::Codepoint::input(source), utf::Codepoint::END);
+    QVERIFY(utf::Codepoint::END != utf::Codepoint::INVALID);
+}
+
+void TestUtf::safeReaderLetsFailuresOfTheSourceThrough()
+{
+    utf::ByteSource bytes{std::function<bool(char&)>()};
+    QVERIFY_EXCEPTION_THROWN(utf::Codepoint::input_safe(bytes), std::bad_function_call);
+    utf::UnitSource units([](char16_t&) -> bool { throw std::runtime_error("source failed"); });
+    QVERIFY_EXCEPTION_THROWN(utf::Codepoint::input_safe(units), std::runtime_error);
+}
+
+QTEST_APPLESS_MAIN(TestUtf)
+#include "tst_utf.moc"
