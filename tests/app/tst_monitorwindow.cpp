@@ -67,6 +67,7 @@ private slots:
     void monitorFontChangesOpenLog();
     void windowCloseKeepsMonitorForNextDeveloperStart_data();
     void windowCloseKeepsMonitorForNextDeveloperStart();
+    void windowCloseWhoseSaveFailsClosesMonitorToo();
 
 private:
     void loadSettings(const QString& driverPath = QString());
@@ -213,6 +214,19 @@ void TestMonitorWindow::windowCloseKeepsMonitorForNextDeveloperStart()
     next.setSettings(qApp, &nextSettings);
     QCOMPARE(openMonitors().size(), developerNextTime ? 1 : 0);
     next.close();
+}
+
+void TestMonitorWindow::windowCloseWhoseSaveFailsClosesMonitorToo()
+{
+    loadSettings();
+    QPointer<Monitor> monitor = openMonitor();
+    QVERIFY(monitor);
+    settings->dir = home->filePath(QStringLiteral("missing")).toStdString();
+    MessageBoxAnswerer boxes;
+    window->close();
+    QCOMPARE(boxes.titles(), QStringList{"Error"});
+    // Left open, it would keep the program running without its main window.
+    QTRY_VERIFY(monitor.isNull());
 }
 
 QTEST_MAIN(TestMonitorWindow)
