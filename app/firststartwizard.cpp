@@ -27,6 +27,17 @@ FirstStartWizard::FirstStartWizard(QWidget* parent)
 
 FirstStartWizard::~FirstStartWizard() = default;
 
+bool FirstStartWizard::ask(Settings::FirstStartAnswers& answers)
+{
+    FirstStartWizard wizard(nullptr);
+    if (wizard.exec() != QDialog::Accepted)
+        return false;
+    answers.usecase = wizard.usecase;
+    answers.language = wizard.language;
+    answers.backend = wizard.backend;
+    return true;
+}
+
 QWizardPage* FirstStartWizard::createIntroPage()
 {
     auto* page = new QWizardPage;

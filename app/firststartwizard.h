@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings.h"
+
 #include <QWizard>
 
 class QComboBox;
@@ -14,6 +16,9 @@ class FirstStartWizard : public QWizard
 public:
     explicit FirstStartWizard(QWidget* parent);
     ~FirstStartWizard() override;
+
+    // Runs the wizard modally; the settings store's first-start dialog.
+    static bool ask(Settings::FirstStartAnswers& answers);
 
     int usecase;
     int language;

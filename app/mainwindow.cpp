@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "switchtime.h"
 #include "driver.h"
 #include "globals.h"
 #include "group.h"
@@ -16,14 +17,12 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidgetAction>
 
-#include <ctime>
 #include <exception>
-#include <iomanip>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -69,17 +68,6 @@ std::uint8_t lowByteOf(const QJsonValue& value)
     return std::uint8_t(integerOf(value) & 0xff);
 }
 
-// "%H:%M:%S" of a "%Y-%m-%d %H:%M:%S" time; "???" when the text does not start with one.
-QString clockTextOf(const QString& time)
-{
-    std::tm parsed{};
-    std::istringstream stream(time.toStdString());
-    stream >> std::get_time(&parsed, "%Y-%m-%d %H:%M:%S");
-    if (stream.fail())
-        return QStringLiteral("???");
-    return QString::asprintf("%02d:%02d:%02d", parsed.tm_hour, parsed.tm_min, parsed.tm_sec);
-}
-
 } // namespace
 
 MainWindow::MainWindow()
@@ -105,6 +93,7 @@ MainWindow::MainWindow()
     // Nothing may refresh a page or send a request before the driver is connected.
     requestPending.store(true);
     liveTimer = new QTimer(this);
+    liveTimer->setObjectName(QStringLiteral("liveTimer"));
     liveTimer->setSingleShot(true);
     infoTimer = new QTimer(this);
     infoTimer->setSingleShot(true);
@@ -177,6 +166,7 @@ void MainWindow::connectActions()
     connect(connectButton, &QPushButton::clicked, this, &MainWindow::connect_NCB);
     connect(scene, &Scene::groupChange, this, &MainWindow::on_groupChange);
     connect(scene, &Scene::groupEdited, this, &MainWindow::on_groupEdited);
+    connectControllerActions();
     if (!developerMode)
         ui->menuDeveloper->menuAction()->setVisible(false);
 }
@@ -186,16 +176,28 @@ void MainWindow::setSettings(QApplication*, Settings* settings)
     this->settings = settings;
     setWindowTitle(QStringLiteral("%1 [%2]").arg(QLatin1String(Product::name), QLatin1String(Product::version)));
     scene->setSettings(settings);
-    if (!settings->picture.empty()) {
-        // A picture that does not load leaves the site map empty; nothing is reported.
-        sitePixmap.load(QString::fromStdString(settings->picture));
-        scene->setPixmap(&sitePixmap);
-        scene->fitInView();
-    }
+    if (!settings->picture.empty())
+        showSitePicture(QString::fromStdString(settings->picture));
     restoreLayout();
     if (developerMode && settings->monitorOpen)
         openMonitor();
     ui->mainToolBar->show();
+}
+
+// A picture that cannot be read leaves the previous one, so the areas keep their frame.
+// False when it could not be read.
+bool MainWindow::showSitePicture(const QString& path)
+{
+    QPixmap picture;
+    if (!picture.load(path)) {
+        QMessageBox::warning(this, tr("Warning"), tr("Unable to read the site picture \"%1\"").arg(path),
+                             QMessageBox::Ok);
+        return false;
+    }
+    sitePixmap = picture;
+    scene->setPixmap(&sitePixmap);
+    scene->fitInView();
+    return true;
 }
 
 void MainWindow::restoreLayout()
@@ -273,7 +275,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::start()
 {
     stop();
-    if (settings == nullptr || settings->driver.empty()) {
+    // After a failed load the driver text is the built-in default, never a program to run.
+    if (settings == nullptr || !settings->hasDriver()) {
         QMessageBox::critical(this, tr("Error"), tr("No driver configured"), QMessageBox::Ok);
         setCursor(Qt::ArrowCursor);
         return;
@@ -353,6 +356,7 @@ void MainWindow::stop()
     currentNCB = &NCB::Null;
     // With no unit left this empties the group fields and the scenario list.
     on_groupChange(-1);
+    clearLive();
 }
 
 void MainWindow::removeUnitButtons()
@@ -365,12 +369,13 @@ void MainWindow::removeButtonOf(NCB& unit)
 {
     if (unit.button)
         unit.button->disconnect(this);
+    // Deleted later: the stop may run inside a click of this very button.
     if (unit.action) {
         ui->mainToolBar->removeAction(unit.action);
-        // The action owns the button it shows and takes it along.
-        delete unit.action.data();
+        unit.action->deleteLater();
     }
-    delete unit.button.data();
+    if (unit.button)
+        unit.button->deleteLater();
     unit.action = nullptr;
     unit.button = nullptr;
 }
@@ -487,7 +492,11 @@ void MainWindow::showConnected(const QString& text)
     ui->liveIP2->setText(QString::asprintf("%03d", currentNCB->ip[1]));
     ui->actionConnectDriver->setEnabled(true);
     ui->actionConnectDriver->setText(tr("Disconnect Driver"));
+    const QPointer<Driver> connectedLink = driver;
     showToast(tr("Connection established"), text);
+    // A link started while the toast was open is not connected yet: its requests stay blocked.
+    if (connectedLink.isNull() || connectedLink != driver)
+        return;
     requestPending.store(false);
     updateTabs();
 }
@@ -741,7 +750,9 @@ void MainWindow::linkUnit(NCB& unit, bool& changed)
         if (!unit.groups[i])
             continue;
         Group& group = *unit.groups[i];
-        group.area = record.areas[i];
+        // A stored area without corners would draw nothing and block a new area for the group.
+        const std::shared_ptr<Settings::Area>& stored = record.areas[i];
+        group.area = stored && !stored->knees.empty() ? stored : nullptr;
         if (group.area)
             group.newArea(scene);
     }
@@ -812,6 +823,10 @@ void MainWindow::updateTabs(int index)
         ui->powerPage->setEnabled(true);
     else if (index == ui->toolBox->indexOf(ui->scenariosPage))
         ui->scenariosPage->setEnabled(true);
+    else if (index == ui->toolBox->indexOf(ui->livePage) && currentGroup != nullptr)
+        updateLive();
+    else if (index == ui->toolBox->indexOf(ui->livePage))
+        clearLive();
     recBreak = false;
 }
 

@@ -79,6 +79,18 @@ public:
     // Runs the network configuration editor and waits until it ends.
     void on_networkConfiguration();
 
+    // Cached answers of the current unit, fetched into ncb (mainwindow_controller.cpp).
+    void getBrInfo(NCB& ncb);
+    void getModeInfo(NCB& ncb);
+    void getReleaseInfo(NCB& ncb);
+    void getNTXInfo(NCB& ncb);
+
+    // The live page (mainwindow_live.cpp).
+    void updateLive();
+    void clearLive();
+    // True when the second and third address fields both read 1..255.
+    bool validLiveIP() const;
+
 public slots:
     void exit();
     void aboutQt();
@@ -100,6 +112,21 @@ public slots:
     void openMonitor();
     void about();
 
+    void information_NCB();
+    void maxBrightnessDialog();
+    void ncbModeDialog();
+    void ntxDialog();
+    void reboot_NCB();
+    void debugOn();
+    void debugOff();
+    void setRealtimeClock();
+
+    void on_liveSlider_valueChanged(int value);
+    void on_liveSlider_sliderReleased();
+    void on_liveIPCheckBox_clicked(bool checked);
+    void on_liveIP3_editingFinished();
+    void on_liveIP4_editingFinished();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -113,6 +140,7 @@ private:
     void connectSettingsActions();
     void chooseFont(QFont& field, const std::function<void(const QFont&)>& apply);
     void closeMonitorUnreported();
+    bool showSitePicture(const QString& path);
     void restoreLayout();
 
     void attachLink();
@@ -141,6 +169,16 @@ private:
     void onScenInd(const QString& time, const QJsonValue& payload);
 
     void showGroupFields(const QString& text, bool groupChosen);
+
+    void connectControllerActions();
+    // The current unit can be asked: a link runs and the unit has a channel and an address.
+    bool canAskCurrentNCB() const;
+    // One request to the current unit; true when it was accepted and the link and the unit are
+    // still there, with its "result" in *result.
+    bool controllerRequest(const QString& title, QJsonObject request, QJsonValue* result = nullptr);
+    bool fetchAnswer(const NCB& ncb, const QString& title, const char* cmd, QJsonValue* result);
+    void showLiveBrightness(int percent);
+    void showLiveAddress(const Group& group);
     QString noGroupText() const;
 
     Ui_MainWindow* ui;

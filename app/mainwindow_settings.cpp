@@ -125,10 +125,9 @@ void MainWindow::picture()
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
         const QString path = dialog.selectedFiles().first();
-        // A picture that does not load leaves the site map empty; nothing is reported.
-        sitePixmap.load(path);
-        scene->setPixmap(&sitePixmap);
-        scene->fitInView();
+        // A file that is no picture would only be refused again at every start.
+        if (!showSitePicture(path))
+            return;
         settings->picture = path.toStdString();
         settings->save(Settings::settings_t::gen);
         restart();

@@ -1,8 +1,11 @@
 #include "startup.h"
 
+#include "dialogcanceller.h"
+#include "firststartwizard.h"
 #include "getopt.h"
 #include "globals.h"
 #include "mainwindow.h"
+#include "programdirectory.h"
 #include "settings.h"
 #include "splash.h"
 #include "terminationsignal.h"
@@ -68,6 +71,9 @@ bool Startup::readOptions(int argc, char* argv[])
 
 int Startup::runPasses(int& argc, char* argv[])
 {
+    // The driver, templates and translations are found beside the program, and never a
+    // program of the same name in the folder it was started from.
+    ProgramDirectory::enter();
     int code;
     do {
         code = runPass(argc, argv);
@@ -80,10 +86,13 @@ int Startup::runPass(int& argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QApplication application(argc, argv);
     TerminationSignal termination;
-    bool terminationRequested = false;
-    QObject::connect(&termination, &TerminationSignal::received, [&terminationRequested] { terminationRequested = true; });
+    // A request to end cancels the wizard and the boxes that wait for the operator.
+    DialogCanceller canceller;
+    QObject::connect(&termination, &TerminationSignal::received, &canceller, &DialogCanceller::cancelAll);
     Settings settings;
     loadSettings(settings);
+    if (canceller.triggered())
+        return 0;
     QTranslator appTranslator;
     QTranslator qtTranslator;
     chooseLanguage(settings);
@@ -96,12 +105,13 @@ int Startup::runPass(int& argc, char* argv[])
     // Started from the running loop: a box of the start shown before it would swallow a quit
     // requested meanwhile, and the loop would then never end.
     QTimer::singleShot(0, &window, &MainWindow::start);
-    closeOnTermination(termination, window, terminationRequested);
+    closeOnTermination(termination, window, canceller.triggered());
     return application.exec();
 }
 
 void Startup::loadSettings(Settings& settings)
 {
+    Settings::setFirstStartDialog(&FirstStartWizard::ask);
     try {
         settings.load(Settings::settings_t::all);
     } catch (const std::exception& e) {

@@ -44,6 +44,7 @@ int IO_Dialog::transmit(QJsonObject& request, int timeoutMs)
     request.insert(QStringLiteral("id"), id.toString());
     if (!request.contains(QStringLiteral("ch")))
         request.insert(QStringLiteral("ch"), currentNCB->channel);
+    channel = request.value(QStringLiteral("ch")).toInt(currentNCB->channel);
     response = QJsonDocument(QJsonObject());
     driver->send(request);
 
@@ -142,7 +143,7 @@ void IO_Dialog::done(int r)
     if (requestPending && driver && currentNCB->channel >= 0)
         driver->send(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("cancel")},
                                  {QStringLiteral("id"), id.toString()},
-                                 {QStringLiteral("ch"), currentNCB->channel}});
+                                 {QStringLiteral("ch"), channel}});
     QDialog::done(r);
 }
 

@@ -51,6 +51,8 @@ private:
     // Guarded: a receiver of the link's signals may delete the link while the dialog waits.
     QPointer<Driver> driver;
     QUuid id;
+    // The channel the request went to; "cancel" goes there too.
+    int channel = -1;
     QTimer* timeoutTimer = nullptr;
     QTimer* activateTimer = nullptr;
     std::vector<QMetaObject::Connection> linkConnections;

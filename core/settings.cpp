@@ -1,6 +1,5 @@
 #include "settings.h"
 
-#include "firststartwizard.h"
 #include "globals.h"
 
 #include <QDateTime>
@@ -52,10 +51,24 @@ void Settings::Area::move(const Offset& o)
         knee.move(o);
 }
 
+namespace {
+Settings::FirstStartDialog firstStartDialog;
+}
+
 Settings::Settings()
-    : driver("Velto-MOC")
+    : driver(defaultDriver)
     , monitorOpen(false)
 {
+}
+
+void Settings::setFirstStartDialog(FirstStartDialog dialog)
+{
+    firstStartDialog = std::move(dialog);
+}
+
+bool Settings::hasDriver() const
+{
+    return !driver.empty() && driver != defaultDriver;
 }
 
 Settings::~Settings() = default;
@@ -147,28 +160,38 @@ QString Settings::sectionPath(const std::string& sectionDir, settings_t which)
     return QString::fromStdString(sectionDir) + QLatin1Char('/') + QLatin1String(fileName(which));
 }
 
+QString Settings::dataDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
 void Settings::load(settings_t which)
 {
-    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    const QString dataDir = dataDirectory();
     // An empty location would otherwise mean the working directory.
     if (dataDir.isEmpty() || !QDir().mkpath(dataDir))
         throw failure(tr("Unable to create \"%1\"").arg(dataDir));
-    if (QFile::exists(sectionPath(dataDir.toStdString(), settings_t::all))) {
-        firstStartUnfinished = false;
-        load_direct(dataDir.toStdString(), which);
-    } else {
+    const bool marked = QFile::exists(sectionPath(dataDir.toStdString(), settings_t::all));
+    // The first start belongs to the program's start: a section read later (the controller
+    // records after a connection) must not replace the operator's files with a template.
+    if (!marked && which == settings_t::all) {
         firstStart(dataDir);
+        return;
     }
+    if (marked)
+        firstStartUnfinished = false;
+    load_direct(dataDir.toStdString(), which);
 }
 
 void Settings::firstStart(const QString& dataDir)
 {
     firstStartUnfinished = true;
-    FirstStartWizard wizard(nullptr);
-    if (wizard.exec() != QDialog::Accepted)
+    qDebug().noquote() << "First start for" << dataDir;
+    FirstStartAnswers answers;
+    if (!firstStartDialog || !firstStartDialog(answers))
         throw failure(tr("FirstStartWizard cancelled"));
 
-    const std::string templateDir = wizard.usecase != 0 ? "./templates/streets" : "./templates/halls";
+    const std::string templateDir = answers.usecase != 0 ? "./templates/streets" : "./templates/halls";
     const std::string previousDir = dir;
     try {
         load_direct(templateDir, settings_t::gen);
@@ -179,8 +202,8 @@ void Settings::firstStart(const QString& dataDir)
         dir = previousDir;
         throw;
     }
-    driver = wizard.backend == 1 ? "./VeltoNCB.exe" : "./VeltoMOC.exe";
-    language = wizard.language != 0 ? "de" : "en";
+    driver = answers.backend == 1 ? "./VeltoNCB.exe" : "./VeltoMOC.exe";
+    language = answers.language != 0 ? "de" : "en";
     dir = dataDir.toStdString();
     firstStartUnfinished = false;
     save(settings_t::all);
@@ -312,10 +335,10 @@ void Settings::readArea(NCB_Info& info, const QJsonObject& area)
 
 void Settings::save(settings_t which) const
 {
-    if (firstStartUnfinished) {
-        qDebug().noquote() << "Not saved before the first start is finished:" << fileName(which);
-        return;
-    }
+    // The next start runs the first start again and would replace whatever is written now.
+    if (firstStartUnfinished)
+        throw failure(tr("Unable to write file \"%1\": the first start was not finished")
+                          .arg(sectionPath(dataDirectory().toStdString(), which)));
     switch (which) {
     case settings_t::all:
         save(settings_t::gen);

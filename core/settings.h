@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFont>
 
+#include <functional>
 #include <list>
 #include <set>
 #include <string>
@@ -49,16 +50,35 @@ public:
         void move(const Offset& o);
     };
 
+    // The operator's answers to the first start's questions.
+    struct FirstStartAnswers
+    {
+        int usecase = 1;
+        int language = 0;
+        int backend = 0;
+    };
+    // Asks the operator; false when the first start was cancelled.
+    using FirstStartDialog = std::function<bool(FirstStartAnswers&)>;
+
+    // The driver text of a settings object that never read one; it is never started.
+    static constexpr const char* defaultDriver = "Velto-MOC";
+
     Settings();
     ~Settings();
 
-    // Reads from the data directory; without the marker "all.cnf" runs the first start.
+    // The shell sets the dialog once at start-up; without one a first start counts as cancelled.
+    static void setFirstStartDialog(FirstStartDialog dialog);
+
+    // Reads from the data directory. Without the marker "all.cnf" loading everything runs the
+    // first start; a single section is then read from the data directory as it is.
     void load(settings_t which);
     void load_direct(const std::string& dir, settings_t which);
     // Writes into dir, each file atomically; all writes the marker last. Refuses a section
-    // whose file holds settings that the last read did not take in, and writes nothing
-    // while a first start is unfinished.
+    // whose file holds settings that the last read did not take in, and any section while a
+    // first start is unfinished.
     void save(settings_t which) const;
+    // False while driver names no program that was read or chosen.
+    bool hasDriver() const;
 
     std::string driver;
     QFont monitorFont;
@@ -80,6 +100,7 @@ public:
 private:
     static const char* fileName(settings_t which);
     static QString sectionPath(const std::string& sectionDir, settings_t which);
+    static QString dataDirectory();
     void firstStart(const QString& dataDir);
     static QJsonObject readSection(const QString& path);
     void readGen(const QJsonObject& top);

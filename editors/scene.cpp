@@ -78,6 +78,11 @@ void Scene::initView(QGraphicsView* graphicsView)
 
 void Scene::setPixmap(QPixmap* pixmap)
 {
+    // A picture that could not be read keeps the previous one: the stored knees are in its
+    // frame, and an empty frame would put every knee off the picture.
+    const bool readable = pixmap && !pixmap->isNull();
+    if (picture && !readable)
+        return;
     // The area polygons hang on the picture but belong to their groups: move them over
     // to the new picture instead of deleting them with the old one.
     QList<QGraphicsItem*> areaItems;
@@ -89,7 +94,7 @@ void Scene::setPixmap(QPixmap* pixmap)
         delete picture;
     }
     const QRectF frame = sceneRect();
-    const QPixmap scaled = pixmap && !pixmap->isNull()
+    const QPixmap scaled = readable
         ? pixmap->scaled(int(frame.width()), int(frame.height()), Qt::KeepAspectRatio, Qt::FastTransformation)
         : QPixmap();
     picture = addPixmap(scaled);
@@ -234,8 +239,12 @@ bool Scene::optimizePolygon(Settings::Area& area)
         knees.clear();
         return true;
     }
+    // Without a picture there is no frame to leave: the area stays.
+    const QRectF frame = picture ? picture->boundingRect() : QRectF();
+    if (frame.isEmpty())
+        return removed;
     for (const Settings::Coord2& knee : knees)
-        if (picture && picture->boundingRect().contains(QPointF(knee.x, knee.y)))
+        if (frame.contains(QPointF(knee.x, knee.y)))
             return removed;
     knees.clear();
     return true;
@@ -353,6 +362,13 @@ void Scene::move(QGraphicsSceneMouseEvent* event)
         event->accept();
         return;
     }
+    // The release went elsewhere (outside the view, to another window): the drag ends where
+    // the item was last put.
+    if (!(event->buttons() & Qt::LeftButton)) {
+        finishDrag(pressPos + (grabbed->pos() - grabStartPos));
+        event->accept();
+        return;
+    }
     const QPointF scenePos = event->scenePos();
     grabbed->setPos(grabStartPos + (scenePos - pressPos));
     if (grabbed->type() == QGraphicsPolygonItem::Type) {
@@ -387,18 +403,21 @@ void Scene::release(QGraphicsSceneMouseEvent* event)
 {
     if (!grabbed)
         return;
+    finishDrag(event->scenePos());
+    event->accept();
+}
+
+void Scene::finishDrag(const QPointF& scenePos)
+{
     setViewCursor(Qt::ArrowCursor);
-    const Offset delta = offsetBetween(pressPos, event->scenePos());
+    const Offset delta = offsetBetween(pressPos, scenePos);
     Group& group = Group::fromId(groupIdOf(grabbed));
     const int type = grabbed->type();
     const unsigned knee = kneeIndexOf(grabbed);
     grabbed = nullptr;
     if (group.area) {
         if (type == QGraphicsPolygonItem::Type) {
-            group.area->move(delta);
-            optimizePolygon(*group.area);
-            if (group.area->knees.empty())
-                group.delArea();
+            dropPolygon(group, delta);
         } else if (type == QGraphicsSimpleTextItem::Type) {
             group.area->labelOffset.move(delta);
         } else if (type == QGraphicsEllipseItem::Type && knee < group.area->knees.size()) {
@@ -407,7 +426,19 @@ void Scene::release(QGraphicsSceneMouseEvent* event)
         }
     }
     update();
-    event->accept();
+}
+
+// The handles were built for the old place: rebuilt, edges and discs follow the knees again.
+void Scene::dropPolygon(Group& group, const Offset& delta)
+{
+    group.area->move(delta);
+    optimizePolygon(*group.area);
+    if (group.area->knees.empty()) {
+        group.delArea();
+        return;
+    }
+    group.newArea(this);
+    setEditGroup(Group::idOf(group.channel, group.index), true);
 }
 
 void Scene::doubleClick(QGraphicsSceneMouseEvent* event)

@@ -26,6 +26,7 @@ public:
 
     void initView(QGraphicsView* graphicsView);
     // Fits a copy of the picture into the current scene rectangle, which then becomes its bounds.
+    // A null picture keeps the one shown.
     void setPixmap(QPixmap* pixmap);
     void fitInView();
     void setSettings(Settings* settings);
@@ -34,7 +35,7 @@ public:
     void setSelectGroup(int id, bool select);
     void setEditGroup(int id, bool edit);
     // Drops knees within 75 units of their successor, or all of them when fewer than two are left
-    // or none lies on the picture. True when the area changed.
+    // or none lies on a picture that has a frame. True when the area changed.
     bool optimizePolygon(Settings::Area& area);
 
     // Parent of every area polygon; null until the first setPixmap.
@@ -68,6 +69,8 @@ private:
     void press(QGraphicsSceneMouseEvent* event);
     void move(QGraphicsSceneMouseEvent* event);
     void release(QGraphicsSceneMouseEvent* event);
+    void finishDrag(const QPointF& scenePos);
+    void dropPolygon(Group& group, const Offset& delta);
     void doubleClick(QGraphicsSceneMouseEvent* event);
     void contextMenu(QPoint pos);
     void newGroup();

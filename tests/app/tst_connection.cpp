@@ -1,6 +1,8 @@
 // The main window connected to real driver processes: our simulator and the scripted fake
 // driver, each started as the window's child.
 #include "driverid.h"
+#include "group.h"
+#include "scene.h"
 #include "globals.h"
 #include "io_dialog.h"
 #include "mainwindow.h"
@@ -22,6 +24,7 @@
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QWidgetAction>
+#include <QWizard>
 #include <QtTest>
 
 #include <functional>
@@ -131,6 +134,46 @@ void verifyWaiting(MainWindow& window)
     QVERIFY(requestPending);
 }
 
+// Rejects every wizard as soon as it runs modally, and counts them.
+class WizardCounter : public QObject
+{
+public:
+    WizardCounter()
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget());
+            if (wizard == nullptr || !wizard->isVisible())
+                return;
+            ++runs;
+            wizard->reject();
+        });
+        timer.start(20);
+    }
+
+    int runs = 0;
+
+private:
+    QTimer timer;
+};
+
+using Files = QMap<QString, QByteArray>;
+
+Files filesIn(const QString& dir)
+{
+    Files files;
+    for (const QString& name : QDir(dir).entryList(QDir::Files)) {
+        QFile file(dir + QLatin1Char('/') + name);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(name, file.readAll());
+    }
+    return files;
+}
+
+Scene& sceneOf(MainWindow& window)
+{
+    return *static_cast<Scene*>(child<QGraphicsView>(window, "graphicsView")->scene());
+}
+
 // The titles and texts seen, without the toast of the connection: a notice that arrives while
 // the toast is open is shown on top of it.
 QStringList withoutConnectedToast(const QStringList& seen)
@@ -148,6 +191,8 @@ class ImmediateAnswerer : public QObject
 {
 public:
     std::function<void(QMessageBox*)> onShown;
+    // True for a box that the test closes itself.
+    std::function<bool(QMessageBox*)> keepOpen;
     QStringList texts;
 
     ImmediateAnswerer() { qApp->installEventFilter(this); }
@@ -161,6 +206,8 @@ protected:
             texts << box->text();
             if (onShown)
                 onShown(box);
+            if (keepOpen && keepOpen(box))
+                return false;
             QTimer::singleShot(0, box, [box] {
                 QAbstractButton* button = box->defaultButton() ? box->defaultButton() : box->escapeButton();
                 if (button == nullptr)
@@ -200,6 +247,12 @@ private slots:
     void scenarioSwitchIsToasted();
     void fatalExceptionDuringTransactionFailsIt();
     void noticesDuringOpenBoxKeepTheLink();
+    void toastOfEndedLinkLeavesNewLinkBusy();
+    void stopInsideUnitButtonClickKeepsButtonUntilClickEnds();
+    void driverNeverReadIsNotStarted();
+    void storedAreaWithoutCornersIsNoArea();
+    void missingMarkerMidRunOpensNoWizardAndWritesNothing();
+    void missingSitePictureKeepsEveryArea();
 
 private:
     QString writeScript(const QStringList& lines);
@@ -545,6 +598,168 @@ void TestConnection::noticesDuringOpenBoxKeepTheLink()
     QVERIFY(window->link() != nullptr);
     QCOMPARE(connectStyle(*window), connectedStyle);
     QCOMPARE(statusText(*window), QStringLiteral("Connected to fake 2.1 [5.3]"));
+}
+
+void TestConnection::toastOfEndedLinkLeavesNewLinkBusy()
+{
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection).toUtf8());
+    loadSettings(TestPaths::fakeDriver());
+    ImmediateAnswerer user;
+    QPointer<QMessageBox> toast;
+    // The old link is lost while its toast is open; "Try again?" starts a link that never
+    // connects. The toast is closed once that link waits.
+    user.keepOpen = [&](QMessageBox* box) {
+        if (box->windowTitle() != QLatin1String("Connection established") || toast)
+            return false;
+        toast = box;
+        QTimer::singleShot(0, window.get(), [this] { window->events().send(Event::ConnectionLost, "gone"); });
+        return true;
+    };
+    user.onShown = [](QMessageBox* box) {
+        if (box->text() == QLatin1String("Try again?"))
+            box->setDefaultButton(QMessageBox::Yes);
+    };
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (toast && user.texts.contains(QStringLiteral("Try again?")) && QApplication::activeModalWidget() == toast
+            && statusText(*window) == QLatin1String("Waiting for connection"))
+            toast->done(0);
+    });
+    closer.start(20);
+    window->start();
+    qputenv("FAKEDRIVER_SCRIPT", writeScript({}).toUtf8());
+
+    QTRY_VERIFY_WITH_TIMEOUT(user.texts.contains(QStringLiteral("Try again?")), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(toast.isNull(), waitMs);
+    QCOMPARE(user.texts, (QStringList{"Connected to fake 2.1 [5.3]", "gone", "Try again?"}));
+    verifyWaiting(*window);
+}
+
+void TestConnection::stopInsideUnitButtonClickKeepsButtonUntilClickEnds()
+{
+    MessageBoxAnswerer answerer;
+    connectByScript(oneNcbConnection, answerer);
+    QPushButton* button = unitButtons(*window).value(0);
+    QVERIFY(button != nullptr);
+    QPointer<QPushButton> clicked = button;
+    bool aliveAfterStop = false;
+    // Anything a click runs may end the link, a lost connection in a nested loop among others.
+    connect(button, &QPushButton::clicked, this, [&] {
+        window->stop();
+        aliveAfterStop = !clicked.isNull();
+    });
+
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    QVERIFY(aliveAfterStop);
+    QVERIFY(unitButtons(*window).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(clicked.isNull(), waitMs);
+    verifyStopped(*window);
+}
+
+void TestConnection::driverNeverReadIsNotStarted()
+{
+    // A program of the default name on the search path must not be run.
+    const QString binDir = home->filePath(QStringLiteral("bin"));
+    const QString marker = home->filePath(QStringLiteral("started"));
+    QVERIFY(QDir().mkpath(binDir));
+    writeFile(binDir + QStringLiteral("/Velto-MOC"), ("#!/bin/sh\ntouch '" + marker + "'\n").toUtf8());
+    QFile::setPermissions(binDir + QStringLiteral("/Velto-MOC"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", binDir.toUtf8() + ':' + path);
+    writeFile(dataDir + QStringLiteral("/gen.cnf"), "{ not json");
+    MessageBoxAnswerer answerer;
+    QVERIFY_EXCEPTION_THROWN(settings->load(Settings::settings_t::all), std::runtime_error);
+    window->setSettings(qApp, settings.get());
+    window->show();
+
+    window->start();
+    qputenv("PATH", path);
+
+    QCOMPARE(answerer.texts(), QStringList{"No driver configured"});
+    verifyStopped(*window);
+    QVERIFY(!QFile::exists(marker));
+}
+
+void TestConnection::storedAreaWithoutCornersIsNoArea()
+{
+    const QJsonObject empty{{"group", 1}, {"labelOffset", QJsonObject{{"x", 5}, {"y", 5}}}, {"polygon", QJsonArray()}};
+    writeSite({record(5, 3, {empty})});
+    MessageBoxAnswerer answerer;
+    connectByScript(oneNcbConnection, answerer);
+    QVERIFY(areasOnMap(*window).empty());
+    Group& group = ncbs.units.at(0).getGroup(0);
+    QVERIFY(!group.area);
+
+    group.newArea(&sceneOf(*window), QPointF(1000, 1000));
+
+    QCOMPARE(areasOnMap(*window), std::set<int>{groupId(5, 3, 0)});
+    QVERIFY(!answerer.texts().contains(QStringLiteral("Area is already set")));
+}
+
+void TestConnection::missingMarkerMidRunOpensNoWizardAndWritesNothing()
+{
+    // Every unit of the simulated site has its record: linking has nothing to add.
+    writeSite({record(1, 1, {areaOf(1, 100)}), record(2, 1), record(2, 2), record(2, 3)});
+    loadSettings(TestPaths::simulator());
+    MessageBoxAnswerer answerer;
+    WizardCounter wizards;
+    window->start();
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.titles(), QStringList{"Connection established"}, waitMs);
+    QVERIFY(QFile::remove(dataDir + QStringLiteral("/all.cnf")));
+    const Files before = filesIn(dataDir);
+
+    window->start();
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.titles(), (QStringList{"Connection established", "Connection established"}), waitMs);
+
+    QCOMPARE(wizards.runs, 0);
+    QCOMPARE(filesIn(dataDir), before);
+    QCOMPARE(areasOnMap(*window), std::set<int>{groupId(1, 1, 0)});
+}
+
+void TestConnection::missingSitePictureKeepsEveryArea()
+{
+    writeSite({record(1, 1, {areaOf(1, 100), areaOf(2, 1000)}), record(2, 1, {areaOf(3, 2000)}), record(2, 2),
+               record(2, 3)});
+    const QString picture = home->filePath(QStringLiteral("gone.png"));
+    writeFile(dataDir + QStringLiteral("/gen.cnf"),
+              QJsonDocument(QJsonObject{{"driver", ""}, {"language", "en"}, {"picture", picture}}).toJson());
+    MessageBoxAnswerer answerer;
+    loadSettings(TestPaths::simulator());
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to read the site picture \"%1\"").arg(picture)});
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->start();
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.titles().last(), QStringLiteral("Connection established"), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+
+    // Drag the lower right knee of the first area, then save it.
+    Scene& scene = sceneOf(*window);
+    auto* view = child<QGraphicsView>(*window, "graphicsView");
+    const auto at = [&](const QPointF& p) { return view->viewport()->mapTo(window.get(), view->mapFromScene(p)); };
+    const int id = groupId(1, 1, 0);
+    scene.setEditGroup(id, true);
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(QPointF(400, 400)));
+    QTest::mouseMove(window->windowHandle(), at(QPointF(440, 440)));
+    QTest::mouseMove(window->windowHandle(), at(QPointF(480, 480)));
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(QPointF(480, 480)));
+    scene.storeGroup();
+
+    // Each stored area as "address group: lower right knee".
+    QStringList stored;
+    for (const QJsonValue& entry : readJson(dataDir + QStringLiteral("/ncb.cnf")).value("ncbs").toArray()) {
+        const QJsonObject record = entry.toObject();
+        const QJsonArray ip = record.value("ip").toArray();
+        for (const QJsonValue& area : record.value("areas").toArray()) {
+            const QJsonObject knee = area.toObject().value("polygon").toArray().at(2).toObject();
+            stored << QStringLiteral("%1.%2 g%3: %4,%5")
+                          .arg(ip.at(0).toInt())
+                          .arg(ip.at(1).toInt())
+                          .arg(area.toObject().value("group").toInt())
+                          .arg(qRound(knee.value("x").toDouble() / 10) * 10)
+                          .arg(qRound(knee.value("y").toDouble() / 10) * 10);
+        }
+    }
+    QCOMPARE(stored, (QStringList{"1.1 g1: 480,480", "1.1 g2: 1300,400", "2.1 g3: 2300,400"}));
 }
 
 QTEST_MAIN(TestConnection)

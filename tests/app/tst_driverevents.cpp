@@ -482,6 +482,7 @@ void TestDriverEvents::scenarioSwitchText_data()
     QTest::newRow("half") << switchAt("2024-03-01 18:05:00", 128) << shown("18:05:00", 50);
     QTest::newRow("no date") << switchAt("18:05", 128) << shown("???", 50);
     QTest::newRow("fraction") << switchAt("2024-03-01 18:05:07.250", 128) << shown("18:05:07", 50);
+    QTest::newRow("no seconds") << switchAt("2024-03-01 18:05", 128) << shown("???", 50);
     QTest::newRow("single digits") << switchAt("2024-3-1 8:5:0", 128) << shown("08:05:00", 50);
     QTest::newRow("br 1") << switchAt("2024-03-01 18:05:00", 1) << shown("18:05:00", 0);
     QTest::newRow("br 2") << switchAt("2024-03-01 18:05:00", 2) << shown("18:05:00", 1);

@@ -112,8 +112,10 @@ void TestFailedLoad::closeWritesNothingItNeverRead_data()
         << QStringLiteral("Unable to write file \"%1/gui.cnf\": the settings in it were not read and would be lost")
                .arg(dataDir)
         << 0;
-    // Nothing is stored before a first start is finished, so the close has nothing to report.
-    QTest::newRow("first start cancelled") << Files() << "FirstStartWizard cancelled" << QString() << 1;
+    // Nothing is stored before a first start is finished, and the close says so.
+    QTest::newRow("first start cancelled")
+        << Files() << "FirstStartWizard cancelled"
+        << QStringLiteral("Unable to write file \"%1/gui.cnf\": the first start was not finished").arg(dataDir) << 1;
 }
 
 void TestFailedLoad::closeWritesNothingItNeverRead()

@@ -78,6 +78,8 @@ private slots:
     void secondInstanceEndsAtOnce();
     void guardOfCrashedInstanceDoesNotBlock();
     void startStoresLayoutOnCloseAndRestoresItNextTime();
+    void terminationDuringStartDialogEndsProgram_data();
+    void terminationDuringStartDialogEndsProgram();
 
 private:
     std::unique_ptr<QProcess> start(const QStringList& arguments = {});
@@ -240,6 +242,44 @@ void TestProgram::startStoresLayoutOnCloseAndRestoresItNextTime()
     StateWindow restored;
     QVERIFY(restored.window.restoreState(storedBytes(again, "winState"), 0));
     QCOMPARE(restored.window.toolBarArea(restored.toolBar), Qt::LeftToolBarArea);
+}
+
+void TestProgram::terminationDuringStartDialogEndsProgram_data()
+{
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<QByteArray>("logLine");
+    // No marker: the first-start wizard waits. An unreadable general section: the box
+    // "Fatal error" waits.
+    QTest::newRow("first-start wizard") << false << QByteArray("First start for");
+    QTest::newRow("fatal error box") << true << QByteArray("gen.cnf");
+}
+
+void TestProgram::terminationDuringStartDialogEndsProgram()
+{
+    QFETCH(bool, marked);
+    QFETCH(QByteArray, logLine);
+    if (marked) {
+        writeJson(dataDir + QStringLiteral("/all.cnf"), {{"timestamp", "1"}});
+        QFile gen(dataDir + QStringLiteral("/gen.cnf"));
+        QVERIFY(gen.open(QIODevice::WriteOnly));
+        gen.write("{ not json");
+    }
+    const QStringList filesBefore = QDir(dataDir).entryList(QDir::Files);
+    auto process = start();
+    QVERIFY(process->waitForStarted(startTimeoutMs));
+    QByteArray log;
+    QTRY_VERIFY_WITH_TIMEOUT((log += process->readAllStandardError()).contains(logLine), startTimeoutMs);
+
+    process->terminate();
+    const bool ended = process->waitForFinished(startTimeoutMs);
+    if (!ended)
+        process->kill();
+    QVERIFY(ended);
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 0);
+    // Ended as a cancel: no window came up, nothing was written.
+    QVERIFY(!(log + process->readAllStandardError()).contains("Start using language"));
+    QCOMPARE(QDir(dataDir).entryList(QDir::Files), filesBefore);
 }
 
 QTEST_MAIN(TestProgram)

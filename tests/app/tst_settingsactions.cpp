@@ -157,6 +157,7 @@ private slots:
     void labelFontAndColorChangeEveryLabelAtOnce();
     void choicesThatChangeNothing_data();
     void choicesThatChangeNothing();
+    void unreadablePictureIsNotStored();
     void failedSavesAreReported_data();
     void failedSavesAreReported();
     void restartWhoseShutdownFailsKeepsRunning();
@@ -311,6 +312,26 @@ void TestSettingsActions::choicesThatChangeNothing()
     QCOMPARE(QString::fromStdString(lang), QStringLiteral("en"));
     QCOMPARE(bytesOf(dataDir + QStringLiteral("/gen.cnf")), gen);
     QCOMPARE(bytesOf(dataDir + QStringLiteral("/gui.cnf")), gui);
+}
+
+void TestSettingsActions::unreadablePictureIsNotStored()
+{
+    const QString picture = home->filePath(QStringLiteral("site.png"));
+    writeFile(picture, "no picture");
+    loadSettings();
+    const QByteArray gen = bytesOf(dataDir + QStringLiteral("/gen.cnf"));
+    MessageBoxAnswerer boxes;
+    DialogAnswerer<QFileDialog> answerer([&picture](QFileDialog* dialog) {
+        dialog->selectFile(picture);
+        static_cast<QDialog*>(dialog)->accept();
+        return !dialog->isVisible();
+    });
+    child<QAction>(*window, "actionPicture")->trigger();
+
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(boxes.titles(), QStringList{"Warning"});
+    QCOMPARE(bytesOf(dataDir + QStringLiteral("/gen.cnf")), gen);
+    QVERIFY(eventLoopsStillRun());
 }
 
 void TestSettingsActions::failedSavesAreReported_data()

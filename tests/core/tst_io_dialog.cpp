@@ -187,17 +187,19 @@ void TestIoDialog::userCloseSendsCancel_data()
 {
     QTest::addColumn<QJsonObject>("request");
     QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<int>("cancelChannel");
 
-    QTest::newRow("Escape") << QJsonObject{{"cmd", "PCdownload"}} << true;
-    QTest::newRow("window closed") << QJsonObject{{"cmd", "PCdownload"}} << false;
-    // The cancel names the current unit's channel, whatever the request named.
-    QTest::newRow("request for another channel") << QJsonObject{{"cmd", "PCdownload"}, {"ch", 2}} << true;
+    QTest::newRow("Escape") << QJsonObject{{"cmd", "PCdownload"}} << true << 0;
+    QTest::newRow("window closed") << QJsonObject{{"cmd", "PCdownload"}} << false << 0;
+    // The cancel goes where the request went, not to the current unit.
+    QTest::newRow("request for another channel") << QJsonObject{{"cmd", "PCdownload"}, {"ch", 2}} << true << 2;
 }
 
 void TestIoDialog::userCloseSendsCancel()
 {
     QFETCH(QJsonObject, request);
     QFETCH(bool, byEscape);
+    QFETCH(int, cancelChannel);
 
     driver = startFake("await PCdownload\nawait cancel\nout {\"monitor\":\"cancelled $id on $ch\"}\\0");
     QVERIFY(driver);
@@ -212,7 +214,7 @@ void TestIoDialog::userCloseSendsCancel()
 
     QCOMPARE(dialog.transmit(request, 0), 0);
     QVERIFY(!requestPending);
-    QTRY_VERIFY_WITH_TIMEOUT(lines.contains("cancelled " + id.toString() + " on 0"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(lines.contains("cancelled " + id.toString() + " on " + QString::number(cancelChannel)), 10000);
     QCOMPARE(lines.filter("\"cancel\"").size(), 1);
 }
 

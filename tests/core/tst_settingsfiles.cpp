@@ -169,6 +169,9 @@ private slots:
     void saveAllWritesMarkerLast();
     void missingMarkerStartsWizard_data();
     void missingMarkerStartsWizard();
+    void missingMarkerWithoutDialogIsCancelledStart();
+    void driverToStart_data();
+    void driverToStart();
     void firstStart_data();
     void firstStart();
     void unfinishedFirstStartSavesNothing_data();
@@ -204,6 +207,7 @@ void TestSettingsFiles::initTestCase()
     QVERIFY(dataDir.startsWith(home.path()));
     fixtureDir = home.filePath(QStringLiteral("fixture"));
     startDir = QDir::currentPath();
+    Settings::setFirstStartDialog(&FirstStartWizard::ask);
 }
 
 void TestSettingsFiles::init()
@@ -483,30 +487,85 @@ void TestSettingsFiles::saveAllWritesMarkerLast()
 void TestSettingsFiles::missingMarkerStartsWizard_data()
 {
     QTest::addColumn<int>("section");
-    QTest::newRow("all") << int(settings_t::all);
-    QTest::newRow("ncb only") << int(settings_t::ncb);
-    QTest::newRow("gen only") << int(settings_t::gen);
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<int>("wizardRuns");
+    QTest::newRow("all") << int(settings_t::all) << "FirstStartWizard cancelled" << 1;
+    // A single section is read later, while the program runs: never a first start there.
+    QTest::newRow("ncb only") << int(settings_t::ncb) << "" << 0;
+    QTest::newRow("gen only") << int(settings_t::gen) << "" << 0;
 }
 
 void TestSettingsFiles::missingMarkerStartsWizard()
 {
     QFETCH(int, section);
+    QFETCH(int, wizardRuns);
     // Complete sections without the marker still mean a first start.
     Settings previous;
     previous.dir = dataDir.toStdString();
+    previous.driver = "./VeltoMOC.exe";
     QDir().mkpath(dataDir);
     previous.save(settings_t::gen);
     previous.save(settings_t::gui);
+    ncbs.infos[257] = NCB_Info{{1, 1}, {}, {}};
     previous.save(settings_t::ncb);
-    const QByteArray genBefore = readFile(dataPath(QStringLiteral("gen.cnf")));
+    ncbs.infos.clear();
+    const Files filesBefore = filesBelow(home.path());
 
     WizardAnswerer wizard({}, false);
     Settings settings;
-    QCOMPARE(failureOf([&] { settings.load(settings_t(section)); }), QStringLiteral("FirstStartWizard cancelled"));
-    QCOMPARE(wizard.seen, 1);
+    QTEST(failureOf([&] { settings.load(settings_t(section)); }), "failure");
+    QCOMPARE(wizard.seen, wizardRuns);
+    QCOMPARE(filesBelow(home.path()), filesBefore);
+    if (wizardRuns == 0) {
+        QCOMPARE(QString::fromStdString(settings.dir), dataDir);
+        QCOMPARE(describeInfos().isEmpty(), section != int(settings_t::ncb));
+    } else {
+        QVERIFY(settings.dir.empty());
+    }
+}
+
+void TestSettingsFiles::missingMarkerWithoutDialogIsCancelledStart()
+{
+    Settings::setFirstStartDialog(nullptr);
+    Settings settings;
+    const QString failure = failureOf([&] { settings.load(settings_t::all); });
+    Settings::setFirstStartDialog(&FirstStartWizard::ask);
+    QCOMPARE(failure, QStringLiteral("FirstStartWizard cancelled"));
     QVERIFY(!QFile::exists(dataPath(QStringLiteral("all.cnf"))));
-    QCOMPARE(readFile(dataPath(QStringLiteral("gen.cnf"))), genBefore);
-    QVERIFY(settings.dir.empty());
+}
+
+void TestSettingsFiles::driverToStart_data()
+{
+    QTest::addColumn<QByteArray>("gen");
+    QTest::addColumn<bool>("finishWizard");
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<bool>("toStart");
+
+    QTest::newRow("read from the general section")
+        << QByteArray(R"({"driver": "./VeltoMOC.exe"})") << false << "./VeltoMOC.exe" << true;
+    QTest::newRow("empty in the general section") << QByteArray(R"({"driver": ""})") << false << "" << false;
+    // The built-in text is what a load that failed before the general section leaves.
+    QTest::newRow("general section unreadable") << QByteArray("{ not json") << false << "Velto-MOC" << false;
+    QTest::newRow("first start cancelled") << QByteArray() << false << "Velto-MOC" << false;
+    QTest::newRow("first start finished") << QByteArray() << true << "./VeltoMOC.exe" << true;
+}
+
+void TestSettingsFiles::driverToStart()
+{
+    QFETCH(QByteArray, gen);
+    QFETCH(bool, finishWizard);
+    writeTemplates();
+    if (!gen.isNull()) {
+        writeFile(dataPath(QStringLiteral("all.cnf")), R"({"timestamp": "1"})");
+        writeFile(dataPath(QStringLiteral("gen.cnf")), gen);
+    }
+
+    WizardAnswerer wizard({}, finishWizard);
+    Settings settings;
+    failureOf([&] { settings.load(settings_t::all); });
+
+    QTEST(QString::fromStdString(settings.driver), "driver");
+    QTEST(settings.hasDriver(), "toStart");
 }
 
 void TestSettingsFiles::writeTemplates()
@@ -555,7 +614,7 @@ void TestSettingsFiles::firstStart()
 
     WizardAnswerer wizard(choices, true);
     Settings settings;
-    settings.load(settings_t::ncb);
+    settings.load(settings_t::all);
     QCOMPARE(wizard.seen, 1);
 
     QCOMPARE(QString::fromStdString(settings.picture), picture);
@@ -620,9 +679,16 @@ void TestSettingsFiles::unfinishedFirstStartSavesNothing()
     QTEST(failureOf([&] { settings.load(settings_t::all); }), "failure");
     QVERIFY(settings.dir.empty());
 
-    // Whatever is saved now, the next start's first start replaces it: nothing is written.
-    for (const settings_t section : {settings_t::gen, settings_t::gui, settings_t::ncb, settings_t::all})
-        QCOMPARE(failureOf([&] { settings.save(section); }), QString());
+    // Whatever is saved now, the next start's first start replaces it: nothing is written,
+    // and the caller learns that it was not.
+    for (const settings_t section : {settings_t::gen, settings_t::gui, settings_t::ncb, settings_t::all}) {
+        const QString file = QString::fromLatin1(section == settings_t::gen   ? "gen.cnf"
+                                                 : section == settings_t::gui ? "gui.cnf"
+                                                 : section == settings_t::ncb ? "ncb.cnf"
+                                                                              : "all.cnf");
+        QCOMPARE(failureOf([&] { settings.save(section); }),
+                 QStringLiteral("Unable to write file \"%1\": the first start was not finished").arg(dataPath(file)));
+    }
     QCOMPARE(filesBelow(home.path()), filesBefore);
 
     WizardAnswerer nextStart({}, false);

@@ -11,6 +11,7 @@
 #include <QGraphicsEllipseItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsPolygonItem>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QMenu>
@@ -142,6 +143,11 @@ private slots:
     void doubleClickOnEdgeAddsKnee();
     void labelDragMovesLabelPoint();
     void polygonDragMovesWholeArea();
+    void droppedPolygonTakesKneesOnItsNewPlace();
+    void moveWithoutButtonEndsTheDrag_data();
+    void moveWithoutButtonEndsTheDrag();
+    void unreadablePictureKeepsFrameAndAreas_data();
+    void unreadablePictureKeepsFrameAndAreas();
     void saveThroughContextMenu();
     void kneeReleaseThinsPolygon_data();
     void kneeReleaseThinsPolygon();
@@ -447,12 +453,96 @@ void TestScene::polygonDragMovesWholeArea()
     QCOMPARE(kneesOf(storedArea(0)), (Knees{{1000, 900}, {1400, 900}, {1400, 1300}, {1000, 1300}}));
     QCOMPARE(storedArea(0).labelOffset.x, 1000.0);
     QCOMPARE(storedArea(0).labelOffset.y, 900.0);
-    QCOMPARE(group(0).groupArea->polygonItem->pos(), QPointF(200, 100));
-    QVERIFY(signalLog.isEmpty());
+    // The items are rebuilt on the new place and stay in edit mode.
+    QCOMPARE(group(0).groupArea->polygonItem->pos(), QPointF(0, 0));
+    QCOMPARE(group(0).groupArea->polygon, QPolygonF(Knees{{1000, 900}, {1400, 900}, {1400, 1300}, {1000, 1300}}.toVector()));
+    QCOMPARE(group(0).groupArea->handles.size(), std::size_t(4));
+    QCOMPARE(signalLog, (QStringList{change(-1), change(GROUP0)}));
 
     drag(QPointF(1400, 1300), QPointF(1440, 1340));
 
     QCOMPARE(kneesOf(storedArea(0)).at(2), QPointF(1440, 1340));
+}
+
+void TestScene::droppedPolygonTakesKneesOnItsNewPlace()
+{
+    showAreaInEditMode();
+    drag(QPointF(1000, 1100), QPointF(1600, 1100));
+    QCOMPARE(kneesOf(storedArea(0)), (Knees{{1400, 800}, {1800, 800}, {1800, 1200}, {1400, 1200}}));
+    // Saved and edited again: the new handles must lie on the knees where they are now.
+    scene->storeGroup();
+    scene->editGroup();
+    signalLog.clear();
+
+    // The middle of the right edge as it is shown now.
+    doubleClick(QPointF(1800, 1000));
+
+    QCOMPARE(kneesOf(storedArea(0)), (Knees{{1400, 800}, {1800, 800}, {1800, 1000}, {1800, 1200}, {1400, 1200}}));
+    QCOMPARE(group(0).groupArea->handles.size(), std::size_t(5));
+}
+
+void TestScene::moveWithoutButtonEndsTheDrag_data()
+{
+    QTest::addColumn<QPointF>("grip");
+    QTest::addColumn<Knees>("knees");
+
+    QTest::newRow("polygon") << QPointF(1000, 1100) << Knees{{900, 800}, {1300, 800}, {1300, 1200}, {900, 1200}};
+    QTest::newRow("knee") << QPointF(1200, 1200) << Knees{{800, 800}, {1200, 800}, {1300, 1200}, {800, 1200}};
+}
+
+void TestScene::moveWithoutButtonEndsTheDrag()
+{
+    QFETCH(QPointF, grip);
+    QFETCH(Knees, knees);
+    showAreaInEditMode();
+    press(grip);
+    moveTo(grip + QPointF(100, 0));
+
+    // The release went to another window; the pointer then moves on over the map.
+    QGraphicsSceneMouseEvent hover(QEvent::GraphicsSceneMouseMove);
+    hover.setScenePos(grip + QPointF(600, 400));
+    hover.setButtons(Qt::NoButton);
+    QApplication::sendEvent(scene, &hover);
+    release(grip + QPointF(800, 600));
+
+    QCOMPARE(kneesOf(storedArea(0)), knees);
+    QCOMPARE(group(0).groupArea->polygonItem->pos(), QPointF(0, 0));
+    QCOMPARE(group(0).groupArea->polygon, QPolygonF(knees.toVector()));
+    QCOMPARE(view->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestScene::unreadablePictureKeepsFrameAndAreas_data()
+{
+    QTest::addColumn<bool>("shownBefore");
+    QTest::newRow("after the placeholder") << true;
+    QTest::newRow("as the first picture") << false;
+}
+
+void TestScene::unreadablePictureKeepsFrameAndAreas()
+{
+    QFETCH(bool, shownBefore);
+    if (!shownBefore) {
+        scene = new Scene(view);
+        view->setScene(scene);
+        scene->initView(view);
+    }
+    const QRectF frame = scene->sceneRect();
+    QGraphicsPixmapItem* shown = scene->picture;
+    QPixmap unreadable;
+    QVERIFY(!unreadable.load(QStringLiteral("/nonexistent/site.png")));
+
+    scene->setPixmap(&unreadable);
+
+    if (shownBefore) {
+        QCOMPARE(scene->picture, shown);
+        QCOMPARE(scene->sceneRect(), frame);
+    }
+    QVERIFY(scene->picture != nullptr);
+    // Without a frame no knee lies "on the picture": the area must stay all the same.
+    Settings::Area area;
+    area.knees = {{100, 100}, {500, 100}, {500, 500}};
+    QCOMPARE(scene->optimizePolygon(area), false);
+    QCOMPARE(area.knees.size(), std::size_t(3));
 }
 
 void TestScene::saveThroughContextMenu()

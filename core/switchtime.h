@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The clock part "%H:%M:%S" of a driver time "%Y-%m-%d %H:%M:%S" (read as POSIX strptime
+// reads it; text after the seconds is ignored), or "???" when the text is no such time.
+QString clockTextOf(const QString& time);

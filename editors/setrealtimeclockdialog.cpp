@@ -1,0 +1,231 @@
+#include "setrealtimeclockdialog.h"
+
+#include "clocktext.h"
+#include "driver.h"
+#include "driverid.h"
+#include "globals.h"
+#include "mainwindow.h"
+#include "ui_setrealtimeclockdialog.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QIcon>
+#include <QMessageBox>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace {
+
+const QString readCommand = QStringLiteral("getRTC");
+const QString writeCommand = QStringLiteral("setRTC");
+
+} // namespace
+
+SetRealtimeClockDialog::SetRealtimeClockDialog(MainWindow* mainWindow, Driver* driver)
+    : QDialog(mainWindow)
+    , ui(new Ui_SetRealtimeClockDialog)
+    , driver(driver)
+    , timer(new QTimer(this))
+    , replyTimer(new QTimer(this))
+    , state(Initial)
+{
+    ui->setupUi(this);
+    setWindowTitle(QObject::tr("Set Realtime Clock"));
+    timer->setSingleShot(true);
+    replyTimer->setSingleShot(true);
+    // The pauses are lower bounds: a coarse timer may fire a little early.
+    timer->setTimerType(Qt::PreciseTimer);
+    replyTimer->setTimerType(Qt::PreciseTimer);
+}
+
+SetRealtimeClockDialog::~SetRealtimeClockDialog()
+{
+    delete timer;
+    delete replyTimer;
+    delete ui;
+}
+
+int SetRealtimeClockDialog::exec()
+{
+    state = Initial;
+    if (!driver || currentNCB->channel < 0)
+        return 0;
+    connections = {
+        connect(timer, &QTimer::timeout, this, &SetRealtimeClockDialog::ncbTimer_timeout),
+        connect(replyTimer, &QTimer::timeout, this, &SetRealtimeClockDialog::onReplyTimeout),
+        connect(driver, &Driver::receive, this, &SetRealtimeClockDialog::driver_receive),
+        connect(driver, &Driver::error, this, &SetRealtimeClockDialog::driver_error),
+        connect(driver, &QObject::destroyed, this, &SetRealtimeClockDialog::onLinkDestroyed),
+    };
+    const int result = QDialog::exec();
+    timer->stop();
+    replyTimer->stop();
+    awaitedId = QUuid();
+    for (const QMetaObject::Connection& connection : connections)
+        disconnect(connection);
+    connections.clear();
+    return result;
+}
+
+void SetRealtimeClockDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (state == Initial)
+        toIdle(shortPauseMs);
+}
+
+void SetRealtimeClockDialog::closeEvent(QCloseEvent* event)
+{
+    if (state == Reading || state == SetPending || state == Writing) {
+        // The answer is awaited first; a second request closes at once.
+        event->ignore();
+        state = Closing;
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void SetRealtimeClockDialog::ncbTimer_timeout()
+{
+    if (state == Idle)
+        read();
+}
+
+void SetRealtimeClockDialog::on_setButton_pressed()
+{
+    if (state == Idle) {
+        timer->stop();
+        write();
+    } else if (state == Reading) {
+        ui->setButton->setIcon(QIcon(QStringLiteral(":/res/running.ico")));
+        state = SetPending;
+    }
+}
+
+void SetRealtimeClockDialog::read()
+{
+    send(readCommand, QJsonObject(), Reading);
+}
+
+void SetRealtimeClockDialog::write()
+{
+    send(writeCommand, ClockText::setData(QDateTime::currentDateTime()), Writing);
+}
+
+void SetRealtimeClockDialog::send(const QString& cmd, const QJsonObject& data, State awaiting)
+{
+    if (!driver)
+        return;
+    // Set before sending: the reply may be decoded while the request is still being written.
+    awaitedId = QUuid::createUuid();
+    awaitedCommand = cmd;
+    state = awaiting;
+    replyTimer->start(replyTimeoutMs);
+    QJsonObject request{{"cmd", cmd}, {"ch", currentNCB->channel}, {"id", awaitedId.toString()}};
+    if (!data.isEmpty())
+        request.insert(QStringLiteral("data"), data);
+    driver->send(request);
+}
+
+bool SetRealtimeClockDialog::isAwaited(const QString& id) const
+{
+    return !awaitedId.isNull() && QUuid(id) == awaitedId;
+}
+
+bool SetRealtimeClockDialog::endAwaiting()
+{
+    replyTimer->stop();
+    timer->stop();
+    awaitedId = QUuid();
+    return awaitedCommand == writeCommand;
+}
+
+void SetRealtimeClockDialog::toIdle(int pauseMs)
+{
+    state = Idle;
+    timer->start(pauseMs);
+}
+
+void SetRealtimeClockDialog::driver_receive(QJsonObject response)
+{
+    // Replies to other requests of the link are none of this dialog's business.
+    if (!isAwaited(response.value(QLatin1String("id")).toString()))
+        return;
+    const bool wasSet = endAwaiting();
+    if (wasSet) {
+        afterSet(response.contains(QLatin1String("result")), QString());
+        return;
+    }
+    read_result(response);
+    if (state == Closing)
+        close();
+    else if (state == SetPending)
+        write();
+    else
+        toIdle(pollIntervalMs);
+}
+
+void SetRealtimeClockDialog::afterSet(bool accepted, const QString& detail)
+{
+    ui->setButton->setIcon(QIcon(QStringLiteral(":/res/start.ico")));
+    if (!accepted)
+        tell(detail.isEmpty() ? tr("The NCB refused the new time") : tr("The NCB refused the new time:\n%1").arg(detail));
+    if (state == Closing)
+        close();
+    else
+        toIdle(shortPauseMs);
+}
+
+void SetRealtimeClockDialog::driver_error(QString message, QString id)
+{
+    qDebug() << "Realtime clock:" << message;
+    // The link itself failed: no answer will come.
+    if (QUuid(id) == Driver_ID) {
+        reject();
+        return;
+    }
+    if (!isAwaited(id))
+        return;
+    if (endAwaiting()) {
+        afterSet(false, message);
+        return;
+    }
+    if (state != Closing)
+        tell(tr("The clock of the NCB could not be read:\n%1").arg(message));
+    reject();
+}
+
+void SetRealtimeClockDialog::onReplyTimeout()
+{
+    const bool wasSet = endAwaiting();
+    if (state != Closing) {
+        ui->setButton->setIcon(QIcon(QStringLiteral(":/res/start.ico")));
+        tell(wasSet ? tr("The NCB did not answer within %1 seconds; its clock may not be set.").arg(replyTimeoutMs / 1000)
+                    : tr("The NCB did not answer within %1 seconds.").arg(replyTimeoutMs / 1000));
+    }
+    reject();
+}
+
+void SetRealtimeClockDialog::onLinkDestroyed()
+{
+    reject();
+}
+
+void SetRealtimeClockDialog::tell(const QString& text)
+{
+    QMessageBox::critical(this, windowTitle(), text, QMessageBox::Ok);
+}
+
+void SetRealtimeClockDialog::read_result(const QJsonObject& reply)
+{
+    const QJsonValue result = reply.value(QLatin1String("result"));
+    if (!result.isObject())
+        return;
+    ui->ncbField->setText(ClockText::ncbLine(result.toObject()));
+    display_computer_time();
+}
+
+void SetRealtimeClockDialog::display_computer_time()
+{
+    ui->computerField->setText(ClockText::computerLine(QDateTime::currentDateTime()));
+}

@@ -1,0 +1,102 @@
+// A main window connected to our simulating driver over the built-in site: the direct
+// controller 1.1 on "COM1" (channel 0) and the radio controllers 2.1, 2.2 and 2.3 on "COM2";
+// or to the fake driver for answers the simulator never gives.
+#pragma once
+
+#include "globals.h"
+#include "linktesting.h"
+#include "messageboxanswerer.h"
+#include "scene.h"
+#include "testpaths.h"
+#include "windowtesting.h"
+
+#include <QDir>
+#include <QGraphicsView>
+#include <QToolBox>
+
+#include <memory>
+
+class SimulatorWindowTest : public WindowTest
+{
+protected:
+    static constexpr int waitMs = 20000;
+
+    void openSimulatorWindow()
+    {
+        // The Driver menu and the simulator name their files relative to the run directory.
+        QVERIFY(QDir::setCurrent(TestPaths::runDir()));
+        openWindow();
+        answerer = std::make_unique<MessageBoxAnswerer>(QMessageBox::Yes);
+        writeSite({record(1, 1, {areaOf(1, 100), areaOf(16, 600)}), record(2, 2, {areaOf(3, 1200)})});
+    }
+
+    void closeSimulatorWindow()
+    {
+        sent.reset();
+        closeWindow();
+        answerer.reset();
+    }
+
+    QString stateFilePath() const
+    {
+        return home->filePath(QStringLiteral("data/veltoncb/veltomoc-state.json"));
+    }
+
+    // What the simulator keeps for the controllers, by address ("1.1"), before it starts.
+    void writeSimulatorState(const QJsonObject& ncbs)
+    {
+        QVERIFY(QDir().mkpath(home->filePath(QStringLiteral("data/veltoncb"))));
+        writeFile(stateFilePath(), QJsonDocument(QJsonObject{{"ncbs", ncbs}}).toJson());
+    }
+
+    // What the simulator kept for one controller; read after the link has stopped.
+    QJsonObject simulatorState(const QString& address) const
+    {
+        return readJson(stateFilePath()).value("ncbs").toObject().value(address).toObject();
+    }
+
+    void connectSimulator() { connectDriver(TestPaths::simulator()); }
+
+    // The fake driver with the one controller 5.3 on channel 0, then the script's lines.
+    void connectFakeDriver(const QStringList& lines)
+    {
+        const QString path = home->filePath(QStringLiteral("script.txt"));
+        writeFile(path, (LinkTesting::oneNcbConnection() + lines).join(QLatin1Char('\n')).toUtf8());
+        qputenv("FAKEDRIVER_SCRIPT", path.toUtf8());
+        connectDriver(TestPaths::fakeDriver());
+    }
+
+    void connectDriver(const QString& program)
+    {
+        settings->load(Settings::settings_t::all);
+        settings->driver = program.toStdString();
+        window->setSettings(qApp, settings.get());
+        window->show();
+        reconnect();
+    }
+
+    // Starts the link again and waits until requests may go out.
+    void reconnect()
+    {
+        answerer->clear();
+        window->start();
+        QTRY_VERIFY_WITH_TIMEOUT(answerer->titles().contains(QStringLiteral("Connection established")), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+        answerer->clear();
+        sent = std::make_unique<LinkTesting::SentRequests>(window->link());
+    }
+
+    Scene* scene() { return static_cast<Scene*>(child<QGraphicsView>(*window, "graphicsView")->scene()); }
+
+    void showPage(const char* pageName)
+    {
+        auto* toolBox = child<QToolBox>(*window, "toolBox");
+        toolBox->setCurrentWidget(child<QWidget>(*window, pageName));
+    }
+
+    // Triggers a menu action whose slot may open modal dialogs.
+    void trigger(const char* actionName) { child<QAction>(*window, actionName)->trigger(); }
+
+    std::unique_ptr<MessageBoxAnswerer> answerer;
+    std::unique_ptr<LinkTesting::SentRequests> sent;
+};
