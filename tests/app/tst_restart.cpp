@@ -203,12 +203,19 @@ void TestRestart::cleanup()
     home.reset();
 }
 
+// The passes as Startup::runPasses runs them, but from the run directory: runPasses would
+// enter this test program's folder, which holds neither the driver nor the translations.
+// tst_startup tests runPasses itself.
 int TestRestart::runPasses()
 {
     std::string argv0 = programPath.toStdString();
     std::vector<char*> argv{&argv0[0], nullptr};
     int argc = 1;
-    return Startup::runPasses(argc, argv.data());
+    int code;
+    do {
+        code = Startup::runPass(argc, argv.data());
+    } while (code == Startup::restartCode);
+    return code;
 }
 
 void TestRestart::chosenLanguageRestartsConnectedInIt()
