@@ -5,8 +5,16 @@
 #include <utility>
 
 namespace {
+
 constexpr int sendDelayMs = 10;
+
+// Notices that change what the window does rather than only show a box; never dropped.
+bool changesState(Event::EventType type)
+{
+    return type != Event::Information && type != Event::Warning && type != Event::Error && type != Event::Message;
 }
+
+} // namespace
 
 Event::Event(EventType type, const std::string& text)
     : type(type)
@@ -22,9 +30,45 @@ EventQueue::EventQueue(MainWindow* owner)
 void EventQueue::send(Event::EventType type, const std::string& text)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    queue.emplace_back(type, text);
+    const bool nothingWaited = queue.empty();
     drained = false;
-    owner->restartInfoTimer(sendDelayMs);
+    if (Event* same = mergeTarget(type, text))
+        ++same->repeats;
+    else if (queue.size() >= maxWaiting && !changesState(type))
+        ++dropped;
+    else
+        queue.emplace_back(type, text);
+    if (nothingWaited || !owner->infoTimerPending())
+        owner->restartInfoTimer(sendDelayMs);
+}
+
+Event* EventQueue::mergeTarget(Event::EventType type, const std::string& text)
+{
+    if (!changesState(type))
+        return waitingEqualTo(type, text);
+    // A state change merges only with an equal one right before it, so that the order holds;
+    // in a full queue it merges with any of its type.
+    if (!queue.empty() && queue.back().type == type && queue.back().text == text)
+        return &queue.back();
+    return queue.size() >= maxWaiting ? waitingOfType(type) : nullptr;
+}
+
+Event* EventQueue::waitingEqualTo(Event::EventType type, const std::string& text)
+{
+    for (Event& event : queue) {
+        if (event.type == type && event.text == text)
+            return &event;
+    }
+    return nullptr;
+}
+
+Event* EventQueue::waitingOfType(Event::EventType type)
+{
+    for (Event& event : queue) {
+        if (event.type == type)
+            return &event;
+    }
+    return nullptr;
 }
 
 Event EventQueue::next()
@@ -40,6 +84,15 @@ void EventQueue::clear()
 {
     std::lock_guard<std::mutex> lock(mutex);
     queue.clear();
+    dropped = 0;
+}
+
+int EventQueue::takeDropped()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const int count = dropped;
+    dropped = 0;
+    return count;
 }
 
 bool EventQueue::empty()

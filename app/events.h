@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -26,13 +27,20 @@ struct Event
     EventType type;
     // UTF-8; empty for Update and Restart.
     std::string text;
+    // How many equal notices this one stands for.
+    int repeats = 1;
 };
 
-// The main window's notices, oldest first. Every send re-arms the window's info timer, whose
-// handler drains the queue on the GUI thread.
+// The main window's notices, oldest first; the window's info timer drains them on the GUI
+// thread. A notice equal to one that waits is counted into it, and once maxWaiting notices
+// wait, further ones are only counted, so a driver that floods the queue cannot exhaust memory
+// nor bury the window in boxes. Only the first waiting notice arms the timer: later ones never
+// postpone the notices that wait.
 class EventQueue
 {
 public:
+    static constexpr std::size_t maxWaiting = 32;
+
     explicit EventQueue(MainWindow* owner);
 
     void send(Event::EventType type, const std::string& text);
@@ -43,10 +51,17 @@ public:
     // True when an event was taken after the last send: a tick that then finds the queue
     // empty had its events handled by another drain.
     bool drainedSinceLastSend();
+    // How many notices were not kept because the queue was full; counts again from 0.
+    int takeDropped();
 
 private:
+    Event* mergeTarget(Event::EventType type, const std::string& text);
+    Event* waitingEqualTo(Event::EventType type, const std::string& text);
+    Event* waitingOfType(Event::EventType type);
+
     MainWindow* owner;
     std::deque<Event> queue;
     std::mutex mutex;
     bool drained = false;
+    int dropped = 0;
 };

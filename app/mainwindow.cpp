@@ -41,6 +41,7 @@ const QString currentUnitStyle = QStringLiteral("background-color:yellow");
 
 // A notice about an info object that could not be handled is shown this much later.
 constexpr int failedInfoDelayMs = 100;
+constexpr int addressableUnits = 256 * 256;
 
 QByteArray fromStored(const std::string& base64)
 {
@@ -356,6 +357,7 @@ void MainWindow::stop()
     currentNCB = &NCB::Null;
     // With no unit left this empties the group fields and the scenario list.
     on_groupChange(-1);
+    clearPowerConsumption();
     clearLive();
 }
 
@@ -433,6 +435,11 @@ void MainWindow::restartInfoTimer(int intervalMs)
     infoTimer->start(intervalMs);
 }
 
+bool MainWindow::infoTimerPending() const
+{
+    return infoTimer->isActive();
+}
+
 void MainWindow::on_infoTimer()
 {
     if (eventQueue.empty()) {
@@ -447,11 +454,17 @@ void MainWindow::on_infoTimer()
         if (!stopped)
             handleEvent(event);
     }
+    const int dropped = eventQueue.takeDropped();
+    if (dropped > 0 && !stopped)
+        QMessageBox::warning(this, tr("Warning"), tr("%1 further notices were not shown").arg(dropped),
+                             QMessageBox::Ok);
 }
 
 void MainWindow::handleEvent(const Event& event)
 {
-    const QString text = QString::fromStdString(event.text);
+    QString text = QString::fromStdString(event.text);
+    if (event.repeats > 1)
+        text += tr("\n(received %1 times)").arg(event.repeats);
     switch (event.type) {
     case Event::Information:
         QMessageBox::information(this, tr("Information"), text, QMessageBox::Ok);
@@ -523,6 +536,8 @@ void MainWindow::endConnection(const QString& text)
 void MainWindow::on_info(const QJsonObject& info)
 {
     ui->mainToolBar->show();
+    // Delaying the tick would postpone notices that already wait.
+    const bool nothingWaited = eventQueue.empty();
     try {
         if (dispatchInfo(info))
             return;
@@ -533,7 +548,8 @@ void MainWindow::on_info(const QJsonObject& info)
         setCursor(Qt::ArrowCursor);
         eventQueue.send(Event::Error, "...");
     }
-    restartInfoTimer(failedInfoDelayMs);
+    if (nothingWaited)
+        restartInfoTimer(failedInfoDelayMs);
 }
 
 // False when the info object could not be handled; a notice about it is queued then.
@@ -584,6 +600,9 @@ void MainWindow::onGreeterEvent(const QJsonValue& data)
 void MainWindow::onChannelsEvent(const QJsonValue& data)
 {
     const QJsonArray list = data.toArray();
+    // More channels than two address bytes can name cannot be a real network.
+    if (list.size() > addressableUnits)
+        fail(tr("Malformed channel list in info indication"));
     createUnits(list.size());
     for (const QJsonValue& element : list)
         nameUnit(element.toObject());
@@ -619,7 +638,8 @@ void MainWindow::nameUnit(const QJsonObject& element)
 
     // A list that names the channel twice: the later element's button replaces the earlier one.
     removeButtonOf(unit);
-    auto* button = new QPushButton(name, ui->mainToolBar);
+    // Without a parent: moving a button out of the crowded tool bar costs a walk over all of them.
+    auto* button = new QPushButton(name);
     button->setStyleSheet(unitStyle);
     auto* action = new QWidgetAction(ui->mainToolBar);
     action->setDefaultWidget(button);
@@ -819,14 +839,17 @@ void MainWindow::updateTabs(int index)
     if (requestPending || driver == nullptr || recBreak)
         return;
     recBreak = true;
-    if (index == ui->toolBox->indexOf(ui->powerPage))
+    if (index == ui->toolBox->indexOf(ui->powerPage)) {
         ui->powerPage->setEnabled(true);
-    else if (index == ui->toolBox->indexOf(ui->scenariosPage))
+        updatePowerConsumption();
+    } else if (index == ui->toolBox->indexOf(ui->scenariosPage)) {
         ui->scenariosPage->setEnabled(true);
-    else if (index == ui->toolBox->indexOf(ui->livePage) && currentGroup != nullptr)
+        updateSceneries();
+    } else if (index == ui->toolBox->indexOf(ui->livePage) && currentGroup != nullptr) {
         updateLive();
-    else if (index == ui->toolBox->indexOf(ui->livePage))
+    } else if (index == ui->toolBox->indexOf(ui->livePage)) {
         clearLive();
+    }
     recBreak = false;
 }
 

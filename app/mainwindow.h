@@ -1,6 +1,7 @@
 #pragma once
 
 #include "events.h"
+#include "powerconsumptioninfo.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -11,6 +12,7 @@
 #include <string>
 
 class Driver;
+class QDateTime;
 class Group;
 class Monitor;
 class NCB;
@@ -22,6 +24,7 @@ class QPushButton;
 class QTimer;
 class QWidgetAction;
 class Scene;
+class SceneryList;
 class SceneryListModel;
 class Settings;
 class Ui_MainWindow;
@@ -50,6 +53,7 @@ public:
     EventQueue& events() { return eventQueue; }
     // Replaces a pending tick of the info timer by one after intervalMs.
     void restartInfoTimer(int intervalMs);
+    bool infoTimerPending() const;
     // Drains the event queue; the info timer's handler.
     void on_infoTimer();
 
@@ -79,6 +83,20 @@ public:
     // Runs the network configuration editor and waits until it ends.
     void on_networkConfiguration();
 
+    // Power-consumption page.
+    void updatePowerConsumption();
+    void clearPowerConsumption();
+    void downloadPowerConsumption(NCB& ncb);
+    // Empties set and fills it with the records of every group shown on the site map, of
+    // every unit whose records are valid afterwards; force downloads them all afresh.
+    void downloadPowerConsumption(PowerConsumptionInfoSet& set, bool force);
+    // Asks, then clears the period counters of every unit; boxes are parented to parent.
+    void deletePowerConsumption(QWidget* parent);
+    // Scenario page: shows the current group's scenarios, or all of the current NCB's.
+    void updateSceneries();
+    void clearSceneries();
+    void downloadScenery();
+
     // Cached answers of the current unit, fetched into ncb (mainwindow_controller.cpp).
     void getBrInfo(NCB& ncb);
     void getModeInfo(NCB& ncb);
@@ -101,6 +119,17 @@ public slots:
     void on_exitButton_pressed();
     void on_toolBox_currentChanged(int index);
     void on_scenariosList_pressed(const QModelIndex& index);
+    void on_pc_query_button_clicked();
+    void on_setPowerButton_pressed();
+    void on_pc_table_button_pressed();
+    void on_addScenarioButton_pressed();
+    void on_scenariosList_doubleClicked(const QModelIndex& index);
+    void on_removeScenarioButton_pressed();
+    void on_deleteSceneryButton_pressed();
+    void on_downloadSceneryButton_pressed();
+    void on_uploadSceneryButton_pressed();
+    void on_exportSceneryButton_pressed();
+    void on_importSceneryButton_pressed();
 
     void headerFont();
     void dataFont();
@@ -170,6 +199,16 @@ private:
 
     void showGroupFields(const QString& text, bool groupChosen);
 
+    NCB& powerPageNCB() const;
+    void redrawPowerConsumption();
+    void showPowerConsumption(const NCB& ncb);
+    void showPowerRecord(const PowerConsumptionInfo& record);
+    void showUnitPower(const PowerConsumptionInfoSet& records);
+    void clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent);
+
+    SceneryList& shownSceneries();
+    void exportScenery();
+    void importScenery();
     void connectControllerActions();
     // The current unit can be asked: a link runs and the unit has a channel and an address.
     bool canAskCurrentNCB() const;

@@ -124,6 +124,9 @@ void Driver::shutdown()
     if (!process || stopping)
         return;
     stopping = true;
+    // Read from here on only to be discarded; past the deadline the reading kills the child,
+    // since a child that keeps writing would keep the wait below from ever timing out.
+    quitDeadline.setRemainingTime(quitWaitMs);
     QProcess* child = process;
     const bool insideChildSignal = childSignalDepth > 0;
     QPointer<Driver> alive(this);
@@ -132,7 +135,7 @@ void Driver::shutdown()
 
     if (child->state() == QProcess::Running) {
         send(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("quit")}});
-        if (!child->waitForFinished(30000)) {
+        if (!child->waitForFinished(quitWaitMs) && child->state() != QProcess::NotRunning) {
             qDebug() << "Process didn't finish, kill";
             child->kill();
             child->terminate();
@@ -150,6 +153,7 @@ void Driver::shutdown()
         stdoutFrame.clear();
         stderrLine.clear();
         stopping = false;
+        outputRefused = false;
     }
 }
 
@@ -191,6 +195,8 @@ void Driver::onFinished(int exitCode, QProcess::ExitStatus status)
 
 void Driver::onReadyReadStandardOutput()
 {
+    if (discardOutput(process))
+        return;
     if (readyReadStandartOutputLock) {
         qDebug() << "#### readyReadStandardOutput nested invocation ####";
         if (!linksWaitingForOutput().contains(this))
@@ -213,6 +219,34 @@ void Driver::readWaitingOutput()
     }
 }
 
+// After "quit", or once the child broke the framing, its output is read and thrown away.
+bool Driver::discardOutput(QProcess* child)
+{
+    if (!stopping && !outputRefused)
+        return false;
+    child->readAllStandardOutput();
+    child->readAllStandardError();
+    if (stopping && quitDeadline.hasExpired() && child->state() != QProcess::NotRunning) {
+        qDebug() << "Process didn't finish, kill";
+        child->kill();
+    }
+    return true;
+}
+
+void Driver::dropOversizedFrame(QProcess* child)
+{
+    outputRefused = true;
+    std::vector<char>().swap(stdoutFrame);
+    qDebug() << "Frame exceeds" << maxFrameBytes << "bytes, driver killed";
+    child->kill();
+    const QString text = tr("The driver sent a frame of more than %1 MB; connection dropped")
+                             .arg(maxFrameBytes / (1024 * 1024));
+    QPointer<Driver> alive(this);
+    emit monitor(QLatin1String("<<ERROR>>: ") + text);
+    if (alive)
+        emit fatal(text);
+}
+
 void Driver::takeStandardOutput()
 {
     ChildSignalScope scope(this);
@@ -223,6 +257,10 @@ void Driver::takeStandardOutput()
     while (next < end) {
         const char* nul = static_cast<const char*>(std::memchr(next, '\0', std::size_t(end - next)));
         const char* const frameEnd = nul ? nul + 1 : end;
+        if (stdoutFrame.size() + std::size_t(frameEnd - next) > maxFrameBytes + 1) {
+            dropOversizedFrame(child);
+            return;
+        }
         stdoutFrame.insert(stdoutFrame.end(), next, frameEnd);
         next = frameEnd;
         if (!nul)
@@ -237,6 +275,8 @@ void Driver::takeStandardOutput()
 
 void Driver::onReadyReadStandardError()
 {
+    if (discardOutput(process))
+        return;
     const QByteArray bytes = process->readAllStandardError();
     for (const char byte : bytes) {
         if (byte == '\n' || byte == '\0') {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QJsonObject>
 #include <QObject>
 #include <QProcess>
 #include <QString>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,11 @@ public:
     std::string name;
     std::string version;
 
+    // Far above any real reply: a driver that never ends its frame must not eat all memory.
+    static constexpr std::size_t maxFrameBytes = 64 * 1024 * 1024;
+    // How long shutdown waits for the child to end after "quit".
+    static constexpr int quitWaitMs = 30000;
+
 signals:
     void error(QString message, QString id);
     void fatal(QString message);
@@ -46,6 +53,8 @@ private:
     void onReadyReadStandardOutput();
     void onReadyReadStandardError();
     void takeStandardOutput();
+    bool discardOutput(QProcess* child);
+    void dropOversizedFrame(QProcess* child);
     void endChild(QProcess* child, bool insideChildSignal);
     static void readWaitingOutput();
     static QString ownId();
@@ -56,4 +65,7 @@ private:
     // How deep the link is inside signals of its child; the child is then deleted later.
     int childSignalDepth = 0;
     bool stopping = false;
+    // Set once the child broke the framing: nothing more of its output is decoded.
+    bool outputRefused = false;
+    QDeadlineTimer quitDeadline;
 };

@@ -108,3 +108,17 @@ LumiEvent* Scenario::findLumiRange(double t)
     }
     return before;
 }
+
+LumiEvent* Scenario::findLumiEvent(unsigned char hour, unsigned char minute)
+{
+    for (LumiEvent& e : events) {
+        if (e.hour == hour && e.minute == minute)
+            return &e;
+    }
+    return nullptr;
+}
+
+bool Scenario::operator==(const Scenario& other) const
+{
+    return grId == other.grId && days == other.days && month == other.month && dom == other.dom;
+}

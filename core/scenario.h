@@ -28,6 +28,11 @@ public:
     LumiEvent* findLumiEvent(double t, double tolerance);
     // The point whose brightness holds just before t.
     LumiEvent* findLumiRange(double t);
+    // The first point at exactly this time (hours counted from noon).
+    LumiEvent* findLumiEvent(unsigned char hour, unsigned char minute);
+
+    // Same group and same days or date; the uuid and the switch points are not compared.
+    bool operator==(const Scenario& other) const;
 
     int grId;
     QUuid uuid;

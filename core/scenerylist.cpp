@@ -1,5 +1,6 @@
 #include "scenerylist.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -43,6 +44,11 @@ SceneryList::iterator SceneryList::at(unsigned i)
     if (i >= size())
         return end();
     return std::next(begin(), i);
+}
+
+SceneryList::iterator SceneryList::at(const Scenario& s)
+{
+    return std::find(begin(), end(), s);
 }
 
 SceneryList::iterator SceneryList::find(unsigned char month, unsigned char dom, unsigned char days)

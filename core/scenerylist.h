@@ -17,6 +17,8 @@ public:
     // of the same group.
     void insert(const Scenario& s);
     iterator at(unsigned i);
+    // The first scenario equal to s (group, days and date), else end().
+    iterator at(const Scenario& s);
     iterator find(unsigned char month, unsigned char dom, unsigned char days);
     iterator find(QUuid uuid);
 

@@ -104,11 +104,6 @@ QColor colorOf(const QJsonValue& value)
     return value.isString() ? QColor(value.toString()) : QColor();
 }
 
-Settings::Coord2 coordOf(const QJsonObject& point)
-{
-    return {point.value(QLatin1String("x")).toDouble(), point.value(QLatin1String("y")).toDouble()};
-}
-
 QJsonObject pointObject(const Settings::Coord2& point)
 {
     return {{QStringLiteral("x"), point.x}, {QStringLiteral("y"), point.y}};
@@ -232,7 +227,7 @@ void Settings::load_direct(const std::string& dir, settings_t which)
         readGui(readSection(path));
         break;
     case settings_t::ncb:
-        readNcbs(readSection(path));
+        readNcbs(readSection(path), path);
         break;
     default:
         readSection(path);
@@ -290,14 +285,16 @@ void Settings::readGui(const QJsonObject& top)
     pctGeometry = stringOf(top, "pctGeometry");
 }
 
-void Settings::readNcbs(const QJsonObject& top)
+void Settings::readNcbs(const QJsonObject& top, const QString& path)
 {
-    const QJsonArray records = top.value(QLatin1String("ncbs")).toArray();
-    for (const QJsonValue& record : records)
-        readRecord(record.toObject());
+    const QJsonValue records = top.value(QLatin1String("ncbs"));
+    if (!records.isUndefined() && !records.isArray())
+        throw malformed(path, tr("\"ncbs\" is not a list"));
+    for (const QJsonValue& record : records.toArray())
+        readRecord(record.toObject(), path);
 }
 
-void Settings::readRecord(const QJsonObject& record)
+void Settings::readRecord(const QJsonObject& record, const QString& path)
 {
     const QJsonValue ipValue = record.value(QLatin1String("ip"));
     const QJsonArray ip = ipValue.toArray();
@@ -312,13 +309,13 @@ void Settings::readRecord(const QJsonObject& record)
     NCB_Info& info = ncbs.infos.emplace(key, NCB_Info{}).first->second;
     info.ip[0] = address[0];
     info.ip[1] = address[1];
-    const QJsonArray areas = record.value(QLatin1String("areas")).toArray();
+    const QJsonArray areas = listOf(record, "areas", path);
     for (const QJsonValue& area : areas)
-        readArea(info, area.toObject());
+        readArea(info, area.toObject(), path);
     info.since = stringOf(record, "since");
 }
 
-void Settings::readArea(NCB_Info& info, const QJsonObject& area)
+void Settings::readArea(NCB_Info& info, const QJsonObject& area, const QString& path)
 {
     const int group = area.value(QLatin1String("group")).toInt(0);
     if (group < 1 || group > 16)
@@ -327,10 +324,40 @@ void Settings::readArea(NCB_Info& info, const QJsonObject& area)
     if (slot)
         throw failure(tr("Settings: Group number double"));
     slot = std::make_shared<Area>();
-    slot->labelOffset = coordOf(area.value(QLatin1String("labelOffset")).toObject());
-    const QJsonArray polygon = area.value(QLatin1String("polygon")).toArray();
+    slot->labelOffset = coordOf(area.value(QLatin1String("labelOffset")), group, path);
+    const QJsonArray polygon = listOf(area, "polygon", path);
     for (const QJsonValue& knee : polygon)
-        slot->knees.push_back(coordOf(knee.toObject()));
+        slot->knees.push_back(coordOf(knee, group, path));
+}
+
+// A missing list reads as empty; one of another type would be lost by the next save.
+QJsonArray Settings::listOf(const QJsonObject& object, const char* key, const QString& path)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (!value.isUndefined() && !value.isArray())
+        throw malformed(path, tr("\"%1\" is not a list").arg(QLatin1String(key)));
+    return value.toArray();
+}
+
+// A missing coordinate reads as 0; one of another type would be saved as 0.
+Settings::Coord2 Settings::coordOf(const QJsonValue& pointValue, int group, const QString& path)
+{
+    const QJsonObject point = pointValue.toObject();
+    if (!pointValue.isUndefined() && !pointValue.isObject())
+        throw malformed(path, tr("a point of group %1 is not an object").arg(group));
+    Coord2 coord;
+    for (const auto& axis : {std::make_pair("x", &coord.x), std::make_pair("y", &coord.y)}) {
+        const QJsonValue value = point.value(QLatin1String(axis.first));
+        if (!value.isUndefined() && !value.isDouble())
+            throw malformed(path, tr("a coordinate of group %1 is not a number").arg(group));
+        *axis.second = value.toDouble();
+    }
+    return coord;
+}
+
+std::runtime_error Settings::malformed(const QString& path, const QString& reason)
+{
+    return failure(tr("Unable to read configuration file \"%1\": %2").arg(path, reason));
 }
 
 void Settings::save(settings_t which) const

@@ -7,9 +7,12 @@
 #include <functional>
 #include <list>
 #include <set>
+#include <stdexcept>
 #include <string>
 
+class QJsonArray;
 class QJsonObject;
+class QJsonValue;
 struct NCB_Info;
 
 // A shift in site-map coordinates.
@@ -105,9 +108,12 @@ private:
     static QJsonObject readSection(const QString& path);
     void readGen(const QJsonObject& top);
     void readGui(const QJsonObject& top);
-    void readNcbs(const QJsonObject& top);
-    static void readRecord(const QJsonObject& record);
-    static void readArea(NCB_Info& info, const QJsonObject& area);
+    void readNcbs(const QJsonObject& top, const QString& path);
+    static void readRecord(const QJsonObject& record, const QString& path);
+    static void readArea(NCB_Info& info, const QJsonObject& area, const QString& path);
+    static QJsonArray listOf(const QJsonObject& object, const char* key, const QString& path);
+    static Coord2 coordOf(const QJsonValue& pointValue, int group, const QString& path);
+    static std::runtime_error malformed(const QString& path, const QString& reason);
     QJsonObject genObject() const;
     QJsonObject guiObject() const;
     static QJsonObject ncbObject();

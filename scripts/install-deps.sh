@@ -7,7 +7,9 @@ packages=(
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
   g++-mingw-w64-x86-64
   libbenchmark-dev
+  clang libclang-rt-dev
   xvfb xauth
+  poppler-utils
 )
 
 missing=()

@@ -2,21 +2,36 @@
 
 #include <QJsonDocument>
 
-QList<QByteArray> Framing::feed(const QByteArray& bytes)
+Framing::Fed Framing::feed(const QByteArray& bytes)
 {
-    pending.append(bytes);
-    QList<QByteArray> requests;
+    Fed fed;
+    int from = 0;
+    if (skippingOversized) {
+        const int end = bytes.indexOf('\n');
+        if (end < 0)
+            return fed;
+        skippingOversized = false;
+        from = end + 1;
+    }
+    pending.append(bytes.constData() + from, bytes.size() - from);
     int start = 0;
-    for (int end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
+    for (int end = pending.indexOf('\n', scanned); end >= 0; end = pending.indexOf('\n', start)) {
         QByteArray request = pending.mid(start, end - start);
         while (request.endsWith('\x02') || request.endsWith('\r'))
             request.chop(1);
         if (!request.trimmed().isEmpty())
-            requests.append(request);
+            fed.requests.append(request);
         start = end + 1;
     }
     pending.remove(0, start);
-    return requests;
+    scanned = pending.size();
+    if (pending.size() > maxRequestBytes) {
+        pending.clear();
+        scanned = 0;
+        skippingOversized = true;
+        ++fed.oversized;
+    }
+    return fed;
 }
 
 QByteArray Framing::encode(const QJsonObject& message)

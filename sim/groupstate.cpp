@@ -14,10 +14,11 @@ QString counterText(double count)
     return QStringLiteral("%1").arg(quint64(std::floor(count)) & counterMask, 12, 16, QLatin1Char('0'));
 }
 
+// A counter beyond what its 12 hexadecimal digits can show is damaged and starts again at 0.
 double readCounter(const QJsonObject& object, const char* key)
 {
     const double value = object.value(key).toDouble();
-    return value > 0 ? value : 0;
+    return value > 0 && value <= double(counterMask) ? value : 0;
 }
 
 } // namespace

@@ -12,3 +12,14 @@ bool JsonRead::integer(const QJsonValue& value, int min, int max, int* out)
     *out = int(number);
     return true;
 }
+
+bool JsonRead::wholePart(const QJsonValue& value, double min, double max, qint64* out)
+{
+    if (!value.isDouble())
+        return false;
+    const double number = value.toDouble();
+    if (!(number >= min && number <= max))
+        return false;
+    *out = qint64(std::trunc(number));
+    return true;
+}

@@ -6,6 +6,9 @@
 
 namespace {
 
+// A clock set a century away is a damaged value, not a setting.
+constexpr double maxClockOffsetMs = 100.0 * 366 * 24 * 3600 * 1000;
+
 QHash<QString, int> readFailures(const QJsonObject& object)
 {
     QHash<QString, int> failures;
@@ -43,7 +46,7 @@ NcbState NcbState::fromJson(const QJsonObject& object)
     if (isControlSource(source))
         state.controlSource = source.at(0);
     JsonRead::integer(object.value("ntx"), 1, 16, &state.ntx);
-    state.clockOffsetMs = qint64(object.value("clockOffsetMs").toDouble());
+    JsonRead::wholePart(object.value("clockOffsetMs"), -maxClockOffsetMs, maxClockOffsetMs, &state.clockOffsetMs);
     state.schedule.read(object.value("scenery").toArray());
     const QJsonArray groups = object.value("groups").toArray();
     for (int i = 0; i < groups.size() && i < int(state.groups.size()); ++i)

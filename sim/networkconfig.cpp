@@ -61,7 +61,12 @@ bool NetworkConfig::load(const QString& path, QString* error)
         *error = parseError.errorString();
         return false;
     }
-    return readPorts(document.object().value("net").toArray(), error);
+    const QJsonValue ports = document.object().value("net");
+    if (!ports.isArray()) {
+        *error = QStringLiteral("\"net\" is not a list of ports");
+        return false;
+    }
+    return readPorts(ports.toArray(), error);
 }
 
 bool NetworkConfig::readPorts(const QJsonArray& ports, QString* error)
@@ -94,7 +99,8 @@ bool NetworkConfig::readPorts(const QJsonArray& ports, QString* error)
             return false;
         }
         int masterId = 0;
-        if (!JsonRead::integer(port.value("master_id"), 0, 255, &masterId)) {
+        // The master id is the first address byte, which is never 0.
+        if (!JsonRead::integer(port.value("master_id"), 1, 255, &masterId)) {
             *error = QStringLiteral("Invalid master_id of port \"%1\"").arg(name);
             return false;
         }

@@ -4,8 +4,10 @@ QString ScenarioSchedule::read(const QJsonValue& value)
 {
     if (!value.isArray())
         return QStringLiteral("\"data\" must be an array of records");
-    QVector<SceneryRecord> uploaded;
     const QJsonArray array = value.toArray();
+    if (array.size() > maxRecords)
+        return QStringLiteral("%1 records, but an NCB holds at most %2").arg(array.size()).arg(maxRecords);
+    QVector<SceneryRecord> uploaded;
     for (int i = 0; i < array.size(); ++i) {
         SceneryRecord record;
         const QString problem = SceneryRecord::read(array.at(i), &record);
@@ -14,6 +16,7 @@ QString ScenarioSchedule::read(const QJsonValue& value)
         uploaded.append(record);
     }
     records = uploaded;
+    index();
     return {};
 }
 
@@ -25,24 +28,37 @@ QJsonArray ScenarioSchedule::toJson() const
     return array;
 }
 
+int ScenarioSchedule::dateKey(int month, int day)
+{
+    return month * 32 + day;
+}
+
+void ScenarioSchedule::index()
+{
+    for (QVector<int>& minute : byMinuteOfDay)
+        minute.clear();
+    datedGroups.clear();
+    for (int i = 0; i < records.size(); ++i) {
+        const SceneryRecord& record = records.at(i);
+        byMinuteOfDay[std::size_t(record.hour * 60 + record.minute)].append(i);
+        if (record.isDated())
+            datedGroups[dateKey(record.month, record.dom)] |= 1 << record.grNo;
+    }
+}
+
 QVector<SceneryRecord> ScenarioSchedule::switchesAt(const QDateTime& minute) const
 {
     const QDate periodStart = minute.addSecs(-12 * 3600).date();
+    const int groupsWithDate = datedGroups.value(dateKey(periodStart.month(), periodStart.day()));
+    const QTime time = minute.time();
     QVector<SceneryRecord> switches;
-    for (const SceneryRecord& record : records) {
-        if (record.isDated() != hasDateFor(record.grNo, periodStart))
+    for (const int i : byMinuteOfDay[std::size_t(time.hour() * 60 + time.minute())]) {
+        const SceneryRecord& record = records.at(i);
+        const bool groupHasDate = (groupsWithDate & (1 << record.grNo)) != 0;
+        if (record.isDated() != groupHasDate)
             continue;
         if (record.firesAt(minute))
             switches.append(record);
     }
     return switches;
-}
-
-bool ScenarioSchedule::hasDateFor(int grNo, const QDate& periodStart) const
-{
-    for (const SceneryRecord& record : records) {
-        if (record.grNo == grNo && record.matchesPeriodDate(periodStart))
-            return true;
-    }
-    return false;
 }

@@ -31,11 +31,22 @@ Simulator::Simulator(QObject* parent)
     connect(&saveTimer, &QTimer::timeout, this, &Simulator::saveState);
 }
 
+// An unreadable state file is kept, moved aside, rather than saved over with defaults.
 double Simulator::loadStateFile()
 {
-    if (!stateFile.load(&stateFileProblem))
-        qWarning("VeltoMOC: state file %s unusable (%s), starting afresh", qPrintable(stateFile.path()),
-                 qPrintable(stateFileProblem));
+    QString problem;
+    if (stateFile.load(&problem))
+        return stateFile.timeScale();
+    QString asidePath;
+    if (stateFile.moveAside(&asidePath)) {
+        stateFileProblem = QStringLiteral("State file %1 unreadable (%2), kept as %3; starting afresh")
+                               .arg(stateFile.path(), problem, asidePath);
+    } else {
+        stateSaveRefused = true;
+        stateFileProblem = QStringLiteral("State file %1 unreadable (%2) and cannot be moved aside; nothing is saved")
+                               .arg(stateFile.path(), problem);
+    }
+    qWarning("VeltoMOC: %s", qPrintable(stateFileProblem));
     return stateFile.timeScale();
 }
 
@@ -43,7 +54,7 @@ void Simulator::start()
 {
     sendInfo(QStringLiteral("greeter"), QJsonObject{{"name", "VeltoMOC"}, {"version", "1.0"}});
     if (!stateFileProblem.isEmpty())
-        sendMonitor(QStringLiteral("State file %1 unusable (%2), starting afresh").arg(stateFile.path(), stateFileProblem));
+        sendMonitor(stateFileProblem);
     if (!buildNetwork())
         return;
     announceNetwork();
@@ -96,11 +107,14 @@ void Simulator::announceNetwork()
 
 void Simulator::receive(const QByteArray& bytes)
 {
-    for (const QByteArray& request : framing.feed(bytes)) {
+    const Framing::Fed fed = framing.feed(bytes);
+    for (const QByteArray& request : fed.requests) {
         if (finishing)
             return;
         handleRequest(request);
     }
+    if (fed.oversized > 0)
+        refuse(ercBadData, QStringLiteral("Request longer than %1 bytes dropped").arg(Framing::maxRequestBytes), {}, {});
 }
 
 void Simulator::handleRequest(const QByteArray& text)
@@ -188,6 +202,8 @@ void Simulator::send(QJsonObject frame)
 
 void Simulator::saveState()
 {
+    if (stateSaveRefused)
+        return;
     for (SimNcb* ncb : qAsConst(ncbs))
         stateFile.setNcb(ncb->address(), ncb->snapshot());
     QString problem;

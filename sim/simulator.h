@@ -42,6 +42,8 @@ private:
     Framing framing;
     StateFile stateFile;
     QString stateFileProblem;
+    // Set when an unreadable state file could not be moved aside: it must not be saved over.
+    bool stateSaveRefused = false;
     SimClock clock; // after the state file: its speed is one of the file's test switches
     QVector<SimNcb*> ncbs;
     QTimer saveTimer;

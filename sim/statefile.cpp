@@ -4,6 +4,11 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+namespace {
+// Faster clocks would run past the range of the millisecond counts within hours.
+constexpr double maxTimeScale = 1e6;
+}
+
 StateFile::StateFile(const QString& path)
     : filePath(path)
 {
@@ -49,10 +54,24 @@ bool StateFile::save(QString* error) const
     return true;
 }
 
+bool StateFile::moveAside(QString* asidePath) const
+{
+    for (int n = 1; n < 1000; ++n) {
+        const QString candidate = filePath + QStringLiteral(".unreadable-%1").arg(n);
+        if (QFile::exists(candidate))
+            continue;
+        if (!QFile::rename(filePath, candidate))
+            return false;
+        *asidePath = candidate;
+        return true;
+    }
+    return false;
+}
+
 double StateFile::timeScale() const
 {
     const double scale = document.value("timeScale").toDouble(1);
-    return scale > 0 ? scale : 1;
+    return scale > 0 && scale <= maxTimeScale ? scale : 1;
 }
 
 NcbState StateFile::ncb(const QString& address) const

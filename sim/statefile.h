@@ -13,7 +13,7 @@
 //        "release", "maxBr", "cs", "ntx", "clockOffsetMs", "scenery": [records],
 //        "groups": [16 x {"watt", "br", "totalFull", "totalDimmed", "periodFull", "periodDimmed"}]}}}
 // Entries of NCBs that are not in the present network are kept untouched. Every save replaces
-// the file atomically.
+// the file atomically. Values out of their range read as their defaults.
 class StateFile
 {
 public:
@@ -23,6 +23,8 @@ public:
     // A missing file is an empty state; false with a reason for a file that cannot be used.
     bool load(QString* error);
     bool save(QString* error) const;
+    // Renames the file to a free name beside it, which goes to asidePath; false when it cannot.
+    bool moveAside(QString* asidePath) const;
 
     double timeScale() const;
     NcbState ncb(const QString& address) const;

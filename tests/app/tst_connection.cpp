@@ -253,6 +253,9 @@ private slots:
     void storedAreaWithoutCornersIsNoArea();
     void missingMarkerMidRunOpensNoWizardAndWritesNothing();
     void missingSitePictureKeepsEveryArea();
+    void frameWithoutEndIsCutOff();
+    void errorFloodShowsFewBoxes();
+    void writingDriverIgnoringQuitIsStoppedInTime();
 
 private:
     QString writeScript(const QStringList& lines);
@@ -764,3 +767,49 @@ void TestConnection::missingSitePictureKeepsEveryArea()
 
 QTEST_MAIN(TestConnection)
 #include "tst_connection.moc"
+
+void TestConnection::frameWithoutEndIsCutOff()
+{
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel + QStringList{"flood 0123456789abcdef"}).toUtf8());
+    loadSettings(TestPaths::fakeDriver());
+    MessageBoxAnswerer answerer(QMessageBox::No);
+    window->start();
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 3, waitMs);
+    const QString dropped = QStringLiteral("The driver sent a frame of more than 64 MB; connection dropped");
+    QCOMPARE(answerer.titles(), (QStringList{"Error", "Connection lost", "Enquiry"}));
+    QCOMPARE(answerer.texts(), (QStringList{dropped, dropped, "Try again?"}));
+    verifyStopped(*window);
+}
+
+void TestConnection::errorFloodShowsFewBoxes()
+{
+    const QString exception = frameLine({{"exception", "boom"}, {"erc", 4096}}).mid(4);
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel + QStringList{"flood " + exception}).toUtf8());
+    loadSettings(TestPaths::fakeDriver());
+    MessageBoxAnswerer answerer;
+    window->start();
+    // Under a steady flood the first box still comes, and the frames behind it are counted.
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.count() >= 2, waitMs);
+    window->stop();
+    QCOMPARE(answerer.texts().at(0).left(17), QStringLiteral("System error\nboom"));
+    const QRegularExpression counted(QStringLiteral("^System error\nboom\n\\(received (\\d+) times\\)$"));
+    const QRegularExpressionMatch second = counted.match(answerer.texts().at(1));
+    QVERIFY2(second.hasMatch(), qPrintable(answerer.texts().at(1)));
+    QVERIFY(second.captured(1).toInt() > 1);
+}
+
+void TestConnection::writingDriverIgnoringQuitIsStoppedInTime()
+{
+    const QString monitor = frameLine({{"monitor", "busy"}}).mid(4);
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel + QStringList{"ignore-quit", "flood " + monitor}).toUtf8());
+    loadSettings(TestPaths::fakeDriver());
+    MessageBoxAnswerer answerer;
+    window->start();
+    QTRY_COMPARE_WITH_TIMEOUT(unitButtons(*window).size(), 1, waitMs);
+    QElapsedTimer stopping;
+    stopping.start();
+    window->stop();
+    // The wait for the driver to end after "quit" is 30 s; then it is killed.
+    QVERIFY2(stopping.elapsed() < 45000, qPrintable(QString::number(stopping.elapsed())));
+    verifyStopped(*window);
+}

@@ -71,6 +71,15 @@ int pendingTickInterval(MainWindow& window)
     return -1;
 }
 
+int pendingTickRemaining(MainWindow& window)
+{
+    for (QTimer* timer : window.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (timer->isActive())
+            return timer->remainingTime();
+    }
+    return -1;
+}
+
 QStringList groupFields(MainWindow& window)
 {
     return {child<QLineEdit>(window, "groupField_1")->text(), child<QLineEdit>(window, "groupField_2")->text(),
@@ -109,6 +118,8 @@ private slots:
     void badChannelsKeepWhatWasMade_data();
     void badChannelsKeepWhatWasMade();
     void channelNamedTwiceKeepsOneButton();
+    void channelListBeyondAddressesIsRefused_data();
+    void channelListBeyondAddressesIsRefused();
     void connectIndicationAddressesUnit_data();
     void connectIndicationAddressesUnit();
     void badConnectIndicationChangesNothing_data();
@@ -122,6 +133,9 @@ private slots:
     void scenarioSwitchText_data();
     void scenarioSwitchText();
     void linkErrorsAndFatalsAreQueued();
+    void floodOfNoticesIsMergedAndBounded();
+    void laterNoticesNeverPostponeWaitingOnes();
+    void mergedAndDroppedNoticesAreTold();
 
     void eventsAreShownInQueueOrder();
     void eventsWhileStoppedAreDropped();
@@ -292,6 +306,32 @@ void TestDriverEvents::channelNamedTwiceKeepsOneButton()
     QCOMPARE(ncbs.units[0].name, std::string("COM5"));
     window->stop();
     QVERIFY(unitButtons(*window).isEmpty());
+}
+
+void TestDriverEvents::channelListBeyondAddressesIsRefused_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("units");
+    QTest::addColumn<QString>("notice");
+
+    QTest::newRow("large network") << 4096 << 4096 << QString();
+    QTest::newRow("one more") << 65537 << 0 << "Malformed channel list in info indication";
+}
+
+void TestDriverEvents::channelListBeyondAddressesIsRefused()
+{
+    QFETCH(int, count);
+    QFETCH(int, units);
+    QFETCH(QString, notice);
+
+    startSilentLink();
+    QJsonArray list;
+    for (int i = 0; i < count; ++i)
+        list.append(channel(i, QStringLiteral("COM%1").arg(i)));
+    window->on_info(info("channels", list));
+    QCOMPARE(takeNotices(), notice.isEmpty() ? QList<Notice>() : (QList<Notice>{Notice{Event::Error, notice}}));
+    QCOMPARE(int(ncbs.units.size()), units);
+    QCOMPARE(unitButtons(*window).size(), units);
 }
 
 void TestDriverEvents::connectIndicationAddressesUnit_data()
@@ -510,6 +550,63 @@ void TestDriverEvents::linkErrorsAndFatalsAreQueued()
     window->on_fatal(QStringLiteral("gone"));
     QCOMPARE(takeNotices(), (QList<Notice>{Notice{Event::Error, "broken"}, Notice{Event::Fatal, "gone"}}));
     QCOMPARE(pendingTickInterval(*window), 10);
+}
+
+void TestDriverEvents::floodOfNoticesIsMergedAndBounded()
+{
+    startSilentLink();
+    for (int i = 0; i < 3; ++i)
+        window->events().send(Event::Error, "same");
+    for (int i = 0; i < 100; ++i)
+        window->events().send(Event::Error, "error " + std::to_string(i));
+    // A state change is kept however full the queue is, once per type.
+    window->events().send(Event::Fatal, "gone");
+    window->events().send(Event::Fatal, "gone again");
+
+    QStringList kept;
+    while (!window->events().empty()) {
+        const Event event = window->events().next();
+        kept << QStringLiteral("%1 %2 x%3").arg(event.type).arg(QString::fromStdString(event.text)).arg(event.repeats);
+    }
+    QStringList expected{"2 same x3"};
+    for (int i = 0; i < int(EventQueue::maxWaiting) - 1; ++i)
+        expected << QStringLiteral("2 error %1 x1").arg(i);
+    expected << "3 gone x2";
+    QCOMPARE(kept, expected);
+    QCOMPARE(window->events().takeDropped(), 100 - int(EventQueue::maxWaiting) + 1);
+    QCOMPARE(window->events().takeDropped(), 0);
+}
+
+void TestDriverEvents::laterNoticesNeverPostponeWaitingOnes()
+{
+    startSilentLink();
+    window->events().send(Event::Error, "first");
+    const int firstRemaining = pendingTickRemaining(*window);
+    QTest::qSleep(5);
+    window->events().send(Event::Error, "second");
+    QVERIFY2(pendingTickRemaining(*window) < firstRemaining, qPrintable(QString::number(firstRemaining)));
+    // A failed info object delays only a notice that nothing waits before.
+    window->on_info(QJsonObject{{"data", 1}});
+    QCOMPARE(pendingTickInterval(*window), 10);
+
+    MessageBoxAnswerer answerer;
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 3, 20000);
+    QCOMPARE(answerer.texts(), (QStringList{"first", "second", "Received info event without event type"}));
+}
+
+void TestDriverEvents::mergedAndDroppedNoticesAreTold()
+{
+    startSilentLink();
+    MessageBoxAnswerer answerer;
+    window->events().send(Event::Warning, "same");
+    window->events().send(Event::Warning, "same");
+    for (int i = 0; i < 40; ++i)
+        window->events().send(Event::Error, "error " + std::to_string(i));
+    const int shown = int(EventQueue::maxWaiting);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), shown + 1, 20000);
+    QCOMPARE(answerer.texts().first(), QStringLiteral("same\n(received 2 times)"));
+    QCOMPARE(answerer.titles().last(), QStringLiteral("Warning"));
+    QCOMPARE(answerer.texts().last(), QStringLiteral("%1 further notices were not shown").arg(40 - shown + 1));
 }
 
 void TestDriverEvents::eventsAreShownInQueueOrder()

@@ -80,12 +80,13 @@ private slots:
     void startStoresLayoutOnCloseAndRestoresItNextTime();
     void terminationDuringStartDialogEndsProgram_data();
     void terminationDuringStartDialogEndsProgram();
+    void floodWithoutFrameEndsKeepsMemoryBoundedAndEnds();
 
 private:
     std::unique_ptr<QProcess> start(const QStringList& arguments = {});
     void waitUntilStarted(QProcess& process);
     void closeAndWait(QProcess& process);
-    void writeSettings();
+    void writeSettings(const QString& driver = QStringLiteral("./VeltoMOC.exe"));
 
     std::unique_ptr<QTemporaryDir> home;
     QProcessEnvironment environment;
@@ -139,10 +140,10 @@ void TestProgram::closeAndWait(QProcess& process)
     QCOMPARE(process.exitCode(), 0);
 }
 
-void TestProgram::writeSettings()
+void TestProgram::writeSettings(const QString& driver)
 {
     writeJson(dataDir + QStringLiteral("/all.cnf"), {{"timestamp", "1"}});
-    writeJson(dataDir + QStringLiteral("/gen.cnf"), {{"driver", "./VeltoMOC.exe"}, {"language", "en"}, {"picture", ""}});
+    writeJson(dataDir + QStringLiteral("/gen.cnf"), {{"driver", driver}, {"language", "en"}, {"picture", ""}});
     writeJson(dataDir + QStringLiteral("/gui.cnf"), {});
     writeJson(dataDir + QStringLiteral("/ncb.cnf"), {{"ncbs", QJsonArray()}});
 }
@@ -280,6 +281,41 @@ void TestProgram::terminationDuringStartDialogEndsProgram()
     // Ended as a cancel: no window came up, nothing was written.
     QVERIFY(!(log + process->readAllStandardError()).contains("Start using language"));
     QCOMPARE(QDir(dataDir).entryList(QDir::Files), filesBefore);
+}
+
+// Peak resident memory of a running process, in MB.
+qint64 peakMemoryMb(const QProcess& process)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+    }
+    return -1;
+}
+
+void TestProgram::floodWithoutFrameEndsKeepsMemoryBoundedAndEnds()
+{
+    const QString script = home->filePath(QStringLiteral("flood.txt"));
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ignore-quit\nflood never ending frame ");
+    file.close();
+    environment.insert(QStringLiteral("FAKEDRIVER_SCRIPT"), script);
+    writeSettings(TestPaths::fakeDriver());
+    auto process = start();
+    waitUntilStarted(*process);
+    QTRY_VERIFY_WITH_TIMEOUT((startLog += process->readAllStandardError()).contains("driver killed"), startTimeoutMs);
+    const qint64 peakMb = peakMemoryMb(*process);
+    // Without a bound the link's buffer grows by about 100 MB a second.
+    QVERIFY2(peakMb > 0 && peakMb < 1024, qPrintable(QString::number(peakMb)));
+
+    QElapsedTimer ending;
+    ending.start();
+    closeAndWait(*process);
+    QVERIFY2(ending.elapsed() < 40000, qPrintable(QString::number(ending.elapsed())));
 }
 
 QTEST_MAIN(TestProgram)

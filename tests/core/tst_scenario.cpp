@@ -64,6 +64,10 @@ private slots:
     void findLumiEvent();
     void findLumiRange_data();
     void findLumiRange();
+    void findLumiEventAtTime_data();
+    void findLumiEventAtTime();
+    void equality_data();
+    void equality();
     void removeLumiEvent();
     void copyKeepsUuidAndPoints();
 };
@@ -231,6 +235,58 @@ void TestScenario::findLumiRange()
     QFETCH(int, expected);
     Scenario s = scenarioWith(points);
     QCOMPARE(s.findLumiRange(t), nth(s, expected));
+}
+
+void TestScenario::findLumiEventAtTime_data()
+{
+    QTest::addColumn<std::vector<Point>>("points");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("first of two at that time") << std::vector<Point>{{0, 1}, {65, 2}, {65, 3}} << 1 << 5 << 1;
+    QTest::newRow("a minute off is no match") << std::vector<Point>{{65, 2}} << 1 << 4 << -1;
+    QTest::newRow("same minute, other hour") << std::vector<Point>{{5, 2}} << 1 << 5 << -1;
+    QTest::newRow("after midnight") << std::vector<Point>{{0, 1}, {23 * 60 + 55, 2}} << 23 << 55 << 1;
+    QTest::newRow("empty") << std::vector<Point>{} << 0 << 0 << -1;
+}
+
+void TestScenario::findLumiEventAtTime()
+{
+    QFETCH(std::vector<Point>, points);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(int, expected);
+    Scenario s = scenarioWith(points);
+    QCOMPARE(s.findLumiEvent(static_cast<unsigned char>(hour), static_cast<unsigned char>(minute)), nth(s, expected));
+}
+
+void TestScenario::equality_data()
+{
+    QTest::addColumn<int>("grId");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("dom");
+    QTest::addColumn<bool>("equal");
+    // Compared with group 7, every day, no date.
+    QTest::newRow("same keys") << 7 << 0x7F << 0 << 0 << true;
+    QTest::newRow("other group") << 8 << 0x7F << 0 << 0 << false;
+    QTest::newRow("other days") << 7 << 0x1F << 0 << 0 << false;
+    QTest::newRow("other month") << 7 << 0x7F << 12 << 0 << false;
+    QTest::newRow("other day of month") << 7 << 0x7F << 0 << 24 << false;
+}
+
+void TestScenario::equality()
+{
+    QFETCH(int, grId);
+    QFETCH(int, days);
+    QFETCH(int, month);
+    QFETCH(int, dom);
+    Scenario reference = scenarioWith({{60, 10}});
+    // A fresh uuid and other switch points do not count.
+    const Scenario other(grId, static_cast<unsigned char>(days), static_cast<unsigned char>(month),
+                         static_cast<unsigned char>(dom));
+    QTEST(reference == other, "equal");
+    QTEST(other == reference, "equal");
 }
 
 void TestScenario::removeLumiEvent()

@@ -48,6 +48,7 @@ private slots:
     void insert();
     void insertKeepsIteratorsValid();
     void at();
+    void atEqualScenario();
     void findByDate();
     void findByUuid();
 };
@@ -117,6 +118,22 @@ void TestSceneryList::at()
     list.insert(Scenario(1, 0x02, 0, 0));
     QCOMPARE(list.at(1)->days, 0x02);
     QVERIFY(list.at(2) == list.end());
+}
+
+void TestSceneryList::atEqualScenario()
+{
+    SceneryList list;
+    QVERIFY(list.at(Scenario(1)) == list.end());
+    list.insert(Scenario(2, 0x7F, 0, 0));
+    list.insert(Scenario(1, 0, 12, 24));
+    list.insert(Scenario(1, 0x7F, 0, 0));
+    // Found by group, days and date, whatever its uuid.
+    const auto found = list.at(Scenario(1, 0, 12, 24));
+    QVERIFY(found != list.end());
+    QCOMPARE(found, std::next(list.begin()));
+    QCOMPARE(list.at(Scenario(1))->grId, 1);
+    QVERIFY(list.at(Scenario(1, 0x1F, 0, 0)) == list.end());
+    QVERIFY(list.at(Scenario(3)) == list.end());
 }
 
 void TestSceneryList::findByDate()

@@ -183,6 +183,8 @@ private slots:
     void saveWithoutDirectoryFails();
     void incompleteNcbReadBlocksNcbSave_data();
     void incompleteNcbReadBlocksNcbSave();
+    void wrongTypesInNcbSectionAreTold_data();
+    void wrongTypesInNcbSectionAreTold();
     void failedLoadRefusesUnreadSections_data();
     void failedLoadRefusesUnreadSections();
     void roundTrip();
@@ -373,7 +375,7 @@ void TestSettingsFiles::records_data()
                          "polygon": [{"x": 10, "y": 20}, {"x": 30.25, "y": 40}]}]})")
         << "" << "258=1.2 g16@1.5,-2[10,20 30.25,40]";
     QTest::newRow("missing coordinates read as 0")
-        << QByteArray(R"({"ip": [1, 2], "areas": [{"group": 1, "polygon": [{"y": 7}, 3]}]})") << ""
+        << QByteArray(R"({"ip": [1, 2], "areas": [{"group": 1, "polygon": [{"y": 7}, {}]}]})") << ""
         << "258=1.2 g1@0,0[0,7 0,0]";
     QTest::newRow("empty polygon is read") << QByteArray(R"({"ip": [1, 2], "areas": [{"group": 3, "polygon": []}]})")
                                            << "" << "258=1.2 g3@0,0[]";
@@ -819,6 +821,44 @@ void TestSettingsFiles::incompleteNcbReadBlocksNcbSave()
     QCOMPARE(failureOf([&] { settings.save(settings_t::ncb); }), QString());
     QCOMPARE(QJsonDocument(readJson(path)).toJson(QJsonDocument::Compact),
              QByteArray(R"({"ncbs":[{"areas":[],"ip":[3,3],"since":""}]})"));
+}
+
+void TestSettingsFiles::wrongTypesInNcbSectionAreTold_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+
+    const auto withArea = [](const char* area) {
+        return ncbFile(QByteArray(R"({"ip": [1, 1], "areas": [)") + area + "]}").toUtf8();
+    };
+    QTest::newRow("ncbs not a list") << QByteArray(R"({"ncbs": {"ip": [1, 1]}})") << "\"ncbs\" is not a list";
+    QTest::newRow("areas not a list") << ncbFile(R"({"ip": [1, 1], "areas": {"group": 1}})").toUtf8()
+                                      << "\"areas\" is not a list";
+    QTest::newRow("polygon not a list") << withArea(R"({"group": 2, "polygon": {"x": 1, "y": 2}})")
+                                        << "\"polygon\" is not a list";
+    QTest::newRow("corner not an object") << withArea(R"({"group": 2, "polygon": [{"x": 1, "y": 2}, 3]})")
+                                          << "a point of group 2 is not an object";
+    QTest::newRow("label offset not an object") << withArea(R"({"group": 3, "labelOffset": [1, 2]})")
+                                                << "a point of group 3 is not an object";
+    QTest::newRow("coordinate as text") << withArea(R"({"group": 4, "polygon": [{"x": "10", "y": 2}]})")
+                                        << "a coordinate of group 4 is not a number";
+    QTest::newRow("coordinate null") << withArea(R"({"group": 5, "labelOffset": {"x": 1, "y": null}})")
+                                     << "a coordinate of group 5 is not a number";
+}
+
+void TestSettingsFiles::wrongTypesInNcbSectionAreTold()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    const QString path = dataPath(QStringLiteral("ncb.cnf"));
+    QDir().mkpath(dataDir);
+    writeFile(path, content);
+
+    Settings settings;
+    QCOMPARE(failureOf([&] { settings.load_direct(dataDir.toStdString(), settings_t::ncb); }),
+             QStringLiteral("Unable to read configuration file \"%1\": %2").arg(path, reason));
+    QVERIFY(!failureOf([&] { settings.save(settings_t::ncb); }).isEmpty());
+    QCOMPARE(readFile(path), content);
 }
 
 void TestSettingsFiles::failedLoadRefusesUnreadSections_data()

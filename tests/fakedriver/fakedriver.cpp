@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <poll.h>
 
 FakeDriver::FakeDriver(const QStringList& script) : script(script) {}
 
@@ -36,6 +37,11 @@ bool FakeDriver::runLine(const QString& line, int& exitCode)
         QThread::msleep(argument.toULong());
     else if (command == QLatin1String("ignore-quit"))
         ignoreQuit = true;
+    else if (command == QLatin1String("flood")) {
+        flood(expand(argument));
+        exitCode = 0;
+        return false;
+    }
     else if (command == QLatin1String("exit")) {
         exitCode = argument.toInt();
         return false;
@@ -79,6 +85,23 @@ bool FakeDriver::readRequest(QByteArray& request)
         }
     }
     return false;
+}
+
+// Ends on "quit" (unless it is ignored), when the reader goes away, or when killed.
+void FakeDriver::flood(const QByteArray& bytes)
+{
+    const QByteArray block = bytes.repeated(qMax(1, 65536 / qMax(1, bytes.size())));
+    while (std::fwrite(block.constData(), 1, std::size_t(block.size()), stdout) == std::size_t(block.size())) {
+        std::fflush(stdout);
+        pollfd input{0, POLLIN, 0};
+        if (::poll(&input, 1, 0) <= 0)
+            continue;
+        QByteArray request;
+        if (!readRequest(request))
+            return;
+        if (lastCommand == QLatin1String("quit") && !ignoreQuit)
+            return;
+    }
 }
 
 void FakeDriver::serveUntilQuit()

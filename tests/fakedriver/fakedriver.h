@@ -8,6 +8,7 @@
 //   await CMD     read requests until one with "cmd" CMD arrives ("*": any request)
 //   sleep MS      exit CODE
 //   ignore-quit   from now on "quit" is ignored: only a kill or the end of standard input ends it
+//   flood TEXT    write TEXT to standard output over and over until "quit", then exit 0
 // In TEXT, \0 \n \t \\ and \xHH are escapes, and $id, $ch and $request stand for the "id",
 // the "ch" and the raw text of the last request read. After the last line it serves requests
 // until "quit" or the end of standard input, then exits with code 0.
@@ -22,6 +23,7 @@ private:
     bool awaitRequest(const QString& command, int& exitCode);
     bool readRequest(QByteArray& request);
     void serveUntilQuit();
+    void flood(const QByteArray& bytes);
     QByteArray expand(const QString& text) const;
     static QByteArray unescape(const QByteArray& text);
     static void write(FILE* stream, const QByteArray& bytes);

@@ -301,6 +301,11 @@ private slots:
     void endOfSession_data();
     void endOfSession();
     void keepsReadingWhileOutputIsFull();
+    void unreadableStateFileIsKept();
+    void extremeStateValuesReadAsDefaults();
+    void scenarioMemoryIsBounded();
+    void fullScenarioMemoryAtFastClockStillQuits();
+    void requestWithoutEndIsDropped();
 };
 
 void TestSimulator::startUpEvents()
@@ -395,6 +400,9 @@ void TestSimulator::unreadableNetworkFile_data()
     QTest::newRow("port type in other case") << QByteArray(R"({"net": [{"name": "COM3", "type": "LRR"}]})");
     QTest::newRow("submaster id 0") << QByteArray(R"({"net": [{"name": "COM3", "type": "lrr", "ncbs": [{}]}]})");
     QTest::newRow("port not an object") << QByteArray(R"({"net": [7]})");
+    QTest::newRow("net not a list") << QByteArray(R"({"net": {"name": "COM3", "type": "direct"}})");
+    QTest::newRow("master id 0")
+        << QByteArray(R"({"net": [{"name": "COM3", "type": "lrr", "master_id": 0, "ncbs": [{"submaster_id": 1}]}]})");
 }
 
 void TestSimulator::unreadableNetworkFile()
@@ -849,6 +857,116 @@ void TestSimulator::stateKeptAcrossProcesses()
     QVERIFY2(ncbTime >= setTime && ncbTime < setTime.addSecs(60), qPrintable(ncbTime.toString()));
     QCOMPARE(second.result("getMaxBr", 2), QJsonValue(100)); // the others kept theirs
     QVERIFY(second.quit());
+}
+
+void TestSimulator::unreadableStateFileIsKept()
+{
+    DataHome home;
+    // A trailing comma, as a hand edit leaves it.
+    const QByteArray damaged = R"({"ncbs": {"1.1": {"maxBr": 40},}})";
+    QFile file(home.path() + "/veltoncb/veltomoc-state.json");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+
+    SimProcess sim(home.path());
+    QVERIFY(sim.start());
+    QCOMPARE(sim.result("getMaxBr", 0), QJsonValue(100));
+    QVERIFY(sim.quit());
+    const QString aside = file.fileName() + ".unreadable-1";
+    QFile kept(aside);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+    const QString told = QStringLiteral("kept as ") + aside;
+    bool monitorTells = false;
+    for (const QJsonObject& frame : qAsConst(sim.frames))
+        monitorTells = monitorTells || frame.value("monitor").toString().contains(told);
+    QVERIFY(monitorTells);
+    QVERIFY(QString::fromLocal8Bit(sim.process.readAllStandardError()).contains(told));
+}
+
+void TestSimulator::extremeStateValuesReadAsDefaults()
+{
+    DataHome home;
+    // The numbers no integer holds; as a file on disk may carry them after damage.
+    QFile file(home.path() + "/veltoncb/veltomoc-state.json");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"timeScale": 1e308, "ncbs": {"1.1": {"clockOffsetMs": -1e308, "maxBr": 1180591620717411303424,
+                  "groups": [{"totalFull": 1e308, "periodFull": 1e19, "watt": 1e300}]}}})");
+    file.close();
+
+    SimProcess sim(home.path());
+    QVERIFY(sim.start());
+    const QDateTime ncbTime = clockTime(sim.result("getRTC", 0));
+    const QDateTime now = QDateTime::currentDateTime();
+    QVERIFY2(qAbs(ncbTime.secsTo(now)) < 3600, qPrintable(ncbTime.toString()));
+    QCOMPARE(sim.result("getMaxBr", 0), QJsonValue(100));
+    const PowerRecord record = powerRecord(sim.result("PCdownload", 0).toArray().at(0));
+    QCOMPARE(record.totalFull, quint64(0));
+    QCOMPARE(record.periodFull, quint64(0));
+    QCOMPARE(record.watt, 100);
+    QVERIFY(sim.quit());
+}
+
+namespace {
+
+// Switch points that never fire: none of them is due on any weekday.
+QJsonArray idleRecords(int count)
+{
+    QJsonArray records;
+    for (int i = 0; i < count; ++i)
+        records.append(QJsonObject{{"hour", 12}, {"minute", 0}, {"days", 0}, {"dom", 0}, {"month", 0},
+                                   {"grNo", 1 + i % 16}, {"br", 0}});
+    return records;
+}
+
+} // namespace
+
+void TestSimulator::scenarioMemoryIsBounded()
+{
+    DataHome home;
+    SimProcess sim(home.path());
+    QVERIFY(sim.start());
+    QCOMPARE(sim.result("SceneryUpload", 0, idleRecords(4096)), QJsonValue(true));
+    const QJsonObject refused = sim.call("SceneryUpload", 0, idleRecords(4097));
+    QCOMPARE(refused.value("erc").toInt(), 4100);
+    QVERIFY2(refused.value("exception").toString().contains("at most 4096"), qPrintable(refused.value("exception").toString()));
+    QCOMPARE(sim.result("SceneryDownload", 0).toArray().size(), 4096);
+    QVERIFY(sim.quit());
+}
+
+void TestSimulator::fullScenarioMemoryAtFastClockStillQuits()
+{
+    DataHome home;
+    // Ten simulated minutes pass every real millisecond.
+    QJsonObject ncb{{"scenery", idleRecords(4096)}};
+    home.writeState({{"timeScale", 600000}, {"ncbs", QJsonObject{{"1.1", ncb}, {"2.1", ncb}}}});
+    SimProcess sim(home.path());
+    QVERIFY(sim.start());
+    QTest::qWait(500);
+    QCOMPARE(sim.result("getMaxBr", 0), QJsonValue(100));
+    QVERIFY(sim.quit());
+}
+
+void TestSimulator::requestWithoutEndIsDropped()
+{
+    DataHome home;
+    SimProcess sim(home.path());
+    QVERIFY(sim.start());
+    QByteArray endless(17 * 1024 * 1024, 'x');
+    sim.writeRaw(endless);
+    sim.writeRaw("more of it\x02\n");
+    QCOMPARE(sim.result("getMaxBr", 0), QJsonValue(100));
+    QVERIFY(QTest::qWaitFor([&] { return sim.countFrames("exception") == 1; }, timeoutMs));
+    QJsonObject dropped;
+    for (const QJsonObject& frame : qAsConst(sim.frames)) {
+        if (frame.contains("exception"))
+            dropped = frame;
+    }
+    QCOMPARE(dropped.value("erc").toInt(), 4100);
+    QVERIFY2(dropped.value("exception").toString().startsWith("Request longer than"),
+             qPrintable(dropped.value("exception").toString()));
+    QVERIFY(sim.quit());
 }
 
 void TestSimulator::endOfSession_data()

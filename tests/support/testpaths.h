@@ -9,4 +9,5 @@ inline QString testBinDir() { return QStringLiteral(VELTO_TEST_BIN_DIR); }
 inline QString sourceDir() { return QStringLiteral(VELTO_SOURCE_DIR); }
 inline QString simulator() { return runDir() + QStringLiteral("/VeltoMOC.exe"); }
 inline QString fakeDriver() { return testBinDir() + QStringLiteral("/fakedriver"); }
+inline QString toolBarProbe() { return testBinDir() + QStringLiteral("/toolbarprobe"); }
 }

@@ -1,0 +1,268 @@
+// The power-consumption page of the main window and the callbacks of its table dialog.
+#include "mainwindow.h"
+
+#include "globals.h"
+#include "group.h"
+#include "io_dialog.h"
+#include "powerconsumptiondialog.h"
+#include "powerdownload.h"
+#include "powerfigures.h"
+#include "settings.h"
+#include "ui_mainwindow.h"
+#include "wattage.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QMessageBox>
+
+#include <exception>
+
+namespace {
+
+const QString sinceFormat = QStringLiteral("dd.MM.yyyy hh:mm");
+const QString storedSinceFormat = QStringLiteral("yyyyMMddhhmm");
+
+bool hasNothingToShow(const NCB& ncb)
+{
+    return ncb.channel < 0 || ncb.ip[0] == 0;
+}
+
+QString number(std::uint64_t value)
+{
+    return QString::number(quint64(value));
+}
+
+QString number(std::int64_t value)
+{
+    return QString::number(qint64(value));
+}
+
+}
+
+// The unit of the selected group, else the current unit.
+NCB& MainWindow::powerPageNCB() const
+{
+    if (currentGroup != nullptr)
+        return currentGroup->getNCB();
+    return *currentNCB;
+}
+
+void MainWindow::updatePowerConsumption()
+{
+    NCB& ncb = powerPageNCB();
+    if (hasNothingToShow(ncb)) {
+        clearPowerConsumption();
+        return;
+    }
+    if (!ncb.powerValid) {
+        // A successful download shows the page itself.
+        const int channel = ncb.channel;
+        downloadPowerConsumption(ncb);
+        if (!ncbs.unitByChannel(channel).powerValid)
+            clearPowerConsumption();
+        return;
+    }
+    showPowerConsumption(ncb);
+}
+
+// The page from the records as they stand, without asking the driver again.
+void MainWindow::redrawPowerConsumption()
+{
+    const NCB& ncb = powerPageNCB();
+    if (hasNothingToShow(ncb) || !ncb.powerValid)
+        clearPowerConsumption();
+    else
+        showPowerConsumption(ncb);
+}
+
+void MainWindow::showPowerConsumption(const NCB& ncb)
+{
+    if (currentGroup != nullptr) {
+        const auto found = ncb.powerInfo.find(Group::idOf(currentGroup->channel, currentGroup->index));
+        showPowerRecord(found != ncb.powerInfo.end() ? found->second : PowerConsumptionInfo::Null);
+        ui->setPowerButton->setEnabled(true);
+    } else {
+        showUnitPower(ncb.powerInfo);
+        ui->setPowerButton->setEnabled(false);
+    }
+    const QString since = ncb.since.isNull() ? tr("ever") : ncb.since.toString(sinceFormat);
+    ui->pc_since_label->setText(QString::fromStdString(since_label_template).arg(since));
+}
+
+void MainWindow::showPowerRecord(const PowerConsumptionInfo& record)
+{
+    if (record.grId < 0) {
+        clearPowerConsumption();
+        return;
+    }
+    const PowerFigures figures = figuresOfRecord(record);
+    ui->pc_A->setText(number(figures.watt));
+    ui->pc_B->setText(number(figures.dimmedWatt));
+    ui->pc_C->setVisible(true);
+    ui->pc_C->setText(number(figures.brightnessPercent));
+    ui->pc_D->setText(number(figures.totalFull));
+    ui->pc_E->setText(number(figures.totalDimmed));
+    ui->pc_F->setText(number(figures.totalSaving));
+    ui->pc_G->setText(number(figures.periodFull));
+    ui->pc_H->setText(number(figures.periodDimmed));
+    ui->pc_I->setText(number(figures.periodSaving));
+}
+
+void MainWindow::showUnitPower(const PowerConsumptionInfoSet& records)
+{
+    const PowerFigures figures = figuresOfUnit(records);
+    ui->pc_A->setText(number(figures.watt));
+    ui->pc_B->setText(number(figures.dimmedWatt));
+    ui->pc_C->setVisible(false);
+    ui->pc_C->clear();
+    ui->pc_D->setText(number(figures.totalFull));
+    ui->pc_E->setText(number(figures.totalDimmed));
+    ui->pc_F->setText(number(figures.totalSaving));
+    ui->pc_G->setText(number(figures.periodFull));
+    ui->pc_H->setText(number(figures.periodDimmed));
+    ui->pc_I->setText(number(figures.periodSaving));
+}
+
+void MainWindow::clearPowerConsumption()
+{
+    for (QLineEdit* field : {ui->pc_A, ui->pc_B, ui->pc_C, ui->pc_D, ui->pc_E, ui->pc_F, ui->pc_G, ui->pc_H, ui->pc_I})
+        field->clear();
+    ui->pc_since_label->clear();
+}
+
+void MainWindow::downloadPowerConsumption(NCB& ncb)
+{
+    if (driver == nullptr || ncb.channel < 0)
+        return;
+    IO_Dialog dialog(this, driver, nullptr);
+    dialog.setTitle(tr("Download Power Consumption"));
+    QJsonObject request{{"cmd", "PCdownload"}, {"ch", ncb.channel}};
+    const bool answered = dialog.transmit(request, 0) == 1;
+    // A link that ended meanwhile took the unit with it.
+    if (driver == nullptr)
+        return;
+    if (!answered) {
+        redrawPowerConsumption();
+        return;
+    }
+    PowerDownload download = decodePowerDownload(dialog.response.object().value(QLatin1String("result")), ncb);
+    switch (download.status) {
+    case PowerDownload::Status::WrongCount:
+        QMessageBox::critical(this, tr("Error"), tr("Invalid number of groups: (%1)").arg(download.count),
+                              QMessageBox::Ok);
+        return;
+    case PowerDownload::Status::BadRecord:
+        QMessageBox::critical(this, tr("Error"), tr("Invalid power consumption info: \"%1\"").arg(download.badText),
+                              QMessageBox::Ok);
+        return;
+    case PowerDownload::Status::Complete:
+        break;
+    }
+    ncb.powerInfo = std::move(download.records);
+    ncb.powerValid = true;
+    updatePowerConsumption();
+}
+
+void MainWindow::downloadPowerConsumption(PowerConsumptionInfoSet& set, bool force)
+{
+    set.clear();
+    if (force) {
+        for (NCB& ncb : ncbs.units) {
+            if (ncb.channel >= 0)
+                ncb.powerValid = false;
+        }
+    }
+    for (std::size_t n = 0; n < ncbs.units.size(); ++n) {
+        NCB& ncb = ncbs.units[n];
+        if (ncb.channel < 0)
+            continue;
+        for (unsigned i = 0; i < 16; ++i) {
+            const Group& group = ncb.getGroup(i);
+            if (group.channel < 0 || !group.groupArea)
+                continue;
+            if (!ncb.powerValid)
+                downloadPowerConsumption(ncb);
+            if (driver == nullptr)
+                return;
+            if (!ncb.powerValid)
+                break;
+            const int id = Group::idOf(group.channel, group.index);
+            const auto found = ncb.powerInfo.find(id);
+            PowerConsumptionInfo record;
+            record.grId = id;
+            set.emplace(id, found != ncb.powerInfo.end() ? found->second : record);
+        }
+    }
+    updatePowerConsumption();
+}
+
+void MainWindow::deletePowerConsumption(QWidget* parent)
+{
+    if (driver == nullptr)
+        return;
+    if (QMessageBox::question(parent, tr("Enquiry"), tr("Delete data for this periode?"),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (std::size_t n = 0; n < ncbs.units.size() && driver != nullptr; ++n)
+        clearPeriodOf(ncbs.units[n], now, parent);
+    updateTabs();
+}
+
+void MainWindow::clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent)
+{
+    IO_Dialog dialog(parent, driver, nullptr);
+    dialog.setTitle(tr("Delete Power Consumption Information"));
+    QJsonObject request{{"cmd", "PCclear"}, {"ch", ncb.channel}};
+    if (dialog.transmit(request, 0) != 1 || driver == nullptr)
+        return;
+    ncb.since = now;
+    const auto stored = ncbs.infos.find(ncb.addressKey());
+    if (stored != ncbs.infos.end())
+        stored->second.since = now.toString(storedSinceFormat).toStdString();
+    try {
+        settings->save(Settings::settings_t::ncb);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, tr("Error"), QString::fromUtf8(e.what()), QMessageBox::Ok);
+    }
+}
+
+void MainWindow::on_setPowerButton_pressed()
+{
+    if (currentGroup == nullptr)
+        return;
+    const WattageEntry entry = readWattage(ui->pc_A->text());
+    if (!entry.valid) {
+        QMessageBox::critical(this, tr("Error"), tr("Invalid wattage (0..65535): \"%1\"").arg(entry.shown),
+                              QMessageBox::Ok);
+        return;
+    }
+    const int channel = currentGroup->channel;
+    IO_Dialog dialog(this, driver, nullptr);
+    dialog.setTitle(tr("Set Wattage"));
+    QJsonObject request{{"cmd", "setPC"},
+                        {"data", QJsonObject{{"grNo", int(currentGroup->index) + 1}, {"watt", entry.watt}}}};
+    if (dialog.transmit(request, 0) != 1 || driver == nullptr)
+        return;
+    downloadPowerConsumption(ncbs.unitByChannel(channel));
+}
+
+void MainWindow::on_pc_query_button_clicked()
+{
+    NCB& ncb = powerPageNCB();
+    if (hasNothingToShow(ncb))
+        return;
+    ncb.powerValid = false;
+    downloadPowerConsumption(ncb);
+    updateTabs();
+}
+
+void MainWindow::on_pc_table_button_pressed()
+{
+    PowerConsumptionInfoSet records;
+    downloadPowerConsumption(records, true);
+    PowerConsumptionDialog dialog(this, records, settings);
+    dialog.setModal(true);
+    dialog.exec();
+}

@@ -1,0 +1,278 @@
+// The scenario page of the main window: the scenario list, the editor, the transfer to and from
+// the NCB and the scenario files.
+#include "mainwindow.h"
+
+#include "globals.h"
+#include "group.h"
+#include "io_dialog.h"
+#include "scenariofile.h"
+#include "scene.h"
+#include "sceneryeditor.h"
+#include "scenerylistmodel.h"
+#include "sceneryrecords.h"
+#include "ui_mainwindow.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QMessageBox>
+#include <QSaveFile>
+
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+// Every scenario of the current NCB, shown while no group is current; rebuilt at each refresh.
+SceneryList allSceneries;
+
+[[noreturn]] void fail(const QString& text)
+{
+    throw std::runtime_error(text.toStdString());
+}
+
+void reportFailures(QWidget* parent, const std::function<void()>& operation)
+{
+    try {
+        operation();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(parent, MainWindow::tr("Error"), QString::fromUtf8(e.what()), QMessageBox::Ok);
+    } catch (...) {
+        QMessageBox::critical(parent, MainWindow::tr("Error"), MainWindow::tr("Undefined error"), QMessageBox::Ok);
+    }
+}
+
+void removeByUuid(SceneryList& list, const QUuid& uuid)
+{
+    const auto found = list.find(uuid);
+    if (found != list.end())
+        list.erase(found);
+}
+
+// The scenario's own group list, for changes made in the merged list.
+SceneryList* ownListOf(const Scenario& scenario)
+{
+    if (scenario.grId < 0)
+        return nullptr;
+    NCB& owner = Group::getNCB(scenario.grId);
+    if (owner.channel < 0)
+        return nullptr;
+    return &owner.scenarios[scenario.grId & 15];
+}
+
+} // namespace
+
+SceneryList& MainWindow::shownSceneries()
+{
+    if (currentGroup != nullptr)
+        return currentNCB->scenarios[currentGroup->index];
+    return allSceneries;
+}
+
+void MainWindow::updateSceneries()
+{
+    if (currentNCB->channel < 0)
+        return;
+    if (currentGroup == nullptr) {
+        allSceneries.clear();
+        for (const SceneryList& list : currentNCB->scenarios) {
+            for (const Scenario& scenario : list)
+                allSceneries.insert(scenario);
+        }
+    }
+    sceneryListModel->setScenarios(&shownSceneries());
+}
+
+void MainWindow::clearSceneries()
+{
+    sceneryListModel->setScenarios(nullptr);
+}
+
+void MainWindow::on_addScenarioButton_pressed()
+{
+    if (currentGroup == nullptr || currentNCB->channel < 0)
+        return;
+    Scenario scenario(Group::idOf(currentGroup->channel, currentGroup->index));
+    SceneryEditor editor(this, &scenario, settings);
+    editor.setModal(true);
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    SceneryList& list = shownSceneries();
+    list.insert(scenario);
+    sceneryListModel->setScenarios(&list);
+}
+
+void MainWindow::on_scenariosList_doubleClicked(const QModelIndex& index)
+{
+    if (currentNCB->channel < 0)
+        return;
+    if (index.row() < 0)
+        return;
+    SceneryList& shown = shownSceneries();
+    const auto chosen = shown.at(unsigned(index.row()));
+    if (chosen == shown.end())
+        return;
+    Scenario edited = *chosen;
+    const Scenario saved = *chosen;
+    shown.erase(chosen);
+
+    SceneryEditor editor(this, &edited, settings);
+    editor.setModal(true);
+    const bool accepted = editor.exec() == QDialog::Accepted;
+    shown.insert(accepted ? edited : saved);
+    if (currentGroup == nullptr && accepted) {
+        if (SceneryList* own = ownListOf(saved)) {
+            if (own->find(saved.uuid) != own->end()) {
+                removeByUuid(*own, saved.uuid);
+                own->insert(edited);
+            }
+        }
+    }
+    sceneryListModel->setScenarios(&shown);
+}
+
+void MainWindow::on_removeScenarioButton_pressed()
+{
+    if (currentNCB->channel < 0)
+        return;
+    const int row = ui->scenariosList->currentIndex().row();
+    if (row < 0)
+        return;
+    SceneryList& shown = shownSceneries();
+    const auto chosen = shown.at(unsigned(row));
+    if (chosen == shown.end())
+        return;
+    if (QMessageBox::question(this, tr("Enquiry"), tr("%1 delete?").arg(SceneryEditor::getSceneryName(&*chosen)),
+                              QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes) {
+        const Scenario removed = *chosen;
+        shown.erase(chosen);
+        if (currentGroup == nullptr) {
+            if (SceneryList* own = ownListOf(removed))
+                removeByUuid(*own, removed.uuid);
+        }
+    }
+    sceneryListModel->setScenarios(&shown);
+}
+
+void MainWindow::on_deleteSceneryButton_pressed()
+{
+    if (currentNCB->channel < 0)
+        return;
+    const QString what = currentGroup != nullptr ? tr("group") : tr("NCB");
+    if (QMessageBox::question(this, QString(), tr("Delete complete scenario for this %1?").arg(what),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    if (currentGroup != nullptr) {
+        const unsigned index = currentGroup->index;
+        currentNCB->scenarios[index].clear();
+        const int id = Group::idOf(currentNCB->channel, index);
+        if (scene != nullptr)
+            scene->setSelectGroup(id, false);
+        on_groupChange(id);
+    } else {
+        for (SceneryList& list : currentNCB->scenarios)
+            list.clear();
+        on_groupChange(-1);
+    }
+}
+
+void MainWindow::on_downloadSceneryButton_pressed()
+{
+    downloadScenery();
+    if (currentGroup != nullptr)
+        on_groupChange(Group::idOf(currentNCB->channel, currentGroup->index));
+    else
+        on_groupChange(-1);
+}
+
+void MainWindow::downloadScenery()
+{
+    if (driver == nullptr || currentNCB->channel < 0)
+        return;
+    const int channel = currentNCB->channel;
+    IO_Dialog dialog(this, driver, nullptr);
+    dialog.setTitle(tr("Download Scenery"));
+    QJsonObject request{{"cmd", "SceneryDownload"}};
+    if (dialog.transmit(request, 0) != 1)
+        return;
+    // The reply belongs to the NCB the request went to.
+    NCB& ncb = ncbs.unitByChannel(channel);
+    if (ncb.channel < 0)
+        return;
+    for (SceneryList& list : ncb.scenarios)
+        list.clear();
+    const QJsonArray records = dialog.response.object().value(QLatin1String("result")).toArray();
+    for (int groupNumber : SceneryRecords::addDownloaded(records, Group::idOf(ncb, 0), ncb.scenarios))
+        QMessageBox::critical(this, tr("Error"), tr("Invalid group number ") + QString::number(groupNumber),
+                              QMessageBox::Ok);
+}
+
+void MainWindow::on_uploadSceneryButton_pressed()
+{
+    if (driver == nullptr || currentNCB->channel < 0)
+        return;
+    IO_Dialog dialog(this, driver, nullptr);
+    dialog.setTitle(tr("Upload Scenery"));
+    QJsonObject request{{"cmd", "SceneryUpload"}, {"data", SceneryRecords::forUpload(currentNCB->scenarios)}};
+    // Busy links, driver errors and cancelling are reported on their own ways; a refusing
+    // reply is not.
+    if (dialog.transmit(request, 0) != 1 && !dialog.response.object().isEmpty())
+        QMessageBox::critical(this, tr("Error"), tr("Upload failed"), QMessageBox::Ok);
+}
+
+void MainWindow::on_exportSceneryButton_pressed()
+{
+    if (currentNCB->channel < 0 || currentGroup == nullptr)
+        return;
+    reportFailures(this, [this] { exportScenery(); });
+}
+
+void MainWindow::exportScenery()
+{
+    QFileDialog dialog(this, QString(), QString(), QString());
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(tr("VELTO scenario files (*.vsc)"));
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setWindowTitle(tr("Exportiere scenario for %1").arg(currentGroup->getQName()));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = ScenarioFile::withExtension(dialog.selectedFiles().first());
+    const QByteArray text = ScenarioFile::write(currentNCB->scenarios[currentGroup->index]);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        fail(tr("Unable to write file \"%1\"").arg(path));
+}
+
+void MainWindow::on_importSceneryButton_pressed()
+{
+    if (currentNCB->channel < 0 || currentGroup == nullptr)
+        return;
+    reportFailures(this, [this] { importScenery(); });
+}
+
+void MainWindow::importScenery()
+{
+    QFileDialog dialog(this, QString(), QString(), QString());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(tr("VELTO scenario files (*.vsc)"));
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setWindowTitle(tr("Import scenario"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QFile file(dialog.selectedFiles().first());
+    const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const int grId = Group::idOf(currentGroup->channel, currentGroup->index);
+    // Read completely first: a refused file adds nothing.
+    const std::vector<Scenario> imported = ScenarioFile::read(text, grId);
+    SceneryList& list = currentNCB->scenarios[currentGroup->index];
+    for (const Scenario& scenario : imported)
+        list.insert(scenario);
+    if (scene != nullptr)
+        scene->setSelectGroup(grId, true);
+    on_groupChange(grId);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "scenerylist.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+
+#include <vector>
+
+// Scenario files ("*.vsc"): {"scenarios": [{"days" | "month" and "dom", "events": [{"hour",
+// "minute", "brightness"}]}]}, hours counted from noon. A file carries no group, NCB or uuid,
+// so its scenarios can go to any group.
+class ScenarioFile
+{
+    Q_DECLARE_TR_FUNCTIONS(ScenarioFile)
+
+public:
+    // Indented JSON of the scenarios in list order.
+    static QByteArray write(const SceneryList& list);
+    // The file's scenarios as new scenarios of group grId, switch points in time order.
+    // Throws std::runtime_error for text that is no JSON and for a switch point out of range;
+    // then nothing is returned.
+    static std::vector<Scenario> read(const QByteArray& text, int grId);
+    // Appends ".vsc" unless the text after the path's last '.' is exactly "vsc".
+    static QString withExtension(const QString& path);
+};

@@ -1,0 +1,80 @@
+#include "sceneryrecords.h"
+
+#include "noonshift.h"
+
+#include <QJsonObject>
+
+#include <cstdint>
+
+namespace {
+
+int integerOf(const QJsonObject& record, const char* key)
+{
+    return record.value(QLatin1String(key)).toInt(0);
+}
+
+std::uint8_t byteOf(int value)
+{
+    return static_cast<std::uint8_t>(value & 0xFF);
+}
+
+QJsonObject uploadRecord(const Scenario& scenario, const LumiEvent& event, int groupNumber)
+{
+    const NoonShift::Time wire = NoonShift::toWire(event.hour, scenario.days);
+    return {{"hour", wire.hour},        {"minute", event.minute},  {"days", wire.days},
+            {"dom", scenario.dom},      {"month", scenario.month}, {"grNo", groupNumber},
+            {"br", event.br}};
+}
+
+Scenario& scenarioFor(SceneryList& list, int grId, std::uint8_t days, std::uint8_t month, std::uint8_t dom)
+{
+    auto found = list.find(month, dom, days);
+    if (found == list.end()) {
+        list.insert(Scenario(grId, days, month, dom));
+        found = list.find(month, dom, days);
+    }
+    return *found;
+}
+
+} // namespace
+
+namespace SceneryRecords {
+
+QJsonArray forUpload(const SceneryList (&lists)[groupCount])
+{
+    QJsonArray records;
+    for (int i = 0; i < groupCount; ++i) {
+        for (const Scenario& scenario : lists[i]) {
+            for (const LumiEvent& event : scenario.events)
+                records.append(uploadRecord(scenario, event, i + 1));
+        }
+    }
+    return records;
+}
+
+QVector<int> addDownloaded(const QJsonArray& records, int firstGroupId, SceneryList (&lists)[groupCount])
+{
+    QVector<int> invalidGroupNumbers;
+    for (const QJsonValue& element : records) {
+        const QJsonObject record = element.toObject();
+        if (record.isEmpty())
+            continue;
+        const int groupNumber = integerOf(record, "grNo");
+        if (groupNumber < 1 || groupNumber > groupCount) {
+            invalidGroupNumbers.append(groupNumber);
+            continue;
+        }
+        const NoonShift::Time time = NoonShift::fromWire(integerOf(record, "hour"), integerOf(record, "days"));
+        const int index = groupNumber - 1;
+        Scenario& scenario = scenarioFor(lists[index], firstGroupId | index, byteOf(time.days),
+                                         byteOf(integerOf(record, "month")), byteOf(integerOf(record, "dom")));
+        LumiEvent event;
+        event.hour = byteOf(time.hour);
+        event.minute = byteOf(integerOf(record, "minute"));
+        event.br = byteOf(integerOf(record, "br"));
+        scenario.insertLumiEvent(event);
+    }
+    return invalidGroupNumbers;
+}
+
+} // namespace SceneryRecords

@@ -1,0 +1,334 @@
+#include "powerconsumptiondialog.h"
+
+#include "group.h"
+#include "mainwindow.h"
+#include "ncb.h"
+#include "powerfigures.h"
+#include "settings.h"
+#include "ui_powerconsumptiondialog.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTableWidgetItem>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+const QColor header_color_1("#000000");
+const QColor header_color_2("#0000aa");
+const QColor header_color_3("#00aa00");
+
+constexpr int columnCount = 10;
+const QString sinceFormat = QStringLiteral("dd.MM.yyyy hh:mm");
+
+const QColor& colorOfColumn(int column)
+{
+    if (column <= 2)
+        return header_color_1;
+    if (column <= 5)
+        return header_color_2;
+    return header_color_3;
+}
+
+[[noreturn]] void fail(const QString& text)
+{
+    throw std::runtime_error(text.toStdString());
+}
+
+}
+
+PowerConsumptionDialog::PowerConsumptionDialog(MainWindow* mainWindow, PowerConsumptionInfoSet& records,
+                                               Settings* settings)
+    : QDialog(mainWindow)
+    , ui(new Ui_PowerConsumptionDialog)
+    , settings(settings)
+    , mainWindow(mainWindow)
+    , records(records)
+{
+    ui->setupUi(this);
+    if (!settings->pctGeometry.empty())
+        restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(settings->pctGeometry)));
+    ui->tableWidget->setFont(settings->dataFont);
+    ui->tableWidget->setShowGrid(true);
+    ui->tableWidget->horizontalHeader()->setVisible(true);
+    ui->tableWidget->verticalHeader()->setVisible(true);
+    ui->tableWidget->horizontalHeader()->setFont(settings->headFont);
+    ui->tableWidget->verticalHeader()->setFont(settings->headFont);
+    convertHeaders();
+    fillTable();
+}
+
+PowerConsumptionDialog::~PowerConsumptionDialog()
+{
+    delete ui;
+}
+
+// The form's titles hold "\n" as two characters, as they stand in the translations.
+void PowerConsumptionDialog::convertHeaders()
+{
+    for (int column = 0; ui->tableWidget->horizontalHeaderItem(column) != nullptr; ++column) {
+        QString title = ui->tableWidget->horizontalHeaderItem(column)->text();
+        title.replace(QLatin1String("\\n"), QLatin1String("\n"));
+        auto* item = new QTableWidgetItem(title);
+        item->setTextAlignment(Qt::AlignLeft);
+        item->setForeground(QBrush(colorOfColumn(column), Qt::SolidPattern));
+        item->setFont(settings->headFont);
+        ui->tableWidget->setHorizontalHeaderItem(column, item);
+    }
+}
+
+void PowerConsumptionDialog::closeEvent(QCloseEvent*)
+{
+    settings->pctGeometry = saveGeometry().toBase64().toStdString();
+}
+
+void PowerConsumptionDialog::on_closeButton_pressed()
+{
+    close();
+}
+
+void PowerConsumptionDialog::on_queryButton_pressed()
+{
+    mainWindow->downloadPowerConsumption(records, true);
+    fillTable();
+}
+
+void PowerConsumptionDialog::on_clearButton_pressed()
+{
+    mainWindow->deletePowerConsumption(this);
+    mainWindow->downloadPowerConsumption(records, true);
+    fillTable();
+}
+
+// Each row shows the period start of its own unit.
+std::vector<PowerTableRow> PowerConsumptionDialog::tableRows() const
+{
+    std::vector<PowerTableRow> rows;
+    for (const auto& entry : records) {
+        const PowerConsumptionInfo& record = entry.second;
+        rows.push_back({Group::fromId(record.grId).getQName(), Group::getNCB(record.grId).since, record});
+    }
+    return rows;
+}
+
+void PowerConsumptionDialog::fillTable()
+{
+    QTableWidget* table = ui->tableWidget;
+    const std::vector<PowerTableRow> rows = tableRows();
+    QStringList labels;
+    int row = 0;
+    for (const PowerTableRow& line : rows) {
+        if (row >= table->rowCount())
+            table->insertRow(row);
+        fillRow(row, line);
+        labels << line.name;
+        ++row;
+    }
+    table->setRowCount(row);
+    table->setVerticalHeaderLabels(labels);
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (QTableWidgetItem* header = table->verticalHeaderItem(r))
+            header->setFont(settings->headFont);
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (QTableWidgetItem* cell = table->item(r, column))
+                cell->setFont(settings->dataFont);
+        }
+    }
+    table->resizeColumnsToContents();
+    table->resizeRowsToContents();
+}
+
+void PowerConsumptionDialog::fillRow(int row, const PowerTableRow& line)
+{
+    const PowerFigures figures = figuresOfRecord(line.record);
+    if (line.record.watt == 0) {
+        // Nothing of an earlier fill may stay beside the brightness.
+        clearRow(row);
+        setItem(row, 2, (long long)figures.brightnessPercent, header_color_1);
+        return;
+    }
+    const long long values[columnCount] = {(long long)figures.watt,        (long long)figures.dimmedWatt,
+                                           (long long)figures.brightnessPercent, (long long)figures.totalFull,
+                                           (long long)figures.totalDimmed, figures.totalSaving,
+                                           0,                               (long long)figures.periodFull,
+                                           (long long)figures.periodDimmed, figures.periodSaving};
+    for (int column = 0; column < columnCount; ++column) {
+        if (column == 6)
+            setItem(row, column, line.since, colorOfColumn(column));
+        else
+            setItem(row, column, values[column], colorOfColumn(column));
+    }
+}
+
+void PowerConsumptionDialog::clearRow(int row)
+{
+    for (int column = 0; column < ui->tableWidget->columnCount(); ++column)
+        delete ui->tableWidget->takeItem(row, column);
+}
+
+void PowerConsumptionDialog::setItem(int row, int column, QString text, const QColor& color)
+{
+    QTableWidgetItem* item = ui->tableWidget->item(row, column);
+    if (item == nullptr) {
+        item = new QTableWidgetItem;
+        ui->tableWidget->setItem(row, column, item);
+    }
+    item->setText(QLatin1Char(' ') + text + QLatin1Char(' '));
+    item->setTextAlignment(Qt::AlignRight);
+    item->setFont(settings->dataFont);
+    item->setForeground(QBrush(color, Qt::SolidPattern));
+}
+
+void PowerConsumptionDialog::setItem(int row, int column, QDateTime time, const QColor& color)
+{
+    if (time.isNull())
+        setItem(row, column, tr("ever"), color);
+    else
+        setItem(row, column, QLatin1Char(' ') + time.toString(sinceFormat) + QLatin1Char(' '), color);
+}
+
+void PowerConsumptionDialog::setItem(int row, int column, long long value, const QColor& color)
+{
+    setItem(row, column, QLatin1Char(' ') + QString::number(value) + QLatin1Char(' '), color);
+}
+
+QStringList PowerConsumptionDialog::columnTitles() const
+{
+    QStringList titles;
+    for (int column = 0; ui->tableWidget->horizontalHeaderItem(column) != nullptr; ++column)
+        titles << ui->tableWidget->horizontalHeaderItem(column)->text();
+    return titles;
+}
+
+void PowerConsumptionDialog::exportTable(std::ostringstream& out)
+{
+    out << powerCsvText(tr("Group"), columnTitles(), tableRows()).toStdString();
+}
+
+void PowerConsumptionDialog::reportFailures(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, tr("Error"), QString::fromUtf8(e.what()), QMessageBox::Ok);
+    } catch (...) {
+        QMessageBox::critical(this, tr("Error"), tr("Undefined error"), QMessageBox::Ok);
+    }
+}
+
+void PowerConsumptionDialog::on_saveButton_pressed()
+{
+    QFileDialog dialog(this, QString(), QString(), QString());
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(tr("CSV Files (*.csv)"));
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString chosen = dialog.selectedFiles().constFirst();
+    const QString path = csvSavePath(chosen);
+    // The file dialog asked about the name it was given, not about the one with ".csv".
+    if (path != chosen && QFileInfo::exists(path) && !confirmReplacing(path))
+        return;
+    reportFailures([this, &path] { saveTo(path); });
+}
+
+bool PowerConsumptionDialog::confirmReplacing(const QString& path)
+{
+    return QMessageBox::question(this, tr("Enquiry"),
+                                 tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+                                 QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void PowerConsumptionDialog::saveTo(const QString& path)
+{
+    qDebug() << path;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        fail(tr("Unable to open file"));
+    std::ostringstream out;
+    exportTable(out);
+    const std::string text = out.str();
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush())
+        fail(tr("Unable to write file"));
+}
+
+void PowerConsumptionDialog::on_exportButton_pressed()
+{
+    reportFailures([this] { exportToDesktop(); });
+}
+
+// The file stays behind for the application that opens it after this returns.
+void PowerConsumptionDialog::exportToDesktop()
+{
+    // Qt names no folder when the temporary one is missing; the file must not land in the root.
+    const QString folder = QDir::tempPath();
+    if (folder.isEmpty())
+        fail(tr("Unable to open file"));
+    QTemporaryFile file(folder + QDir::separator() + QStringLiteral("VELTO_XXXXXX.csv"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        fail(tr("Unable to open file"));
+    const QString name = file.fileName();
+    qDebug() << name;
+    std::ostringstream out;
+    exportTable(out);
+    const std::string text = out.str();
+    const bool written = file.write(text.data(), qint64(text.size())) == qint64(text.size()) && file.flush();
+    file.close();
+    if (!written)
+        fail(tr("Unable to write file"));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(name)))
+        fail(tr("No application could open \"%1\"").arg(QDir::toNativeSeparators(name)));
+}
+
+void PowerConsumptionDialog::on_printButton_pressed()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (!choosePrinter(printer))
+        return;
+    printSnapshot(printer);
+}
+
+bool PowerConsumptionDialog::choosePrinter(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(tr("Print Power Consumption Table"));
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// A snapshot of the whole dialog, scaled to fill the page in one direction and centred.
+void PowerConsumptionDialog::printSnapshot(QPrinter& printer)
+{
+    QPixmap snapshot(size());
+    render(&snapshot);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    const QRect paintable = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
+    const double scale = std::min(double(paintable.width()) / snapshot.width(),
+                                  double(paintable.height()) / snapshot.height());
+    painter.translate(paper.x() + paintable.width() / 2, paper.y() + paintable.height() / 2);
+    painter.scale(scale, scale);
+    painter.translate(-(width() / 2), -(height() / 2));
+    painter.drawPixmap(0, 0, snapshot);
+    painter.end();
+}

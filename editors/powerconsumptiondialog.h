@@ -1,0 +1,65 @@
+#pragma once
+
+#include "powercsv.h"
+#include "powerconsumptioninfo.h"
+
+#include <QDateTime>
+#include <QDialog>
+
+#include <functional>
+#include <sstream>
+#include <vector>
+
+class MainWindow;
+class QCloseEvent;
+class QPrinter;
+class Settings;
+class Ui_PowerConsumptionDialog;
+
+// The power-consumption table: one row per record of the caller's set, refilled in place
+// by the main window on Download and Clear; saved or exported as CSV text and printed.
+class PowerConsumptionDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    PowerConsumptionDialog(MainWindow* mainWindow, PowerConsumptionInfoSet& records, Settings* settings);
+    ~PowerConsumptionDialog() override;
+
+protected:
+    // Stores the geometry in the settings object; the settings file is written elsewhere.
+    void closeEvent(QCloseEvent* event) override;
+    // Lets the operator choose where to print; false when cancelled.
+    virtual bool choosePrinter(QPrinter& printer);
+
+private slots:
+    void on_queryButton_pressed();
+    void on_clearButton_pressed();
+    void on_closeButton_pressed();
+    void on_exportButton_pressed();
+    void on_saveButton_pressed();
+    void on_printButton_pressed();
+
+private:
+    void convertHeaders();
+    void fillTable();
+    void fillRow(int row, const PowerTableRow& line);
+    void clearRow(int row);
+    void exportTable(std::ostringstream& out);
+    std::vector<PowerTableRow> tableRows() const;
+    QStringList columnTitles() const;
+    void setItem(int row, int column, QString text, const QColor& color);
+    void setItem(int row, int column, QDateTime time, const QColor& color);
+    void setItem(int row, int column, long long value, const QColor& color);
+
+    bool confirmReplacing(const QString& path);
+    void saveTo(const QString& path);
+    void exportToDesktop();
+    void printSnapshot(QPrinter& printer);
+    // Runs an output step; a failure is shown in a box titled "Error".
+    void reportFailures(const std::function<void()>& step);
+
+    Ui_PowerConsumptionDialog* ui;
+    Settings* settings;
+    MainWindow* mainWindow;
+    PowerConsumptionInfoSet& records;
+};

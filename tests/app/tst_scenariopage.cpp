@@ -1,0 +1,418 @@
+// The scenario page of the real main window, connected to the simulator or to the scripted
+// fake driver: the editor, the transfer to and from the NCB and the scenario files.
+#include "driverid.h"
+#include "globals.h"
+#include "mainwindow.h"
+#include "messageboxanswerer.h"
+#include "scenarioscene.h"
+#include "sceneryeditor.h"
+#include "settings.h"
+#include "testpaths.h"
+#include "windowtesting.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const int waitMs = 20000;
+
+// Group index 2 of the simulated direct NCB 1.1, "G 1.3", and index 3, "G 1.4".
+const int firstGroup = groupId(1, 1, 2);
+const int secondGroup = groupId(1, 1, 3);
+
+QString frameLine(const QJsonObject& frame)
+{
+    return QStringLiteral("out ") + QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact))
+           + QStringLiteral("\\0");
+}
+
+QString eventLine(const QString& event, const QJsonValue& data)
+{
+    return frameLine({{"id", Driver_ID.toString()}, {"info", QJsonObject{{"event", event}, {"data", data}}}});
+}
+
+// A driver with one NCB at 5.3 on channel 0.
+const QStringList oneNcbConnection = {
+    eventLine("greeter", QJsonObject{{"name", "fake"}, {"version", "2.1"}}),
+    eventLine("channels", QJsonArray{channel(0, "COM4")}),
+    eventLine("connect_indication",
+              QJsonObject{{"ch", 0}, {"ip", QJsonArray{5, 3}}, {"mac", QJsonArray{1, 2, 3, 4}}, {"rm", false}}),
+    eventLine("init_done", QJsonObject()),
+};
+
+// The fake driver's answer to the request it awaited, with the given members besides "id" and "ch".
+QString replyLine(const QString& members)
+{
+    return QStringLiteral("out {\"id\":\"$id\",\"ch\":$ch%1}\\0").arg(members);
+}
+
+QJsonObject wireRecord(int hour, int minute, int days, int grNo, int br)
+{
+    return {{"hour", hour}, {"minute", minute}, {"days", days}, {"dom", 0}, {"month", 0}, {"grNo", grNo}, {"br", br}};
+}
+
+// Runs the action on the first visible top-level widget of type T once it shows up.
+template <typename T>
+void onNext(const std::function<void(T&)>& action)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* found = qobject_cast<T*>(widget);
+            if (found != nullptr && found->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                action(*found);
+                return;
+            }
+        }
+    });
+    poll->start();
+}
+
+QFileDialog* visibleFileDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (dialog != nullptr && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Answers the next file dialog with the path, as if typed into its name field and confirmed.
+// The dialog lists its folder in the background and may drop the path meanwhile, so the path
+// is given again until the dialog holds it.
+void chooseFile(const QString& path)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, path] {
+        QFileDialog* dialog = visibleFileDialog();
+        if (dialog == nullptr)
+            return;
+        dialog->selectFile(path);
+        if (auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            nameField->setText(path);
+        if (dialog->selectedFiles() != QStringList{path})
+            return;
+        poll->stop();
+        poll->deleteLater();
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+    });
+    poll->start();
+}
+
+void doubleClickGraph(SceneryEditor& editor, const QPointF& graph)
+{
+    QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseDoubleClick);
+    event.setScenePos(ScenarioScene::MATRIX.map(graph));
+    event.setButton(Qt::LeftButton);
+    event.setButtons(Qt::LeftButton);
+    QCoreApplication::sendEvent(editor.findChild<QGraphicsView*>("graphicsView")->scene(), &event);
+}
+
+LumiEvent eventAt(int hour, int minute, int br)
+{
+    LumiEvent e;
+    e.hour = static_cast<std::uint8_t>(hour);
+    e.minute = static_cast<std::uint8_t>(minute);
+    e.br = static_cast<std::uint8_t>(br);
+    return e;
+}
+
+// "mask[hour:minute/br ...]" per scenario.
+QStringList describe(const SceneryList& list)
+{
+    QStringList parts;
+    for (const Scenario& s : list) {
+        QStringList points;
+        for (const LumiEvent& e : s.events)
+            points << QStringLiteral("%1:%2/%3").arg(e.hour).arg(e.minute).arg(e.br);
+        parts << QStringLiteral("%1[%2]").arg(s.days, 2, 16, QLatin1Char('0')).arg(points.join(' '));
+    }
+    return parts;
+}
+
+} // namespace
+
+class TestScenarioPage : public WindowTest
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void editedScenarioSurvivesUploadAndNewConnection();
+    void exportedFileGoesToAnotherGroup();
+    void exportThatCannotWriteSaysSo();
+    void refusedImportAddsNothing();
+    void downloadWithInvalidGroupNumberKeepsTheRest();
+    void refusedUploadIsShown();
+    void mergedListChangesReachGroupLists();
+
+private:
+    void connectSimulator(MessageBoxAnswerer& answerer);
+    void connectScript(const QStringList& lines, MessageBoxAnswerer& answerer);
+    void waitConnected(MessageBoxAnswerer& answerer);
+    void press(const char* button);
+    QStringList shownTitles();
+    QJsonArray uploadedRecords(const QString& address);
+};
+
+void TestScenarioPage::initTestCase()
+{
+    QVERIFY(QDir::setCurrent(TestPaths::runDir()));
+}
+
+void TestScenarioPage::init()
+{
+    openWindow();
+}
+
+void TestScenarioPage::cleanup()
+{
+    closeWindow();
+}
+
+void TestScenarioPage::waitConnected(MessageBoxAnswerer& answerer)
+{
+    window->start();
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.titles().contains(QStringLiteral("Connection established")), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+    answerer.clear();
+}
+
+void TestScenarioPage::connectSimulator(MessageBoxAnswerer& answerer)
+{
+    settings->load(Settings::settings_t::all);
+    settings->driver = TestPaths::simulator().toStdString();
+    window->setSettings(qApp, settings.get());
+    window->show();
+    waitConnected(answerer);
+}
+
+void TestScenarioPage::connectScript(const QStringList& lines, MessageBoxAnswerer& answerer)
+{
+    const QString script = home->filePath(QStringLiteral("script.txt"));
+    writeFile(script, lines.join(QLatin1Char('\n')).toUtf8());
+    qputenv("FAKEDRIVER_SCRIPT", script.toUtf8());
+    settings->load(Settings::settings_t::all);
+    settings->driver = TestPaths::fakeDriver().toStdString();
+    window->setSettings(qApp, settings.get());
+    window->show();
+    waitConnected(answerer);
+}
+
+void TestScenarioPage::press(const char* button)
+{
+    QTest::mousePress(child<QPushButton>(*window, button), Qt::LeftButton);
+    QTest::mouseRelease(child<QPushButton>(*window, button), Qt::LeftButton);
+}
+
+QStringList TestScenarioPage::shownTitles()
+{
+    const QAbstractItemModel* model = child<QListView>(*window, "scenariosList")->model();
+    QStringList titles;
+    for (int row = 0; row < model->rowCount(); ++row)
+        titles << model->index(row, 0).data().toString();
+    return titles;
+}
+
+// What the simulator keeps for the NCB at the address, as it was uploaded.
+QJsonArray TestScenarioPage::uploadedRecords(const QString& address)
+{
+    const QJsonObject state = readJson(home->filePath(QStringLiteral("data/veltoncb/veltomoc-state.json")));
+    return state.value("ncbs").toObject().value(address).toObject().value("scenery").toArray();
+}
+
+void TestScenarioPage::editedScenarioSurvivesUploadAndNewConnection()
+{
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    connectSimulator(answerer);
+    window->on_groupChange(firstGroup);
+
+    onNext<SceneryEditor>([](SceneryEditor& editor) {
+        doubleClickGraph(editor, {360, 75});
+        doubleClickGraph(editor, {900, 20});
+        QTest::mouseClick(editor.findChild<QCheckBox*>("soCb"), Qt::LeftButton);
+        QTest::mousePress(editor.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    });
+    press("addScenarioButton");
+    QCOMPARE(shownTitles(), QStringList{"G 1.3: Monday - Saturday"});
+
+    press("uploadSceneryButton");
+    QCOMPARE(answerer.count(), 0);
+    // 18:00 and 03:00 of the next morning, which is Tuesday to Sunday.
+    const QJsonArray expected{wireRecord(18, 0, 0x3F, 3, 191), wireRecord(3, 0, 0x7E, 3, 51)};
+    QTRY_COMPARE_WITH_TIMEOUT(uploadedRecords("1.1"), expected, waitMs);
+
+    // A new window and a new simulator process.
+    window->close();
+    window.reset();
+    settings = std::make_unique<Settings>();
+    window = std::make_unique<MainWindow>();
+    connectSimulator(answerer);
+    window->on_groupChange(firstGroup);
+    QCOMPARE(shownTitles(), QStringList());
+    press("downloadSceneryButton");
+    QCOMPARE(answerer.count(), 0);
+    QCOMPARE(shownTitles(), QStringList{"G 1.3: Monday - Saturday"});
+    QCOMPARE(describe(currentNCB->scenarios[2]), QStringList{"3f[6:0/191 15:0/51]"});
+    QCOMPARE(currentNCB->scenarios[2].front().grId, firstGroup);
+    for (int i = 0; i < 16; ++i)
+        QCOMPARE(currentNCB->scenarios[i].size(), std::size_t(i == 2 ? 1 : 0));
+}
+
+void TestScenarioPage::exportedFileGoesToAnotherGroup()
+{
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    connectSimulator(answerer);
+    Scenario weekend(firstGroup, 0x60, 0, 0);
+    weekend.insertLumiEvent(eventAt(5, 30, 255));
+    currentNCB->scenarios[2].insert(weekend);
+    window->on_groupChange(firstGroup);
+
+    chooseFile(home->filePath(QStringLiteral("plan")));
+    press("exportSceneryButton");
+    const QString file = home->filePath(QStringLiteral("plan.vsc"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), waitMs);
+    QCOMPARE(readJson(file), (QJsonObject{{"scenarios", QJsonArray{QJsonObject{
+                                                          {"days", 0x60},
+                                                          {"events", QJsonArray{QJsonObject{
+                                                                         {"hour", 5}, {"minute", 30}, {"brightness", 255}}}}}}}}));
+
+    window->on_groupChange(secondGroup);
+    chooseFile(file);
+    press("importSceneryButton");
+    QCOMPARE(answerer.texts(), QStringList());
+    QCOMPARE(shownTitles(), QStringList{"G 1.4: Weekend"});
+    QCOMPARE(describe(currentNCB->scenarios[3]), QStringList{"60[5:30/255]"});
+    QCOMPARE(currentNCB->scenarios[3].front().grId, secondGroup);
+    QVERIFY(currentNCB->scenarios[3].front().uuid != weekend.uuid);
+
+    press("uploadSceneryButton");
+    const QJsonArray expected{wireRecord(17, 30, 0x60, 3, 255), wireRecord(17, 30, 0x60, 4, 255)};
+    QTRY_COMPARE_WITH_TIMEOUT(uploadedRecords("1.1"), expected, waitMs);
+}
+
+void TestScenarioPage::exportThatCannotWriteSaysSo()
+{
+    MessageBoxAnswerer answerer;
+    connectSimulator(answerer);
+    window->on_groupChange(firstGroup);
+    // A folder stands where the file would go.
+    const QString path = home->filePath(QStringLiteral("plan"));
+    QVERIFY(QDir().mkpath(path + QStringLiteral(".vsc")));
+    chooseFile(path);
+    press("exportSceneryButton");
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
+    QCOMPARE(answerer.titles(), QStringList{"Error"});
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to write file \"%1.vsc\"").arg(path)});
+}
+
+void TestScenarioPage::refusedImportAddsNothing()
+{
+    MessageBoxAnswerer answerer;
+    connectSimulator(answerer);
+    window->on_groupChange(firstGroup);
+    const QString file = home->filePath(QStringLiteral("bad.vsc"));
+    writeFile(file, R"({"scenarios": [{"days": 1, "events": [{"hour": 1, "minute": 0, "brightness": 9}]},
+                                      {"days": 2, "events": [{"hour": 3, "minute": 75, "brightness": 9}]}]})");
+    chooseFile(file);
+    press("importSceneryButton");
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
+    QCOMPARE(answerer.titles(), QStringList{"Error"});
+    QCOMPARE(answerer.texts(), QStringList{"Scenario 2, switch point 1: \"minute\" is 75, but must lie in 0..59"});
+    QVERIFY(currentNCB->scenarios[2].empty());
+    QCOMPARE(shownTitles(), QStringList());
+}
+
+void TestScenarioPage::downloadWithInvalidGroupNumberKeepsTheRest()
+{
+    const QJsonArray records{wireRecord(18, 0, 0x7F, 2, 100), wireRecord(18, 0, 0x7F, 17, 1),
+                             wireRecord(19, 0, 0x1F, 16, 200)};
+    const QString result = QStringLiteral(",\"result\":") + QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact));
+    MessageBoxAnswerer answerer;
+    connectScript(oneNcbConnection + QStringList{"await SceneryDownload", replyLine(result)}, answerer);
+    // Something there before: a successful download replaces it.
+    currentNCB->scenarios[0].insert(Scenario(groupId(5, 3, 0)));
+
+    press("downloadSceneryButton");
+    QCOMPARE(answerer.texts(), QStringList{"Invalid group number 17"});
+    QCOMPARE(answerer.titles(), QStringList{"Error"});
+    QVERIFY(currentNCB->scenarios[0].empty());
+    QCOMPARE(describe(currentNCB->scenarios[1]), QStringList{"7f[6:0/100]"});
+    QCOMPARE(describe(currentNCB->scenarios[15]), QStringList{"1f[7:0/200]"});
+    QCOMPARE(shownTitles(), (QStringList{"G 3.2: Always", "G 3.16: Work days"}));
+}
+
+void TestScenarioPage::refusedUploadIsShown()
+{
+    MessageBoxAnswerer answerer;
+    connectScript(oneNcbConnection + QStringList{"await SceneryUpload", replyLine(QString())}, answerer);
+    press("uploadSceneryButton");
+    QCOMPARE(answerer.titles(), QStringList{"Error"});
+    QCOMPARE(answerer.texts(), QStringList{"Upload failed"});
+}
+
+void TestScenarioPage::mergedListChangesReachGroupLists()
+{
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    connectScript(oneNcbConnection, answerer);
+    currentNCB->scenarios[0].insert(Scenario(groupId(5, 3, 0)));
+    currentNCB->scenarios[1].insert(Scenario(groupId(5, 3, 1)));
+    window->on_groupChange(-1);
+    QCOMPARE(shownTitles(), (QStringList{"G 3.1: Always", "G 3.2: Always"}));
+
+    // Editing the second row without a current group changes its group's own list.
+    auto* list = child<QListView>(*window, "scenariosList");
+    onNext<SceneryEditor>([](SceneryEditor& editor) {
+        QTest::mouseClick(editor.findChild<QCheckBox*>("moCb"), Qt::LeftButton);
+        QTest::mousePress(editor.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    });
+    QMetaObject::invokeMethod(list, "doubleClicked", Q_ARG(QModelIndex, list->model()->index(1, 0)));
+    QCOMPARE(int(currentNCB->scenarios[1].front().days), 0x7E);
+    window->updateTabs();
+    QCOMPARE(shownTitles(), (QStringList{"G 3.1: Always", "G 3.2: Tuesday - Sunday"}));
+
+    // Cancelling an edit leaves the scenario as it was.
+    onNext<SceneryEditor>([](SceneryEditor& editor) {
+        QTest::mouseClick(editor.findChild<QCheckBox*>("moCb"), Qt::LeftButton);
+        QTest::mousePress(editor.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    });
+    QMetaObject::invokeMethod(list, "doubleClicked", Q_ARG(QModelIndex, list->model()->index(1, 0)));
+    QCOMPARE(int(currentNCB->scenarios[1].front().days), 0x7E);
+
+    // Removing the first row asks with its title and empties its group's list.
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QMetaObject::invokeMethod(list, "pressed", Q_ARG(QModelIndex, list->model()->index(0, 0)));
+    press("removeScenarioButton");
+    QCOMPARE(answerer.texts(), QStringList{"G 3.1: Always delete?"});
+    QVERIFY(currentNCB->scenarios[0].empty());
+    window->updateTabs();
+    QCOMPARE(shownTitles(), QStringList{"G 3.2: Tuesday - Sunday"});
+
+    answerer.clear();
+    press("deleteSceneryButton");
+    QCOMPARE(answerer.texts(), QStringList{"Delete complete scenario for this NCB?"});
+    QVERIFY(currentNCB->scenarios[1].empty());
+    QCOMPARE(shownTitles(), QStringList());
+}
+
+QTEST_MAIN(TestScenarioPage)
+#include "tst_scenariopage.moc"

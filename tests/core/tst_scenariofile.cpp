@@ -1,0 +1,174 @@
+#include "scenariofile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <stdexcept>
+
+namespace {
+
+LumiEvent eventAt(int hour, int minute, int br)
+{
+    LumiEvent e;
+    e.hour = static_cast<std::uint8_t>(hour);
+    e.minute = static_cast<std::uint8_t>(minute);
+    e.br = static_cast<std::uint8_t>(br);
+    return e;
+}
+
+// "mask:month/day[hour:minute/br ...]" per scenario.
+QStringList describe(const std::vector<Scenario>& scenarios)
+{
+    QStringList parts;
+    for (const Scenario& s : scenarios) {
+        QStringList points;
+        for (const LumiEvent& e : s.events)
+            points << QStringLiteral("%1:%2/%3").arg(e.hour).arg(e.minute).arg(e.br);
+        parts << QStringLiteral("%1:%2/%3[%4]").arg(s.days, 2, 16, QLatin1Char('0')).arg(s.month).arg(s.dom).arg(points.join(' '));
+    }
+    return parts;
+}
+
+QByteArray fileWith(const QJsonArray& scenarios)
+{
+    return QJsonDocument(QJsonObject{{"scenarios", scenarios}}).toJson();
+}
+
+QJsonObject point(const QJsonValue& hour, const QJsonValue& minute, const QJsonValue& brightness)
+{
+    return {{"hour", hour}, {"minute", minute}, {"brightness", brightness}};
+}
+
+} // namespace
+
+class TestScenarioFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void writesMembersByKind();
+    void roundTripIntoAnotherGroup();
+    void read_data();
+    void read();
+    void refused_data();
+    void refused();
+    void withExtension_data();
+    void withExtension();
+};
+
+void TestScenarioFile::writesMembersByKind()
+{
+    SceneryList list;
+    Scenario workDays(7, 0x1F, 0, 0);
+    workDays.insertLumiEvent(eventAt(6, 30, 255));
+    list.insert(workDays);
+    list.insert(Scenario(7, 0, 12, 24));
+
+    const QJsonDocument written = QJsonDocument::fromJson(ScenarioFile::write(list));
+    const QJsonArray expected{
+        QJsonObject{{"days", 31}, {"events", QJsonArray{point(6, 30, 255)}}},
+        QJsonObject{{"month", 12}, {"dom", 24}, {"events", QJsonArray{}}},
+    };
+    QCOMPARE(written.object(), (QJsonObject{{"scenarios", expected}}));
+    QVERIFY(ScenarioFile::write(list).contains("\n    "));
+    QCOMPARE(QJsonDocument::fromJson(ScenarioFile::write(SceneryList())).object(),
+             (QJsonObject{{"scenarios", QJsonArray{}}}));
+}
+
+void TestScenarioFile::roundTripIntoAnotherGroup()
+{
+    SceneryList list;
+    Scenario weekend(7, 0x60, 0, 0);
+    weekend.insertLumiEvent(eventAt(0, 0, 1));
+    weekend.insertLumiEvent(eventAt(23, 55, 254));
+    list.insert(weekend);
+    Scenario date(7, 0, 1, 31);
+    date.insertLumiEvent(eventAt(12, 5, 0));
+    list.insert(date);
+
+    const std::vector<Scenario> read = ScenarioFile::read(ScenarioFile::write(list), 9);
+    QCOMPARE(describe(read), describe(std::vector<Scenario>(list.begin(), list.end())));
+    for (const Scenario& s : read) {
+        QCOMPARE(s.grId, 9);
+        QVERIFY(s.uuid != weekend.uuid && s.uuid != date.uuid && !s.uuid.isNull());
+    }
+}
+
+void TestScenarioFile::read_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("no days and no date") << fileWith({QJsonObject{{"events", QJsonArray{}}}}) << QStringList{"00:0/0[]"};
+    QTest::newRow("days kept in their low byte") << fileWith({QJsonObject{{"days", 300}}}) << QStringList{"2c:0/0[]"};
+    QTest::newRow("points put in time order")
+        << fileWith({QJsonObject{{"days", 127}, {"events", QJsonArray{point(13, 0, 0), point(2, 0, 200)}}}})
+        << QStringList{"7f:0/0[2:0/200 13:0/0]"};
+    QTest::newRow("non-numeric and missing values count as 0")
+        << fileWith({QJsonObject{{"days", "x"}, {"events", QJsonArray{point("7", QJsonValue(), 3)}}}})
+        << QStringList{"00:0/0[0:0/3]"};
+    QTest::newRow("other members ignored") << fileWith({QJsonObject{{"days", 1}, {"grId", 5}, {"uuid", "x"}}})
+                                           << QStringList{"01:0/0[]"};
+    QTest::newRow("no scenarios") << QByteArray("{}") << QStringList{};
+    QTest::newRow("scenarios not an array") << QByteArray(R"({"scenarios": 3})") << QStringList{};
+}
+
+void TestScenarioFile::read()
+{
+    QFETCH(QByteArray, text);
+    QTEST(describe(ScenarioFile::read(text, 9)), "expected");
+}
+
+void TestScenarioFile::refused_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("message");
+
+    const QJsonObject valid{{"days", 1}, {"events", QJsonArray{point(0, 0, 0)}}};
+    QTest::newRow("empty text") << QByteArray() << "illegal value";
+    QTest::newRow("no JSON") << QByteArray("{\"scenarios\": [") << "unterminated array";
+    QTest::newRow("hour 24")
+        << fileWith({valid, QJsonObject{{"events", QJsonArray{point(1, 0, 0), point(24, 0, 0)}}}})
+        << "Scenario 2, switch point 2: \"hour\" is 24, but must lie in 0..23";
+    QTest::newRow("minute 60") << fileWith({QJsonObject{{"events", QJsonArray{point(1, 60, 0)}}}})
+                               << "Scenario 1, switch point 1: \"minute\" is 60, but must lie in 0..59";
+    QTest::newRow("brightness 256") << fileWith({QJsonObject{{"events", QJsonArray{point(1, 0, 256)}}}})
+                                    << "Scenario 1, switch point 1: \"brightness\" is 256, but must lie in 0..255";
+    QTest::newRow("negative hour") << fileWith({QJsonObject{{"events", QJsonArray{point(-1, 0, 0)}}}})
+                                   << "Scenario 1, switch point 1: \"hour\" is -1, but must lie in 0..23";
+}
+
+void TestScenarioFile::refused()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
+    try {
+        ScenarioFile::read(text, 9);
+        QFAIL("not refused");
+    } catch (const std::runtime_error& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), message);
+    }
+}
+
+void TestScenarioFile::withExtension_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no extension") << "plan" << "plan.vsc";
+    QTest::newRow("already .vsc") << "plan.vsc" << "plan.vsc";
+    QTest::newRow("upper case is another extension") << "plan.VSC" << "plan.VSC.vsc";
+    QTest::newRow("other extension") << "plan.txt" << "plan.txt.vsc";
+    QTest::newRow("trailing dot") << "plan." << "plan..vsc";
+    QTest::newRow("dot only in a folder name") << "C:/my.dir/plan" << "C:/my.dir/plan.vsc";
+    QTest::newRow("folder named like the extension") << "/tmp/x.vsc/plan" << "/tmp/x.vsc/plan.vsc";
+}
+
+void TestScenarioFile::withExtension()
+{
+    QFETCH(QString, path);
+    QTEST(ScenarioFile::withExtension(path), "expected");
+}
+
+QTEST_MAIN(TestScenarioFile)
+#include "tst_scenariofile.moc"

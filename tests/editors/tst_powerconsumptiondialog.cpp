@@ -1,0 +1,425 @@
+#include "../core/registryfixture.h"
+#include "globals.h"
+#include "mainwindow.h"
+#include "messageboxanswerer.h"
+#include "powerconsumptiondialog.h"
+#include "settings.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QDateTime march1st(QDate(2024, 3, 1), QTime(10, 15));
+
+PowerConsumptionInfo recordOf(int grId, quint64 watt, quint64 brightness, quint64 totalFull = 0,
+                              quint64 totalDimmed = 0)
+{
+    PowerConsumptionInfo record;
+    record.grId = grId;
+    record.watt = watt;
+    record.brightness = brightness;
+    record.totalFull = totalFull;
+    record.totalDimmed = totalDimmed;
+    return record;
+}
+
+// A dialog that prints into a PDF file instead of asking for a printer.
+class PdfPrintingDialog : public PowerConsumptionDialog
+{
+public:
+    using PowerConsumptionDialog::PowerConsumptionDialog;
+    QString pdfPath;
+
+protected:
+    bool choosePrinter(QPrinter& printer) override
+    {
+        if (pdfPath.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath);
+        return true;
+    }
+};
+
+// Stands in for the desktop: records every URL it is asked to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+// Answers every file dialog while it lives: types the name in the folder as an operator would,
+// or cancels when the name is empty.
+class FileDialogAnswerer
+{
+public:
+    FileDialogAnswerer(const QString& folder, const QString& name)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [folder, name] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            if (name.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->setDirectory(folder);
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        timer.start(20);
+    }
+
+private:
+    QTimer timer;
+};
+
+void press(PowerConsumptionDialog& dialog, const char* name)
+{
+    auto* button = dialog.findChild<QPushButton*>(QLatin1String(name));
+    QVERIFY(button != nullptr);
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QByteArray headerStart = "Group;\"Power no dimming   [WATT]\";";
+
+}
+
+Q_DECLARE_METATYPE(PowerConsumptionInfo)
+
+namespace {
+
+}
+
+class TestPowerConsumptionDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void emptySetShowsHeadersOnly();
+    void cells_data();
+    void cells();
+    void rowsAreLabelledAndUseTheirOwnPeriodStart();
+    void downloadWithoutLinkEmptiesTheTable();
+    void save_data();
+    void save();
+    void saveCancelledWritesNothing();
+    void exportHandsFileToDesktop();
+    void exportFailuresAreShown_data();
+    void exportFailuresAreShown();
+    void printsOneLandscapePage();
+    void geometryIsKeptAfterClose();
+
+private:
+    QTableWidget* table(PowerConsumptionDialog& dialog) { return dialog.findChild<QTableWidget*>("tableWidget"); }
+    QString cell(PowerConsumptionDialog& dialog, int row, int column)
+    {
+        QTableWidgetItem* item = table(dialog)->item(row, column);
+        return item ? item->text() : QStringLiteral("<none>");
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Settings> settings;
+    PowerConsumptionInfoSet records;
+};
+
+void TestPowerConsumptionDialog::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    window = std::make_unique<MainWindow>();
+    settings = std::make_unique<Settings>();
+    RegistryFixture::fill({{0, 5, 3, true}, {1, 1, 200, true}});
+    ncbs.units[0].since = march1st;
+    currentNCB = &ncbs.units[0];
+    records.clear();
+}
+
+void TestPowerConsumptionDialog::cleanup()
+{
+    QDesktopServices::unsetUrlHandler("file");
+    window.reset();
+    RegistryFixture::empty();
+    settings.reset();
+    dir.reset();
+}
+
+void TestPowerConsumptionDialog::emptySetShowsHeadersOnly()
+{
+    PowerConsumptionDialog dialog(window.get(), records, settings.get());
+    QCOMPARE(table(dialog)->rowCount(), 0);
+    QCOMPARE(table(dialog)->columnCount(), 10);
+    QCOMPARE(table(dialog)->horizontalHeaderItem(0)->text(), QStringLiteral("Power\nno dimming\n\n\n[WATT]"));
+    QCOMPARE(table(dialog)->horizontalHeaderItem(6)->text(), QStringLiteral("Consumption\nsince"));
+    QCOMPARE(table(dialog)->horizontalHeaderItem(3)->foreground().color(), QColor("#0000aa"));
+    QCOMPARE(table(dialog)->horizontalHeaderItem(9)->foreground().color(), QColor("#00aa00"));
+    QCOMPARE(dialog.size(), QSize(914, 591));
+}
+
+void TestPowerConsumptionDialog::cells_data()
+{
+    QTest::addColumn<PowerConsumptionInfo>("record");
+    QTest::addColumn<QStringList>("texts");
+
+    const int id = RegistryFixture::idOf(5, 3, 2);
+    const QString none = QStringLiteral("<none>");
+    QTest::newRow("no lamp power") << recordOf(id, 0, 255, 240000)
+                                   << QStringList{none, none, "  100  ", none, none, none, none, none, none, none};
+    QTest::newRow("half brightness")
+        << recordOf(id, 100, 128, 1199999, 0)
+        << QStringList{"  100  ", "  50  ", "  50  ", "  999  ", "  0  ", "  999  ", "  01.03.2024 10:15  ",
+                       "  0  ", "  0  ", "  0  "};
+    QTest::newRow("truncated savings")
+        << recordOf(id, 1, 1, 240000, 119999)
+        << QStringList{"  1  ", "  0  ", "  0  ", "  2  ", "  0  ", "  2  ", "  01.03.2024 10:15  ", "  0  ",
+                       "  0  ", "  0  "};
+    QTest::newRow("dimmed ahead shows a negative saving")
+        << recordOf(id, 100, 0, 120000, 240000)
+        << QStringList{"  100  ", "  0  ", "  0  ", "  100  ", "  200  ", "  -100  ", "  01.03.2024 10:15  ",
+                       "  0  ", "  0  ", "  0  "};
+}
+
+void TestPowerConsumptionDialog::cells()
+{
+    QFETCH(PowerConsumptionInfo, record);
+    QFETCH(QStringList, texts);
+    records[record.grId] = record;
+    PowerConsumptionDialog dialog(window.get(), records, settings.get());
+    QStringList seen;
+    for (int column = 0; column < 10; ++column)
+        seen << cell(dialog, 0, column);
+    QCOMPARE(seen, texts);
+    QCOMPARE(table(dialog)->item(0, 2)->textAlignment(), int(Qt::AlignRight));
+}
+
+void TestPowerConsumptionDialog::rowsAreLabelledAndUseTheirOwnPeriodStart()
+{
+    const int ofFirst = RegistryFixture::idOf(5, 3, 2);
+    const int ofSecond = RegistryFixture::idOf(1, 200, 0);
+    records[ofFirst] = recordOf(ofFirst, 100, 255);
+    records[ofSecond] = recordOf(ofSecond, 100, 255);
+    PowerConsumptionDialog dialog(window.get(), records, settings.get());
+    QCOMPARE(table(dialog)->rowCount(), 2);
+    QCOMPARE(table(dialog)->verticalHeaderItem(0)->text(), QStringLiteral("G 200.1"));
+    QCOMPARE(table(dialog)->verticalHeaderItem(1)->text(), QStringLiteral("G 3.3"));
+    // The current unit is 5.3; the row of 1.200 shows that unit's own, never cleared period.
+    QCOMPARE(cell(dialog, 0, 6), QStringLiteral(" ever "));
+    QCOMPARE(cell(dialog, 1, 6), QStringLiteral("  01.03.2024 10:15  "));
+
+    const QString path = dir->filePath("table.csv");
+    MessageBoxAnswerer answerer;
+    FileDialogAnswerer fileDialog(dir->path(), "table.csv");
+    press(dialog, "saveButton");
+    const QList<QByteArray> lines = readAll(path).split('\n');
+    QCOMPARE(lines.value(1), QByteArray("G 200.1;100;100;100;0;0;0;;0;0;0"));
+    QCOMPARE(lines.value(2), QByteArray("G 3.3;100;100;100;0;0;0;01.03.2024 10:15;0;0;0"));
+    QCOMPARE(answerer.count(), 0);
+}
+
+void TestPowerConsumptionDialog::downloadWithoutLinkEmptiesTheTable()
+{
+    const int id = RegistryFixture::idOf(5, 3, 2);
+    records[id] = recordOf(id, 100, 255);
+    PowerConsumptionDialog dialog(window.get(), records, settings.get());
+    dialog.show();
+    QCOMPARE(table(dialog)->rowCount(), 1);
+    press(dialog, "queryButton");
+    QVERIFY(records.empty());
+    QCOMPARE(table(dialog)->rowCount(), 0);
+}
+
+void TestPowerConsumptionDialog::save_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QStringList>("boxes");
+
+    const QStringList none;
+    const QString replace = QStringLiteral("report.csv already exists.\nDo you want to replace it?");
+    QTest::newRow("new name") << "report" << "" << int(QMessageBox::Yes) << "report.csv" << none;
+    QTest::newRow("csv kept") << "report.csv" << "" << int(QMessageBox::Yes) << "report.csv" << none;
+    QTest::newRow("upper-case extension") << "report.CSV" << "" << int(QMessageBox::Yes) << "report.CSV.csv" << none;
+    QTest::newRow("appended name exists, replace")
+        << "report" << "report.csv" << int(QMessageBox::Yes) << "report.csv" << QStringList{replace};
+    QTest::newRow("appended name exists, keep")
+        << "report" << "report.csv" << int(QMessageBox::No) << "" << QStringList{replace};
+    QTest::newRow("missing folder") << "missing/report" << "" << int(QMessageBox::Ok) << ""
+                                    << QStringList{"Unable to open file"};
+}
+
+void TestPowerConsumptionDialog::save()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, existing);
+    QFETCH(int, answer);
+    QFETCH(QString, written);
+    QFETCH(QStringList, boxes);
+
+    const QByteArray old = "old contents\n";
+    if (!existing.isEmpty()) {
+        QFile file(dir->filePath(existing));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    const int id = RegistryFixture::idOf(5, 3, 3);
+    records[id] = recordOf(id, 0, 128);
+    PowerConsumptionDialog dialog(window.get(), records, settings.get());
+    MessageBoxAnswerer answerer{QMessageBox::StandardButton(answer)};
+    FileDialogAnswerer fileDialog(dir->path(), chosen);
+    press(dialog, "saveButton");
+
+    QCOMPARE(answerer.texts(), boxes);
+    if (!written.isEmpty()) {
+        const QByteArray text = readAll(dir->filePath(written));
+        QVERIFY2(text.startsWith(headerStart), text.constData());
+        QVERIFY(text.endsWith("\"Saving this periode   [kWh]\"\nG 3.4;;;50;;;;;;;\n"));
+    }
+    if (!existing.isEmpty() && written.isEmpty())
+        QCOMPARE(readAll(dir->filePath(existing)), old);
+    const QStringList files = QDir(dir->path()).entryList(QDir::Files);
+    QCOMPARE(files.size(), written.isEmpty() ? (existing.isEmpty() ? 0 : 1) : 1);
+}
+
+void TestPowerConsumptionDialog::saveCancelledWritesNothing()
+{
+    PowerConsumptionDialog dialog(window.get(), records, settings.get());
+    MessageBoxAnswerer answerer;
+    FileDialogAnswerer fileDialog(dir->path(), QString());
+    press(dialog, "saveButton");
+    QCOMPARE(answerer.count(), 0);
+    QVERIFY(QDir(dir->path()).entryList(QDir::Files).isEmpty());
+}
+
+void TestPowerConsumptionDialog::exportHandsFileToDesktop()
+{
+    const QString tmp = dir->filePath("tmp");
+    QVERIFY(QDir().mkpath(tmp));
+    qputenv("TMPDIR", tmp.toUtf8());
+    UrlCatcher desktop;
+    QDesktopServices::setUrlHandler("file", &desktop, "open");
+    PowerConsumptionDialog dialog(window.get(), records, settings.get());
+    MessageBoxAnswerer answerer;
+
+    press(dialog, "exportButton");
+    press(dialog, "exportButton");
+    QCOMPARE(answerer.count(), 0);
+    QCOMPARE(desktop.urls.size(), 2);
+    QVERIFY(desktop.urls[0] != desktop.urls[1]);
+    for (const QUrl& url : desktop.urls) {
+        QVERIFY(url.isLocalFile());
+        const QFileInfo file(url.toLocalFile());
+        QCOMPARE(file.absolutePath(), QDir(tmp).absolutePath());
+        QVERIFY2(QRegularExpression("^VELTO_[^/]{6}\\.csv$").match(file.fileName()).hasMatch(),
+                 qPrintable(file.fileName()));
+        QVERIFY(file.exists());
+        QVERIFY(readAll(file.filePath()).startsWith(headerStart));
+    }
+    qunsetenv("TMPDIR");
+}
+
+void TestPowerConsumptionDialog::exportFailuresAreShown_data()
+{
+    QTest::addColumn<bool>("tmpExists");
+    QTest::addColumn<bool>("handled");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no temporary folder") << false << true << "Unable to open file";
+    QTest::newRow("desktop refuses") << true << false << "No application could open \"%1\"";
+}
+
+void TestPowerConsumptionDialog::exportFailuresAreShown()
+{
+    QFETCH(bool, tmpExists);
+    QFETCH(bool, handled);
+    QFETCH(QString, text);
+
+    const QString tmp = dir->filePath("tmp");
+    if (tmpExists)
+        QVERIFY(QDir().mkpath(tmp));
+    qputenv("TMPDIR", tmp.toUtf8());
+    UrlCatcher desktop;
+    // A handler that is no slot makes the desktop hand-over fail.
+    QDesktopServices::setUrlHandler("file", &desktop, handled ? "open" : "missing");
+    if (!handled)
+        QTest::ignoreMessage(QtWarningMsg, "QMetaObject::invokeMethod: No such method UrlCatcher::missing(QUrl)");
+    PowerConsumptionDialog dialog(window.get(), records, settings.get());
+    MessageBoxAnswerer answerer;
+    press(dialog, "exportButton");
+    qunsetenv("TMPDIR");
+
+    QCOMPARE(answerer.titles(), QStringList{"Error"});
+    const QStringList kept = QDir(tmp).entryList(QDir::Files);
+    // The refused file is kept and named.
+    if (text.contains("%1"))
+        text = text.arg(QDir(tmp).filePath(kept.value(0)));
+    QCOMPARE(answerer.texts(), QStringList{text});
+    QVERIFY(desktop.urls.isEmpty());
+}
+
+void TestPowerConsumptionDialog::printsOneLandscapePage()
+{
+    const int id = RegistryFixture::idOf(5, 3, 2);
+    records[id] = recordOf(id, 100, 255);
+    PdfPrintingDialog dialog(window.get(), records, settings.get());
+    dialog.resize(700, 900);
+    dialog.show();
+
+    press(dialog, "printButton");
+    QVERIFY(QDir(dir->path()).entryList(QDir::Files).isEmpty());
+
+    dialog.pdfPath = dir->filePath("table.pdf");
+    press(dialog, "printButton");
+    QProcess pdfinfo;
+    pdfinfo.start("pdfinfo", {dialog.pdfPath});
+    QVERIFY2(pdfinfo.waitForFinished(30000), "pdfinfo (poppler-utils) is needed");
+    const QString info = QString::fromLocal8Bit(pdfinfo.readAllStandardOutput());
+    QVERIFY2(QRegularExpression("^Pages:\\s+1$", QRegularExpression::MultilineOption).match(info).hasMatch(),
+             qPrintable(info));
+    const QRegularExpressionMatch size =
+        QRegularExpression("^Page size:\\s+([0-9.]+) x ([0-9.]+) pts", QRegularExpression::MultilineOption).match(info);
+    QVERIFY2(size.hasMatch(), qPrintable(info));
+    QVERIFY2(size.captured(1).toDouble() > size.captured(2).toDouble(), qPrintable(info));
+}
+
+void TestPowerConsumptionDialog::geometryIsKeptAfterClose()
+{
+    {
+        PowerConsumptionDialog dialog(window.get(), records, settings.get());
+        dialog.show();
+        dialog.resize(640, 480);
+        QVERIFY(settings->pctGeometry.empty());
+        press(dialog, "closeButton");
+        QVERIFY(!dialog.isVisible());
+    }
+    QVERIFY(!settings->pctGeometry.empty());
+    PowerConsumptionDialog again(window.get(), records, settings.get());
+    QCOMPARE(again.size(), QSize(640, 480));
+}
+
+QTEST_MAIN(TestPowerConsumptionDialog)
+#include "tst_powerconsumptiondialog.moc"

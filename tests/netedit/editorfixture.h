@@ -1,0 +1,154 @@
+// The network editor's window over a data folder of its own, with serial ports of our choosing.
+#pragma once
+
+#include "mainwindow.h"
+#include "networkdeviceitem.h"
+#include "serial.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// Serial ports as the enumeration gives them: name and description.
+using PortList = std::vector<std::pair<std::string, std::string>>;
+
+inline MainWindow::PortLister portsOf(const PortList& list)
+{
+    return [list](std::vector<RS232::Serial>& ports) {
+        ports.clear();
+        for (const auto& port : list)
+            ports.emplace_back(port.first, port.second);
+    };
+}
+
+const PortList noPorts;
+Q_DECLARE_METATYPE(PortList)
+
+const PortList oneAdapter{{"COM5", "Silicon Labs CP210x USB to UART Bridge"}};
+
+template <typename T = QObject>
+T* part(QWidget& window, const char* name)
+{
+    T* found = window.findChild<T*>(QLatin1String(name));
+    if (found == nullptr)
+        qFatal("no %s", name);
+    return found;
+}
+
+inline QTreeWidget* treeOf(QWidget& window)
+{
+    return part<QTreeWidget>(window, "treeWidget");
+}
+
+inline QAction* actionOf(QWidget& window, const char* name)
+{
+    return part<QAction>(window, name);
+}
+
+inline void press(QWidget& window, const char* button)
+{
+    QTest::mouseClick(part<QPushButton>(window, button), Qt::LeftButton);
+}
+
+// Runs act on the next dialog of type T that shows up, once, from the event loop of whoever
+// runs it; a dialog still open afterwards is cancelled so that the test goes on.
+template <typename T>
+void onNextDialog(std::function<void(T*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<T*>(widget);
+            if (dialog == nullptr || !dialog->isVisible())
+                continue;
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+            return;
+        }
+    });
+    timer->start();
+}
+
+inline NetworkPortItem* portNamed(QWidget& window, const QString& name)
+{
+    const QList<QTreeWidgetItem*> found = treeOf(window)->findItems(name, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : dynamic_cast<NetworkPortItem*>(found.first());
+}
+
+// "COM3/4" is device 4 of COM3, "COM3" the port, "" no selection.
+inline QTreeWidgetItem* itemAt(QWidget& window, const QString& where)
+{
+    if (where.isEmpty())
+        return nullptr;
+    const QStringList parts = where.split(QLatin1Char('/'));
+    NetworkPortItem* port = portNamed(window, parts.at(0));
+    if (port == nullptr || parts.size() == 1)
+        return port;
+    return port->find_device(parts.at(1).toInt());
+}
+
+inline void select(QWidget& window, const QString& where)
+{
+    QTreeWidget* tree = treeOf(window);
+    tree->clearSelection();
+    if (QTreeWidgetItem* item = itemAt(window, where))
+        tree->setCurrentItem(item);
+}
+
+class EditorFixture
+{
+public:
+    EditorFixture()
+        : home(std::make_unique<QTemporaryDir>())
+    {
+        qputenv("XDG_DATA_HOME", home->filePath(QStringLiteral("data")).toUtf8());
+    }
+
+    QString networkFile() const { return home->filePath(QStringLiteral("data/veltoncb/config.net")); }
+
+    QString path(const QString& name) const { return home->filePath(name); }
+
+    void writeNetwork(const QByteArray& bytes) const { writeTo(networkFile(), bytes); }
+
+    static void writeTo(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+    }
+
+    static QByteArray readFrom(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QByteArray network() const { return readFrom(networkFile()); }
+
+    // A window as the program builds it, before its start-up read.
+    MainWindow& open(const PortList& ports = noPorts)
+    {
+        window = std::make_unique<MainWindow>(nullptr, portsOf(ports));
+        return *window;
+    }
+
+    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<MainWindow> window;
+};

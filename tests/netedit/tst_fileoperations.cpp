@@ -1,0 +1,376 @@
+// The network file as a whole: start-up, write-back on OK, Apply and close, the default
+// network, creating, deleting, importing and exporting.
+#include "editorfixture.h"
+#include "messageboxanswerer.h"
+#include "treefixture.h"
+
+#include <QFileDialog>
+#include <QtTest>
+
+namespace {
+
+const QByteArray radioNetwork = R"({"net": [{"name": "COM3", "type": "lrr", "master_id": 7, "ncbs": [{"submaster_id": 4}]}]})";
+
+const QByteArray com5Unused = R"({
+    "net": [
+        {
+            "delay": 5000,
+            "master_id": 0,
+            "name": "COM5",
+            "ncbs": [
+            ],
+            "retries": 5,
+            "type": "ignored"
+        }
+    ]
+}
+)";
+
+const QByteArray autoDirect = R"({
+    "net": [
+        {
+            "name": "auto",
+            "type": "direct"
+        }
+    ]
+}
+)";
+
+void chooseFile(const QString& path)
+{
+    onNextDialog<QFileDialog>([path](QFileDialog* dialog) {
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+void cancelFileDialog()
+{
+    onNextDialog<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+}
+
+// Any change through the window's own operations.
+void change(MainWindow& window)
+{
+    window.addNetworkPort(QStringLiteral("COM8"), NetworkPortItem::DIRECT, 0);
+}
+
+} // namespace
+
+class TestFileOperations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startWithoutFile_data();
+    void startWithoutFile();
+    void startWithFileMergesPresentPorts();
+    void startWithBadFileFails();
+    void createNetworkAfterDeclining();
+    void deleteNetwork_data();
+    void deleteNetwork();
+    void writeBack_data();
+    void writeBack();
+    void failedWriteKeepsWindowAndChanges_data();
+    void failedWriteKeepsWindowAndChanges();
+    void cancelAsksWhatToDoWithChanges_data();
+    void cancelAsksWhatToDoWithChanges();
+    void exportWritesChosenFile();
+    void importReplacesTree();
+    void failedImportKeepsTree();
+    void cancelledFileDialogsChangeNothing();
+
+private:
+    MainWindow& openWithFile(const QByteArray& network = radioNetwork, const PortList& ports = noPorts);
+    // Makes the network file unwritable: a folder takes its place.
+    void blockNetworkFile();
+
+    std::unique_ptr<EditorFixture> fixture;
+};
+
+void TestFileOperations::init()
+{
+    fixture = std::make_unique<EditorFixture>();
+}
+
+void TestFileOperations::cleanup()
+{
+    fixture.reset();
+}
+
+MainWindow& TestFileOperations::openWithFile(const QByteArray& network, const PortList& ports)
+{
+    fixture->writeNetwork(network);
+    MainWindow& window = fixture->open(ports);
+    if (!window.load())
+        qFatal("network not loaded");
+    window.show();
+    return window;
+}
+
+void TestFileOperations::blockNetworkFile()
+{
+    QFile::remove(fixture->networkFile());
+    QVERIFY(QDir().mkpath(fixture->networkFile() + QStringLiteral("/in the way")));
+}
+
+void TestFileOperations::startWithoutFile_data()
+{
+    QTest::addColumn<PortList>("ports");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("tree");
+
+    QTest::newRow("adapter, yes") << oneAdapter << true << com5Unused
+                                  << QStringList{"COM5 present=1 type=0 master=0 retries=5 delay=5000 | COM5 | Not used"};
+    QTest::newRow("no adapter, yes") << PortList{{"ttyS0", "serial8250"}} << true << autoDirect
+                                     << QStringList{"auto present=0 type=1 master=0 retries=5 delay=5000 | auto | Direct NCB"};
+    QTest::newRow("no") << oneAdapter << false << QByteArray() << QStringList();
+}
+
+void TestFileOperations::startWithoutFile()
+{
+    QFETCH(PortList, ports);
+    QFETCH(bool, yes);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, tree);
+
+    MainWindow& window = fixture->open(ports);
+    MessageBoxAnswerer answerer(yes ? QMessageBox::Yes : QMessageBox::No);
+    QVERIFY(window.load());
+    QCOMPARE(answerer.titles(), QStringList{"Enquiry"});
+    QCOMPARE(answerer.texts(), QStringList{"Create default network configuration file?"});
+    QCOMPARE(QFile::exists(fixture->networkFile()), yes);
+    QCOMPARE(fixture->network(), file);
+    QCOMPARE(describe(*treeOf(window)), tree);
+    QCOMPARE(actionOf(window, "actionNetwork_create")->isEnabled(), !yes);
+    QCOMPARE(actionOf(window, "actionAdd_Port")->isEnabled(), yes);
+}
+
+void TestFileOperations::startWithFileMergesPresentPorts()
+{
+    MainWindow& window = openWithFile(radioNetwork, {{"COM3", "CP210x"}, {"COM5", "cp210x"}, {"COM6", "USB Serial Port"}});
+    QCOMPARE(describe(*treeOf(window)),
+             (QStringList{"COM3 present=1 type=2 master=7 retries=5 delay=5000 | COM3 | LRR ID: 7, retries: 5, delay: 5000",
+                          "  NCB .4 port=COM3 submaster=4 retries=-1 delay=-1 | 7.4 | retries: 5 (inherit), delay: 5000 (inherit)",
+                          "COM5 present=1 type=0 master=0 retries=5 delay=5000 | COM5 | Not used"}));
+    QVERIFY(!window.isModified());
+}
+
+void TestFileOperations::startWithBadFileFails()
+{
+    fixture->writeNetwork("not a network");
+    MainWindow& window = fixture->open();
+    MessageBoxAnswerer answerer;
+    QVERIFY(!window.load());
+    QCOMPARE(answerer.titles(), QStringList{"Load network configuration file"});
+    QCOMPARE(answerer.texts(),
+             QStringList{QStringLiteral("Unable to parse file \"%1\": illegal value").arg(fixture->networkFile())});
+}
+
+void TestFileOperations::createNetworkAfterDeclining()
+{
+    MainWindow& window = fixture->open(oneAdapter);
+    MessageBoxAnswerer answerer(QMessageBox::No);
+    QVERIFY(window.load());
+    actionOf(window, "actionNetwork_create")->trigger();
+    QCOMPARE(fixture->network(), com5Unused);
+    QVERIFY(!window.isModified());
+    QVERIFY(!actionOf(window, "actionNetwork_create")->isEnabled());
+    QVERIFY(actionOf(window, "actionNetwork_delete")->isEnabled());
+    // Ports already in the tree are not listed twice.
+    actionOf(window, "actionNetwork_create")->trigger();
+    QCOMPARE(treeOf(window)->topLevelItemCount(), 1);
+}
+
+void TestFileOperations::deleteNetwork_data()
+{
+    QTest::addColumn<bool>("yes");
+
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void TestFileOperations::deleteNetwork()
+{
+    QFETCH(bool, yes);
+
+    MainWindow& window = openWithFile();
+    change(window);
+    MessageBoxAnswerer answerer(yes ? QMessageBox::Yes : QMessageBox::No);
+    actionOf(window, "actionNetwork_delete")->trigger();
+    QCOMPARE(answerer.texts(), QStringList{"Are you sure you want to delete the whole network"});
+    QCOMPARE(QFile::exists(fixture->networkFile()), !yes);
+    QCOMPARE(treeOf(window)->topLevelItemCount(), yes ? 0 : 3);
+    QCOMPARE(window.isModified(), !yes);
+    QCOMPARE(actionOf(window, "actionNetwork_create")->isEnabled(), yes);
+    QVERIFY(QDir(fixture->path(QStringLiteral("data/veltoncb"))).exists());
+}
+
+void TestFileOperations::writeBack_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("OK, no changes") << false << "okButton" << true;
+    QTest::newRow("OK with changes") << true << "okButton" << true;
+    QTest::newRow("Apply") << true << "applyButton" << false;
+    QTest::newRow("Exit") << true << "actionE_xit" << true;
+    QTest::newRow("title bar") << true << "close" << true;
+}
+
+void TestFileOperations::writeBack()
+{
+    QFETCH(bool, changed);
+    QFETCH(QString, how);
+    QFETCH(bool, closes);
+
+    MainWindow& window = openWithFile();
+    if (changed)
+        change(window);
+    if (how == QLatin1String("close"))
+        window.close();
+    else if (how.startsWith(QLatin1String("action")))
+        actionOf(window, qPrintable(how))->trigger();
+    else
+        press(window, qPrintable(how));
+
+    QCOMPARE(window.isVisible(), !closes);
+    QVERIFY(!window.isModified());
+    QCOMPARE(fixture->network().contains("COM8"), changed);
+    QCOMPARE(fixture->network() == radioNetwork, !changed);
+}
+
+void TestFileOperations::failedWriteKeepsWindowAndChanges_data()
+{
+    QTest::addColumn<QString>("how");
+
+    QTest::newRow("OK") << "okButton";
+    QTest::newRow("title bar") << "close";
+}
+
+void TestFileOperations::failedWriteKeepsWindowAndChanges()
+{
+    QFETCH(QString, how);
+
+    MainWindow& window = openWithFile();
+    change(window);
+    blockNetworkFile();
+    MessageBoxAnswerer answerer;
+    if (how == QLatin1String("close"))
+        window.close();
+    else
+        press(window, qPrintable(how));
+
+    QCOMPARE(answerer.titles(), QStringList{"Save network configuration file"});
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to write file \"%1\"").arg(fixture->networkFile())});
+    QVERIFY(window.isVisible());
+    QVERIFY(window.isModified());
+    QVERIFY(portNamed(window, "COM8") != nullptr);
+}
+
+void TestFileOperations::cancelAsksWhatToDoWithChanges_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("no changes") << false << int(QMessageBox::Yes) << 0 << true << false;
+    QTest::newRow("save") << true << int(QMessageBox::Yes) << 1 << true << true;
+    QTest::newRow("discard") << true << int(QMessageBox::No) << 1 << true << false;
+    QTest::newRow("stay") << true << int(QMessageBox::Cancel) << 1 << false << false;
+}
+
+void TestFileOperations::cancelAsksWhatToDoWithChanges()
+{
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(int, questions);
+    QFETCH(bool, closes);
+    QFETCH(bool, written);
+
+    MainWindow& window = openWithFile();
+    if (changed)
+        change(window);
+    MessageBoxAnswerer answerer{QMessageBox::StandardButton(answer)};
+    press(window, "cancelButton");
+
+    QCOMPARE(answerer.count(), questions);
+    if (questions > 0) {
+        QCOMPARE(answerer.titles(), QStringList{"Enquiry"});
+        QCOMPARE(answerer.texts(), QStringList{"Save the changes to the network configuration?"});
+    }
+    QCOMPARE(window.isVisible(), !closes);
+    QCOMPARE(fixture->network().contains("COM8"), written);
+    QCOMPARE(window.isModified(), changed && !closes);
+}
+
+void TestFileOperations::exportWritesChosenFile()
+{
+    MainWindow& window = openWithFile();
+    change(window);
+    const QString target = fixture->path(QStringLiteral("copy"));
+    chooseFile(target);
+    actionOf(window, "action_Export")->trigger();
+    // No suffix is added to the name typed.
+    QVERIFY(EditorFixture::readFrom(target).contains("COM8"));
+    QVERIFY(window.isModified());
+    QCOMPARE(fixture->network(), radioNetwork);
+}
+
+void TestFileOperations::importReplacesTree()
+{
+    MainWindow& window = openWithFile(radioNetwork, {{"COM3", "cp210x"}});
+    const QString source = fixture->path(QStringLiteral("other.net"));
+    EditorFixture::writeTo(source, R"({"net": [{"name": "COM3", "type": "direct"}, {"name": "COM9", "type": "ignored"}]})");
+    chooseFile(source);
+    actionOf(window, "action_Import")->trigger();
+
+    QCOMPARE(describe(*treeOf(window)),
+             (QStringList{"COM3 present=0 type=1 master=0 retries=5 delay=5000 | COM3 | Direct NCB",
+                          "COM9 present=0 type=0 master=0 retries=5 delay=5000 | COM9 | Not used"}));
+    QVERIFY(window.isModified());
+    press(window, "okButton");
+    QVERIFY(fixture->network().contains("COM9"));
+}
+
+void TestFileOperations::failedImportKeepsTree()
+{
+    MainWindow& window = openWithFile(radioNetwork, {{"COM3", "cp210x"}});
+    select(window, QStringLiteral("COM3/4"));
+    press(window, "copyButton");
+    const QStringList before = describe(*treeOf(window));
+    const QString source = fixture->path(QStringLiteral("broken.net"));
+    EditorFixture::writeTo(source, R"({"net": [{"name": "COM1", "type": "direct"}, {"name": "COM2", "type": "LRR"}]})");
+    MessageBoxAnswerer answerer;
+    chooseFile(source);
+    actionOf(window, "action_Import")->trigger();
+
+    QCOMPARE(answerer.texts(), QStringList{"Invalid device type \"LRR\""});
+    QCOMPARE(describe(*treeOf(window)), before);
+    QVERIFY(!window.isModified());
+    press(window, "okButton");
+    QCOMPARE(fixture->network(), radioNetwork);
+}
+
+void TestFileOperations::cancelledFileDialogsChangeNothing()
+{
+    MainWindow& window = openWithFile();
+    const QStringList before = describe(*treeOf(window));
+    cancelFileDialog();
+    actionOf(window, "action_Import")->trigger();
+    cancelFileDialog();
+    actionOf(window, "action_Export")->trigger();
+    QCOMPARE(describe(*treeOf(window)), before);
+    QVERIFY(!window.isModified());
+    QCOMPARE(QDir(fixture->path(QString())).entryList(QDir::Files), QStringList());
+}
+
+QTEST_MAIN(TestFileOperations)
+#include "tst_fileoperations.moc"
