@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -45,3 +47,15 @@ private:
     QList<QPointer<T>> handled;
     int answered = 0;
 };
+
+// Accepts a file dialog with path typed into its name field (selectFile() leaves the field
+// alone while it has the focus); false while the dialog does not take it yet.
+inline bool acceptFile(QFileDialog* dialog, const QString& path)
+{
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name == nullptr)
+        return false;
+    name->setText(path);
+    static_cast<QDialog*>(dialog)->accept();
+    return !dialog->isVisible();
+}

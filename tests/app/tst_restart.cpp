@@ -273,10 +273,7 @@ void TestRestart::newPictureShowsAtOnceAndAfterRestart()
                 shownBeforeRestart = pictureColor(window);
         };
         DialogAnswerer<QFileDialog> files([&path](QFileDialog* dialog) {
-            // Taken up only once the dialog has caught up with its folder: tried until it closes.
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept();
-            return !dialog->isVisible();
+            return acceptFile(dialog, path);
         });
         trigger(window, "actionPicture");
     };

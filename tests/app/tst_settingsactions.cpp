@@ -322,9 +322,7 @@ void TestSettingsActions::unreadablePictureIsNotStored()
     const QByteArray gen = bytesOf(dataDir + QStringLiteral("/gen.cnf"));
     MessageBoxAnswerer boxes;
     DialogAnswerer<QFileDialog> answerer([&picture](QFileDialog* dialog) {
-        dialog->selectFile(picture);
-        static_cast<QDialog*>(dialog)->accept();
-        return !dialog->isVisible();
+        return acceptFile(dialog, picture);
     });
     child<QAction>(*window, "actionPicture")->trigger();
 
@@ -362,10 +360,7 @@ void TestSettingsActions::failedSavesAreReported()
             return true;
         }
         if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
-            // Taken up only once the dialog has caught up with its folder: tried until it closes.
-            files->selectFile(picture);
-            static_cast<QDialog*>(files)->accept();
-            return !files->isVisible();
+            return acceptFile(files, picture);
         }
         return answerChoice(dialog, true);
     });
