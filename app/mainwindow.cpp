@@ -4,6 +4,7 @@
 #include "driver.h"
 #include "globals.h"
 #include "group.h"
+#include "monitor.h"
 #include "product.h"
 #include "scene.h"
 #include "scenerylistmodel.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMessageBox>
@@ -29,9 +29,6 @@
 #include <vector>
 
 namespace {
-
-// The network configuration editor, started from the Settings menu.
-const QString RADMAP = QStringLiteral("./radmap.exe");
 
 const QString placeholderPicture = QStringLiteral(":/img/NULL.png");
 
@@ -117,6 +114,8 @@ MainWindow::~MainWindow()
 {
     // A window that was never closed still ends its link and forgets the units.
     stop();
+    // Only a window that never shut down still has one; it must not report to a dead window.
+    delete monitor;
     delete ui;
     // The scene goes before the view that shows it.
     delete scene;
@@ -166,8 +165,7 @@ void MainWindow::connectActions()
     connect(ui->actionLive, &QAction::triggered, this, &MainWindow::onDriverLiveAction);
     connect(ui->actionSimulation, &QAction::triggered, this, &MainWindow::onDriverSimulationAction);
     connect(ui->actionConnectDriver, &QAction::triggered, this, &MainWindow::connect_NCB);
-    if (!QFileInfo::exists(RADMAP))
-        ui->actionNetworkConfiguration->setVisible(false);
+    connectSettingsActions();
     connect(connectButton, &QPushButton::clicked, this, &MainWindow::connect_NCB);
     connect(scene, &Scene::groupChange, this, &MainWindow::on_groupChange);
     connect(scene, &Scene::groupEdited, this, &MainWindow::on_groupEdited);
@@ -184,21 +182,25 @@ void MainWindow::setSettings(QApplication*, Settings* settings)
     if (!settings->picture.empty())
         showSitePicture(QString::fromStdString(settings->picture));
     restoreLayout();
+    if (developerMode && settings->monitorOpen)
+        openMonitor();
     ui->mainToolBar->show();
 }
 
 // A picture that cannot be read leaves the previous one, so the areas keep their frame.
-void MainWindow::showSitePicture(const QString& path)
+// False when it could not be read.
+bool MainWindow::showSitePicture(const QString& path)
 {
     QPixmap picture;
     if (!picture.load(path)) {
         QMessageBox::warning(this, tr("Warning"), tr("Unable to read the site picture \"%1\"").arg(path),
                              QMessageBox::Ok);
-        return;
+        return false;
     }
     sitePixmap = picture;
     scene->setPixmap(&sitePixmap);
     scene->fitInView();
+    return true;
 }
 
 void MainWindow::restoreLayout()
@@ -220,6 +222,9 @@ void MainWindow::shutdown()
     settings->winGeometry = toStored(saveGeometry());
     settings->winState = toStored(saveState(0));
     settings->splitterState = toStored(ui->splitterBox->saveState());
+    settings->monitorOpen = monitor != nullptr;
+    // Closed before the save, so that a failing save does not leave it as the last window.
+    closeMonitorUnreported();
     settings->save(Settings::settings_t::gui);
 }
 
@@ -296,6 +301,8 @@ void MainWindow::attachLink()
     stopped = false;
     ui->actionConnectDriver->setEnabled(false);
     driver = new Driver;
+    if (monitor != nullptr)
+        monitor->connectThread(driver);
     connect(driver, &Driver::info, this, &MainWindow::on_info);
     connect(driver, &Driver::error, this, &MainWindow::on_error);
     connect(driver, &Driver::fatal, this, &MainWindow::on_fatal);
@@ -309,6 +316,8 @@ void MainWindow::attachLink()
 void MainWindow::dropFailedLink()
 {
     if (driver != nullptr) {
+        if (monitor != nullptr)
+            monitor->disconnectThread(driver);
         delete driver;
         driver = nullptr;
         showStopped();
@@ -480,6 +489,9 @@ void MainWindow::handleEvent(const Event& event)
         break;
     case Event::Update:
         updateTabs();
+        break;
+    case Event::Restart:
+        restart();
         break;
     case Event::Message:
         showToast(tr("Message"), text);

@@ -8,13 +8,16 @@
 #include <QMainWindow>
 #include <QPixmap>
 
+#include <functional>
 #include <string>
 
 class Driver;
 class QDateTime;
 class Group;
+class Monitor;
 class NCB;
 class QApplication;
+class QFont;
 class QLabel;
 class QModelIndex;
 class QPushButton;
@@ -71,6 +74,15 @@ public:
     void setCurrentGroup(int id);
     void on_groupEdited(int group_no);
 
+    // The traffic monitor window reports that it closes.
+    void onCloseMonitor();
+    // Shuts the window down and ends the event loop with the restart code, so that start-up
+    // builds everything anew.
+    void restart();
+    void on_restart();
+    // Runs the network configuration editor and waits until it ends.
+    void on_networkConfiguration();
+
     // Power-consumption page.
     void updatePowerConsumption();
     void clearPowerConsumption();
@@ -119,6 +131,16 @@ public slots:
     void on_exportSceneryButton_pressed();
     void on_importSceneryButton_pressed();
 
+    void headerFont();
+    void dataFont();
+    void labelFont();
+    void labelColor();
+    void monitorFont();
+    void picture();
+    void language();
+    void openMonitor();
+    void about();
+
     void information_NCB();
     void maxBrightnessDialog();
     void ncbModeDialog();
@@ -144,7 +166,10 @@ private:
     void buildSiteView();
     void buildConnectButton();
     void connectActions();
-    void showSitePicture(const QString& path);
+    void connectSettingsActions();
+    void chooseFont(QFont& field, const std::function<void(const QFont&)>& apply);
+    void closeMonitorUnreported();
+    bool showSitePicture(const QString& path);
     void restoreLayout();
 
     void attachLink();
@@ -204,6 +229,8 @@ private:
     Scene* scene;
     Settings* settings;
     Driver* driver;
+    // The open traffic monitor window; null when none is open.
+    Monitor* monitor = nullptr;
     // The group selected on the site map; null when none. Held by its unit.
     Group* currentGroup;
     QPixmap sitePixmap;

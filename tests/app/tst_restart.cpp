@@ -1,0 +1,327 @@
+// Whole start-up passes in this process, with the real simulator as the driver: the actions
+// that restart end one pass, and the start-up loop builds the next window in the same process.
+// It has its own main, as every pass builds its own QApplication.
+#include "about.h"
+#include "dialoganswerer.h"
+#include "driver.h"
+#include "globals.h"
+#include "mainwindow.h"
+#include "scene.h"
+#include "startup.h"
+#include "testpaths.h"
+#include "windowtesting.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QGraphicsPixmapItem>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QtTest>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int waitMs = 30000;
+// Ends a pass whose script failed or never got as far as ending it.
+const int abandonedPassCode = 99;
+const int passTimeoutMs = 120000;
+
+// What one pass showed when its window came up, and the boxes it answered.
+struct PassRecord
+{
+    QString language;
+    QString settingsMenuTitle;
+    bool developerMenuVisible = false;
+    QColor picture;
+    QStringList boxTitles;
+    QStringList boxTexts;
+};
+
+using PassScript = std::function<void(MainWindow&)>;
+
+QList<PassScript> scripts;
+QList<PassRecord> passes;
+// Runs on each box before it is answered.
+std::function<void(QMessageBox*)> onBox;
+
+QColor pictureColor(MainWindow& window)
+{
+    const QPixmap shown = window.findChild<Scene*>()->picture->pixmap();
+    return shown.isNull() ? QColor() : QColor(shown.toImage().pixel(shown.width() / 2, shown.height() / 2));
+}
+
+QString statusText(MainWindow& window)
+{
+    return child<QLabel>(window, "statusLabel")->text();
+}
+
+void answerBox(QMessageBox* box)
+{
+    passes.last().boxTitles << box->windowTitle();
+    passes.last().boxTexts << box->text();
+    if (onBox)
+        onBox(box);
+    QAbstractButton* button = box->escapeButton() ? box->escapeButton() : box->buttons().value(0);
+    if (button != nullptr)
+        button->click();
+}
+
+// Installed on each pass's application: records the window when it is shown, then runs the
+// pass's script from the running event loop.
+class PassObserver : public QObject
+{
+public:
+    explicit PassObserver(QObject* application)
+        : QObject(application)
+        , boxes([](QMessageBox* box) {
+            answerBox(box);
+            return true;
+        })
+    {
+        QTimer::singleShot(passTimeoutMs, this, [] { QCoreApplication::exit(abandonedPassCode); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<MainWindow*>(watched);
+        if (window != nullptr && event->type() == QEvent::Show && !scriptStarted) {
+            scriptStarted = true;
+            record(*window);
+            QTimer::singleShot(0, window, [window] { runScript(*window); });
+        }
+        return false;
+    }
+
+private:
+    static void record(MainWindow& window)
+    {
+        PassRecord& pass = passes.last();
+        pass.language = QString::fromStdString(lang);
+        pass.settingsMenuTitle = child<QMenu>(window, "menuSettings")->title();
+        pass.developerMenuVisible = child<QMenu>(window, "menuDeveloper")->menuAction()->isVisible();
+        pass.picture = pictureColor(window);
+    }
+
+    // A script ends its pass by a restart or by closing the window.
+    static void runScript(MainWindow& window)
+    {
+        const int index = passes.size() - 1;
+        if (index < scripts.size())
+            scripts.at(index)(window);
+        if (index >= scripts.size() || QTest::currentTestFailed())
+            QCoreApplication::exit(abandonedPassCode);
+    }
+
+    DialogAnswerer<QMessageBox> boxes;
+    bool scriptStarted = false;
+};
+
+void onApplicationBuilt()
+{
+    passes.append(PassRecord());
+    QCoreApplication::instance()->installEventFilter(new PassObserver(QCoreApplication::instance()));
+}
+
+void waitUntilConnected(MainWindow& window, const QString& connectedTo)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(statusText(window).startsWith(connectedTo), waitMs);
+    // The toast of the connection has closed.
+    QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+}
+
+void trigger(MainWindow& window, const char* action)
+{
+    child<QAction>(window, action)->trigger();
+}
+
+void closeWindow(MainWindow& window)
+{
+    window.close();
+    QCoreApplication::exit(0);
+}
+
+QString programPath;
+
+} // namespace
+
+class TestRestart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void chosenLanguageRestartsConnectedInIt();
+    void newPictureShowsAtOnceAndAfterRestart();
+    void tenPressesOnAboutLogoRestartInDeveloperMode();
+
+private:
+    int runPasses();
+
+    std::unique_ptr<QTemporaryDir> home;
+    QString dataDir;
+};
+
+void TestRestart::initTestCase()
+{
+    // The driver and the translations are found in the run directory.
+    QVERIFY(QDir::setCurrent(TestPaths::runDir()));
+    qAddPreRoutine(onApplicationBuilt);
+}
+
+void TestRestart::init()
+{
+    home = std::make_unique<QTemporaryDir>();
+    QVERIFY(home->isValid());
+    qputenv("XDG_DATA_HOME", home->filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", home->filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home->path().toUtf8());
+    dataDir = home->filePath(QStringLiteral("data/") + QFileInfo(programPath).baseName());
+    QVERIFY(QDir().mkpath(dataDir));
+    writeFile(dataDir + QStringLiteral("/all.cnf"), R"({"timestamp": "1"})");
+    writeFile(dataDir + QStringLiteral("/gen.cnf"), R"({"driver": "./VeltoMOC.exe", "language": "en", "picture": ""})");
+    writeFile(dataDir + QStringLiteral("/gui.cnf"), "{}");
+    writeFile(dataDir + QStringLiteral("/ncb.cnf"), R"({"ncbs": []})");
+    passes.clear();
+    scripts.clear();
+    onBox = nullptr;
+    lang.clear();
+    developerMode = false;
+}
+
+void TestRestart::cleanup()
+{
+    onBox = nullptr;
+    home.reset();
+}
+
+// The passes as Startup::runPasses runs them, but from the run directory: runPasses would
+// enter this test program's folder, which holds neither the driver nor the translations.
+// tst_startup tests runPasses itself.
+int TestRestart::runPasses()
+{
+    std::string argv0 = programPath.toStdString();
+    std::vector<char*> argv{&argv0[0], nullptr};
+    int argc = 1;
+    int code;
+    do {
+        code = Startup::runPass(argc, argv.data());
+    } while (code == Startup::restartCode);
+    return code;
+}
+
+void TestRestart::chosenLanguageRestartsConnectedInIt()
+{
+    QStringList traffic;
+    scripts << [&traffic](MainWindow& window) {
+        waitUntilConnected(window, QStringLiteral("Connected to "));
+        if (QTest::currentTestFailed())
+            return;
+        Driver* link = window.link();
+        QObject::connect(link, &Driver::monitor, link, [&traffic](const QString& line) { traffic << line; });
+        DialogAnswerer<QInputDialog> chooser([](QInputDialog* dialog) {
+            dialog->setTextValue(QStringLiteral("German"));
+            dialog->accept();
+            return true;
+        });
+        trigger(window, "actionLanguage");
+    };
+    QString connectedText;
+    scripts << [&connectedText](MainWindow& window) {
+        waitUntilConnected(window, QStringLiteral("Verbunden mit "));
+        if (QTest::currentTestFailed())
+            return;
+        connectedText = statusText(window);
+        closeWindow(window);
+    };
+
+    QCOMPARE(runPasses(), 0);
+
+    QCOMPARE(passes.size(), 2);
+    QCOMPARE(passes.at(0).language, QStringLiteral("en"));
+    QCOMPARE(passes.at(0).settingsMenuTitle, QStringLiteral("Se&ttings"));
+    QVERIFY(passes.at(0).boxTitles.contains(QStringLiteral("Restart")));
+    QVERIFY(passes.at(0).boxTexts.contains(QStringLiteral("The program restarts now to take the changes into affect")));
+    QCOMPARE(passes.at(1).language, QStringLiteral("de"));
+    QCOMPARE(passes.at(1).settingsMenuTitle, QStringLiteral("&Einstellungen"));
+    QVERIFY2(connectedText.contains(QStringLiteral("VeltoMOC")), qPrintable(connectedText));
+    QCOMPARE(readJson(dataDir + QStringLiteral("/gen.cnf")).value("language").toString(), QStringLiteral("de"));
+    // The first pass's driver was asked to quit and ended by itself.
+    const int quit = traffic.indexOf(QStringLiteral(R"(<<TX>>{"cmd":"quit"})"));
+    QVERIFY2(quit >= 0, qPrintable(traffic.join(QLatin1Char('\n'))));
+    QCOMPARE(traffic.mid(quit + 1), QStringList{"<<EVENT>>Driver exit: [Exit code 0/0]"});
+}
+
+void TestRestart::newPictureShowsAtOnceAndAfterRestart()
+{
+    const QString path = home->filePath(QStringLiteral("site.png"));
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(path));
+    QColor shownBeforeRestart;
+    scripts << [&](MainWindow& window) {
+        onBox = [&](QMessageBox* box) {
+            if (box->windowTitle() == QLatin1String("Restart"))
+                shownBeforeRestart = pictureColor(window);
+        };
+        DialogAnswerer<QFileDialog> files([&path](QFileDialog* dialog) {
+            return acceptFile(dialog, path);
+        });
+        trigger(window, "actionPicture");
+    };
+    scripts << [](MainWindow& window) { closeWindow(window); };
+
+    QCOMPARE(runPasses(), 0);
+
+    QCOMPARE(passes.size(), 2);
+    QVERIFY(passes.at(0).picture != QColor(Qt::red));
+    QCOMPARE(shownBeforeRestart, QColor(Qt::red));
+    QCOMPARE(passes.at(1).picture, QColor(Qt::red));
+    QCOMPARE(readJson(dataDir + QStringLiteral("/gen.cnf")).value("picture").toString(), path);
+}
+
+void TestRestart::tenPressesOnAboutLogoRestartInDeveloperMode()
+{
+    bool openAfterNine = false;
+    scripts << [&openAfterNine](MainWindow& window) {
+        waitUntilConnected(window, QStringLiteral("Connected to "));
+        if (QTest::currentTestFailed())
+            return;
+        DialogAnswerer<About> logo([&openAfterNine](About* box) {
+            auto* label = box->findChild<QLabel*>(QStringLiteral("label"));
+            for (int press = 1; press <= About::pressesToDeveloperMode; ++press) {
+                if (press == About::pressesToDeveloperMode)
+                    openAfterNine = box->isVisible() && !developerMode;
+                QTest::mouseClick(label, Qt::LeftButton);
+            }
+            return true;
+        });
+        trigger(window, "actionAboutVelto_ZEM");
+    };
+    scripts << [](MainWindow& window) { closeWindow(window); };
+
+    QCOMPARE(runPasses(), 0);
+
+    QCOMPARE(passes.size(), 2);
+    QVERIFY(!passes.at(0).developerMenuVisible);
+    QVERIFY(openAfterNine);
+    QVERIFY(passes.at(0).boxTitles.contains(QStringLiteral("Restart")));
+    QVERIFY(passes.at(1).developerMenuVisible);
+}
+
+int main(int argc, char* argv[])
+{
+    programPath = QString::fromLocal8Bit(argv[0]);
+    TestRestart test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_restart.moc"

@@ -1,0 +1,447 @@
+// The Settings menu's appearance entries and the network configuration editor entry, on a
+// real main window. What ends the run with a restart is tested in tst_restart.
+#include "dialoganswerer.h"
+#include "globals.h"
+#include "messageboxanswerer.h"
+#include "testpaths.h"
+#include "windowtesting.h"
+
+#include <QColorDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
+#include <QInputDialog>
+#include <QThread>
+#include <QtTest>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <memory>
+#include <sys/types.h>
+
+namespace {
+
+const int waitMs = 20000;
+
+const QFont chosenFont(QStringLiteral("Monospace"), 17);
+const QColor chosenColor(QStringLiteral("#ff8000"));
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Accepts a font or colour dialog with the chosen value, or cancels it.
+bool answerChoice(QDialog* dialog, bool accept)
+{
+    if (auto* fonts = qobject_cast<QFontDialog*>(dialog))
+        fonts->setCurrentFont(chosenFont);
+    else if (auto* colors = qobject_cast<QColorDialog*>(dialog))
+        colors->setCurrentColor(chosenColor);
+    else
+        return false;
+    if (accept)
+        dialog->accept();
+    else
+        dialog->reject();
+    return true;
+}
+
+QList<QGraphicsSimpleTextItem*> labelsOnMap(MainWindow& window)
+{
+    QList<QGraphicsSimpleTextItem*> labels;
+    for (QGraphicsItem* item : child<QGraphicsView>(window, "graphicsView")->scene()->items()) {
+        if (auto* label = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+            labels << label;
+    }
+    return labels;
+}
+
+// Waits until the run's event loop would still run: a restart would already have told it to end.
+bool eventLoopsStillRun()
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop] { loop.exit(1); });
+    return loop.exec() == 1;
+}
+
+// A run directory of the test's own whose "./radmap.exe" stands in for the network editor: it
+// writes its arguments, one a line, and its process id, then stays until it is ended. Once the
+// build has the real editor, the stand-in hands over to it with the same arguments.
+class EditorRunDir
+{
+public:
+    EditorRunDir()
+    {
+        const QString real = TestPaths::runDir() + QStringLiteral("/radmap.exe");
+        const QString script = QStringLiteral("#!/bin/sh\n"
+                                              "printf '%s\\n' \"$@\" > arguments.txt\n"
+                                              "echo $$ > pid.txt\n"
+                                              "if [ -x '%1' ]; then exec '%1' \"$@\"; fi\n"
+                                              "exec sleep 600\n")
+                                   .arg(real);
+        writeFile(editor(), script.toUtf8());
+        QFile::setPermissions(editor(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString path() const { return dir.path(); }
+    QString editor() const { return dir.filePath(QStringLiteral("radmap.exe")); }
+    QString argumentsFile() const { return dir.filePath(QStringLiteral("arguments.txt")); }
+    QString pidFile() const { return dir.filePath(QStringLiteral("pid.txt")); }
+
+    QStringList arguments() const
+    {
+        QString text = QString::fromUtf8(bytesOf(argumentsFile()));
+        text.chop(1);
+        return text.split(QLatin1Char('\n'));
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+// Ends the editor from another thread once it has started, as its user would: the GUI thread
+// is blocked while the main window waits for the editor.
+class EditorCloser
+{
+public:
+    explicit EditorCloser(const QString& pidFile)
+        : thread(QThread::create([this, pidFile] { closeWhenStarted(pidFile); }))
+    {
+        thread->start();
+    }
+
+    ~EditorCloser()
+    {
+        thread->wait();
+    }
+
+    pid_t pid() const { return editorPid; }
+    bool closed() const { return sent; }
+
+private:
+    void closeWhenStarted(const QString& pidFile)
+    {
+        for (int tries = 0; tries < 1500 && editorPid <= 0; ++tries) {
+            QThread::msleep(20);
+            editorPid = pid_t(bytesOf(pidFile).trimmed().toInt());
+        }
+        if (editorPid <= 0)
+            return;
+        sent = true;
+        ::kill(editorPid, SIGTERM);
+    }
+
+    std::unique_ptr<QThread> thread;
+    std::atomic<pid_t> editorPid{0};
+    std::atomic<bool> sent{false};
+};
+
+} // namespace
+
+class TestSettingsActions : public WindowTest
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fontAndColorStoredOnlyWhenAccepted_data();
+    void fontAndColorStoredOnlyWhenAccepted();
+    void labelFontAndColorChangeEveryLabelAtOnce();
+    void choicesThatChangeNothing_data();
+    void choicesThatChangeNothing();
+    void unreadablePictureIsNotStored();
+    void failedSavesAreReported_data();
+    void failedSavesAreReported();
+    void restartWhoseShutdownFailsKeepsRunning();
+    void restartRequestWithoutLinkIsDropped();
+    void networkConfigurationRunsEditorAndWaits_data();
+    void networkConfigurationRunsEditorAndWaits();
+    void networkConfigurationWithoutEditor();
+
+private:
+    void loadSettings(const QString& driverPath = QString());
+
+    QString startDir;
+    std::unique_ptr<EditorRunDir> runDir;
+};
+
+void TestSettingsActions::initTestCase()
+{
+    startDir = QDir::currentPath();
+}
+
+void TestSettingsActions::init()
+{
+    lang = "en";
+    developerMode = true;
+    // The window looks for "./radmap.exe" when it is built.
+    runDir = std::make_unique<EditorRunDir>();
+    QVERIFY(QDir::setCurrent(runDir->path()));
+    openWindow();
+}
+
+void TestSettingsActions::cleanup()
+{
+    closeWindow();
+    QVERIFY(QDir::setCurrent(startDir));
+    runDir.reset();
+    developerMode = false;
+}
+
+void TestSettingsActions::loadSettings(const QString& driverPath)
+{
+    settings->load(Settings::settings_t::all);
+    settings->driver = driverPath.toStdString();
+    window->setSettings(qApp, settings.get());
+    window->show();
+}
+
+void TestSettingsActions::fontAndColorStoredOnlyWhenAccepted_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("accept");
+
+    const QList<QPair<QString, QString>> entries = {{"actionHeadFont", "headfont"},
+                                                    {"actionDataFont", "datafont"},
+                                                    {"actionLabelFont", "labelfont"},
+                                                    {"actionMonitorFont", "monitorfont"},
+                                                    {"actionLabelColor", "labelcolor"}};
+    for (const auto& entry : entries) {
+        QTest::newRow(qPrintable(entry.second + QStringLiteral(" accepted"))) << entry.first << entry.second << true;
+        QTest::newRow(qPrintable(entry.second + QStringLiteral(" cancelled"))) << entry.first << entry.second << false;
+    }
+}
+
+void TestSettingsActions::fontAndColorStoredOnlyWhenAccepted()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, key);
+    QFETCH(bool, accept);
+
+    loadSettings();
+    const QString guiFile = dataDir + QStringLiteral("/gui.cnf");
+    const QByteArray before = bytesOf(guiFile);
+    QString offered;
+    DialogAnswerer<QDialog> answerer([&](QDialog* dialog) {
+        offered = dialog->windowTitle();
+        return answerChoice(dialog, accept);
+    });
+    child<QAction>(*window, action.toLatin1().constData())->trigger();
+    QCOMPARE(answerer.count(), 1);
+
+    if (!accept) {
+        QCOMPARE(bytesOf(guiFile), before);
+        return;
+    }
+    const QString stored = readJson(guiFile).value(key).toString();
+    if (key == QLatin1String("labelcolor")) {
+        QCOMPARE(offered, QStringLiteral("Group label color"));
+        QCOMPARE(stored, chosenColor.name());
+    } else {
+        QFont font;
+        QVERIFY(font.fromString(stored));
+        QCOMPARE(font.pointSize(), chosenFont.pointSize());
+    }
+}
+
+void TestSettingsActions::labelFontAndColorChangeEveryLabelAtOnce()
+{
+    writeSite({record(1, 1, {areaOf(1, 100), areaOf(2, 600)})});
+    loadSettings(TestPaths::simulator());
+    MessageBoxAnswerer boxes;
+    window->start();
+    QTRY_VERIFY_WITH_TIMEOUT(boxes.titles().contains(QStringLiteral("Connection established")), waitMs);
+    QCOMPARE(labelsOnMap(*window).size(), 2);
+
+    DialogAnswerer<QDialog> answerer([](QDialog* dialog) { return answerChoice(dialog, true); });
+    child<QAction>(*window, "actionLabelFont")->trigger();
+    child<QAction>(*window, "actionLabelColor")->trigger();
+    QCOMPARE(answerer.count(), 2);
+
+    for (QGraphicsSimpleTextItem* label : labelsOnMap(*window)) {
+        QCOMPARE(label->font().pointSize(), chosenFont.pointSize());
+        QCOMPARE(label->pen().color(), chosenColor);
+    }
+}
+
+void TestSettingsActions::choicesThatChangeNothing_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("language");
+
+    // An empty language cancels the chooser.
+    QTest::newRow("picture cancelled") << "actionPicture" << "";
+    QTest::newRow("language cancelled") << "actionLanguage" << "";
+    QTest::newRow("language already running") << "actionLanguage" << "English";
+}
+
+void TestSettingsActions::choicesThatChangeNothing()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, language);
+
+    loadSettings();
+    const QByteArray gen = bytesOf(dataDir + QStringLiteral("/gen.cnf"));
+    const QByteArray gui = bytesOf(dataDir + QStringLiteral("/gui.cnf"));
+    MessageBoxAnswerer boxes;
+    DialogAnswerer<QDialog> answerer([&](QDialog* dialog) {
+        if (qobject_cast<QMessageBox*>(dialog) != nullptr)
+            return false;
+        auto* chooser = qobject_cast<QInputDialog*>(dialog);
+        if (chooser != nullptr && !language.isEmpty()) {
+            chooser->setTextValue(language);
+            chooser->accept();
+        } else {
+            dialog->reject();
+        }
+        return true;
+    });
+    child<QAction>(*window, action.toLatin1().constData())->trigger();
+
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(boxes.titles(), QStringList());
+    QCOMPARE(QString::fromStdString(lang), QStringLiteral("en"));
+    QCOMPARE(bytesOf(dataDir + QStringLiteral("/gen.cnf")), gen);
+    QCOMPARE(bytesOf(dataDir + QStringLiteral("/gui.cnf")), gui);
+}
+
+void TestSettingsActions::unreadablePictureIsNotStored()
+{
+    const QString picture = home->filePath(QStringLiteral("site.png"));
+    writeFile(picture, "no picture");
+    loadSettings();
+    const QByteArray gen = bytesOf(dataDir + QStringLiteral("/gen.cnf"));
+    MessageBoxAnswerer boxes;
+    DialogAnswerer<QFileDialog> answerer([&picture](QFileDialog* dialog) {
+        return acceptFile(dialog, picture);
+    });
+    child<QAction>(*window, "actionPicture")->trigger();
+
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(boxes.titles(), QStringList{"Warning"});
+    QCOMPARE(bytesOf(dataDir + QStringLiteral("/gen.cnf")), gen);
+    QVERIFY(eventLoopsStillRun());
+}
+
+void TestSettingsActions::failedSavesAreReported_data()
+{
+    QTest::addColumn<QString>("action");
+
+    QTest::newRow("font") << "actionHeadFont";
+    QTest::newRow("colour") << "actionLabelColor";
+    QTest::newRow("picture") << "actionPicture";
+    QTest::newRow("language") << "actionLanguage";
+}
+
+void TestSettingsActions::failedSavesAreReported()
+{
+    QFETCH(QString, action);
+
+    const QString picture = home->filePath(QStringLiteral("site.png"));
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(picture));
+    loadSettings();
+    settings->dir = home->filePath(QStringLiteral("missing")).toStdString();
+    MessageBoxAnswerer boxes;
+    DialogAnswerer<QDialog> answerer([&](QDialog* dialog) {
+        if (auto* chooser = qobject_cast<QInputDialog*>(dialog)) {
+            chooser->setTextValue(QStringLiteral("German"));
+            chooser->accept();
+            return true;
+        }
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            return acceptFile(files, picture);
+        }
+        return answerChoice(dialog, true);
+    });
+    child<QAction>(*window, action.toLatin1().constData())->trigger();
+
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(boxes.titles(), QStringList{"Error"});
+    QVERIFY2(boxes.texts().first().startsWith(QStringLiteral("Unable to write file")), qPrintable(boxes.texts().first()));
+    // A language that was not stored is not the running one either.
+    QCOMPARE(QString::fromStdString(lang), QStringLiteral("en"));
+    QVERIFY(eventLoopsStillRun());
+}
+
+void TestSettingsActions::restartWhoseShutdownFailsKeepsRunning()
+{
+    loadSettings(TestPaths::simulator());
+    MessageBoxAnswerer boxes;
+    window->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+    boxes.clear();
+    settings->dir = home->filePath(QStringLiteral("missing")).toStdString();
+
+    window->on_restart();
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.count(), 2, waitMs);
+    QCOMPARE(boxes.titles(), (QStringList{"Restart", "Error"}));
+    QCOMPARE(boxes.texts().first(), QStringLiteral("The program restarts now to take the changes into affect"));
+    QCOMPARE(window->link(), nullptr);
+    QVERIFY(eventLoopsStillRun());
+}
+
+void TestSettingsActions::restartRequestWithoutLinkIsDropped()
+{
+    loadSettings();
+    MessageBoxAnswerer boxes;
+    window->on_restart();
+    // The queued request has been taken once the window's timers are idle again.
+    const QList<QTimer*> timers = window->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    QTRY_VERIFY(std::none_of(timers.begin(), timers.end(), [](QTimer* timer) { return timer->isActive(); }));
+    QCOMPARE(boxes.titles(), QStringList());
+    QVERIFY(eventLoopsStillRun());
+}
+
+void TestSettingsActions::networkConfigurationRunsEditorAndWaits_data()
+{
+    QTest::addColumn<QString>("language");
+
+    QTest::newRow("de") << "de";
+    QTest::newRow("en") << "en";
+    QTest::newRow("words stay one argument") << "en -x";
+}
+
+void TestSettingsActions::networkConfigurationRunsEditorAndWaits()
+{
+    QFETCH(QString, language);
+
+    loadSettings();
+    settings->language = language.toStdString();
+    QAction* entry = child<QAction>(*window, "actionNetworkConfiguration");
+    QVERIFY(entry->isVisible());
+    EditorCloser closer(runDir->pidFile());
+    entry->trigger();
+
+    QVERIFY(closer.closed());
+    // Ended before the entry returned: the main window waited for it.
+    QCOMPARE(::kill(closer.pid(), 0), -1);
+    QCOMPARE(runDir->arguments(), (QStringList{"-l", language}));
+}
+
+void TestSettingsActions::networkConfigurationWithoutEditor()
+{
+    loadSettings();
+    QVERIFY(QFile::remove(runDir->editor()));
+    MessageBoxAnswerer boxes;
+    child<QAction>(*window, "actionNetworkConfiguration")->trigger();
+    QCOMPARE(boxes.titles(), QStringList{"Error"});
+    QCOMPARE(boxes.texts(), QStringList{"File not found: \"./radmap.exe\""});
+    QVERIFY(!QFile::exists(runDir->argumentsFile()));
+
+    MainWindow withoutEditor;
+    QVERIFY(!child<QAction>(withoutEditor, "actionNetworkConfiguration")->isVisible());
+}
+
+QTEST_MAIN(TestSettingsActions)
+#include "tst_settingsactions.moc"
