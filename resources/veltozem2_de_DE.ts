@@ -23,7 +23,7 @@
 <context>
     <name>Driver</name>
     <message>
-        <location filename="../core/driver.cpp" line="+65"/>
+        <location filename="../core/driver.cpp" line="+66"/>
         <source>Driver already attached</source>
         <translation>Treiber ist bereits verbunden</translation>
     </message>
@@ -33,7 +33,7 @@
         <translation>Prozess wurde nicht gestartet</translation>
     </message>
     <message>
-        <location line="+80"/>
+        <location line="+84"/>
         <source>Driver started</source>
         <translation>Treiber gestartet</translation>
     </message>
@@ -48,7 +48,12 @@
         <translation>Treiber beendet: </translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+53"/>
+        <source>The driver sent a frame of more than %1 MB; connection dropped</source>
+        <translation>Der Treiber hat einen Rahmen von mehr als %1 MB gesendet; die Verbindung wurde getrennt</translation>
+    </message>
+    <message>
+        <location line="+64"/>
         <source>Json parse error: </source>
         <translation>JSON-Syntaxfehler: </translation>
     </message>
@@ -488,27 +493,40 @@
         <translation>Sende&amp;versuche</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="+261"/>
+        <location filename="../app/mainwindow.cpp" line="+269"/>
         <location line="+2"/>
         <location line="+12"/>
         <location line="+8"/>
         <location line="+3"/>
-        <location line="+126"/>
+        <location line="+131"/>
         <location line="+3"/>
-        <location line="+42"/>
-        <location line="+428"/>
+        <location line="+53"/>
+        <location line="+464"/>
         <location line="+2"/>
+        <location filename="../app/mainwindow_power.cpp" line="+151"/>
+        <location line="+4"/>
+        <location line="+72"/>
+        <location line="+10"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+40"/>
+        <location line="+2"/>
+        <location line="+167"/>
+        <location line="+14"/>
+        <location filename="../app/mainwindow_settings.cpp" line="+35"/>
+        <location line="+2"/>
+        <location line="+192"/>
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
     <message>
-        <location line="-624"/>
-        <location line="+624"/>
+        <location line="-676"/>
+        <location line="+676"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-181"/>
+        <location filename="../app/mainwindow_settings.cpp" line="-192"/>
         <source>Undefined error</source>
         <translation>Undefinierter Fehler</translation>
     </message>
     <message>
-        <location line="-612"/>
+        <location line="-664"/>
         <source>No driver configured</source>
         <translation>Kein Treiber eingestellt</translation>
     </message>
@@ -518,7 +536,7 @@
         <translation>Die Verbindung mit dem NCB kann nicht hergestellt werden</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+16"/>
         <source>Unable to attach driver</source>
         <translation>Der Treiber kann nicht verbunden werden</translation>
     </message>
@@ -528,45 +546,60 @@
         <translation>Warte auf Verbindung</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>Connect Driver</source>
         <translation>Treiber verbinden</translation>
     </message>
     <message>
-        <location line="+70"/>
-        <location line="+115"/>
+        <location line="+71"/>
+        <location line="+129"/>
+        <location filename="../app/mainwindow_power.cpp" line="-34"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+104"/>
         <source>Enquiry</source>
         <translation>Rückfrage</translation>
     </message>
     <message>
-        <location line="-115"/>
+        <location line="-129"/>
         <source>Do you really want to disconnect the NCB?</source>
         <translation>Soll die Verbindung zum NCB wirklich getrennt werden?</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+49"/>
         <source>No answer from driver</source>
         <translation>Keine Antwort vom Treiber</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+21"/>
         <location line="+6"/>
         <source>Information</source>
         <translation>Information</translation>
     </message>
     <message>
-        <location line="-262"/>
-        <location line="+259"/>
+        <location line="-282"/>
+        <location line="+265"/>
+        <location line="+14"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
     <message>
-        <location line="-259"/>
+        <location line="-279"/>
         <source>Unable to read the site picture &quot;%1&quot;</source>
         <translation>Das Hintergrundbild &quot;%1&quot; kann nicht gelesen werden</translation>
     </message>
     <message>
-        <location line="+278"/>
+        <location line="+265"/>
+        <source>%1 further notices were not shown</source>
+        <translation>%1 weitere Meldungen wurden nicht angezeigt</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>
+(received %1 times)</source>
+        <translation>
+(%1-mal empfangen)</translation>
+    </message>
+    <message>
+        <location line="+28"/>
         <source>Message</source>
         <translation>Meldung</translation>
     </message>
@@ -591,7 +624,7 @@
         <translation>Erneut versuchen?</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+30"/>
         <source>Received info event without event type</source>
         <translation>Info-Ereignis ohne Ereignistyp empfangen</translation>
     </message>
@@ -601,24 +634,29 @@
         <translation>Ereignis mit unbekanntem Typ &quot;%1&quot; empfangen</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+29"/>
+        <source>Malformed channel list in info indication</source>
+        <translation>Fehlerhafte Kanalliste in der Info-Meldung</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Unable to register NCB object</source>
         <translation>Das NCB-Objekt kann nicht registriert werden</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location line="+30"/>
+        <location line="+31"/>
         <source>Missing channel in info indication</source>
         <translation>Kanal fehlt in der Info-Meldung</translation>
     </message>
     <message>
-        <location line="-26"/>
-        <location line="+36"/>
+        <location line="-27"/>
+        <location line="+37"/>
         <source>Channel %1 not found</source>
         <translation>Kanal %1 nicht gefunden</translation>
     </message>
     <message>
-        <location line="-34"/>
+        <location line="-35"/>
         <source>Missing port in info indication</source>
         <translation>Port fehlt in der Info-Meldung</translation>
     </message>
@@ -628,7 +666,7 @@
         <translation>Name fehlt in der Info-Meldung</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <source>Malformed IP address in info indication</source>
         <translation>Fehlerhafte IP-Adresse in der Info-Meldung</translation>
     </message>
@@ -648,7 +686,7 @@
         <translation>Verbunden mit </translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+39"/>
         <source>Received indication with unknown what &quot;%1&quot;</source>
         <translation>Meldung mit unbekannter Art &quot;%1&quot; empfangen</translation>
     </message>
@@ -660,7 +698,7 @@
   Helligkeit: %4, %5-mal gesendet</translation>
     </message>
     <message>
-        <location line="+166"/>
+        <location line="+183"/>
         <source>G %1.*</source>
         <translation>G %1.*</translation>
     </message>
@@ -749,6 +787,150 @@
         <location line="-8"/>
         <source>The fourth address byte %1 is larger than 255; nothing was sent.</source>
         <translation>Das vierte Adressbyte %1 ist größer als 255; es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <location filename="../app/mainwindow_power.cpp" line="-115"/>
+        <source>ever</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>Download Power Consumption</source>
+        <translation>Energieverbrauch herunterladen</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Invalid number of groups: (%1)</source>
+        <translation>Ungültige Anzahl von Gruppen: (%1)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Invalid power consumption info: &quot;%1&quot;</source>
+        <translation>Ungültige Energieverbrauchsdaten: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>Delete data for this periode?</source>
+        <translation>Daten dieser Periode löschen?</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Delete Power Consumption Information</source>
+        <translation>Energieverbrauchsdaten löschen</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Invalid wattage (0..65535): &quot;%1&quot;</source>
+        <translation>Ungültige Leistung (0..65535): &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Set Wattage</source>
+        <translation>Leistung einstellen</translation>
+    </message>
+    <message>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+0"/>
+        <source>%1 delete?</source>
+        <translation>%1 löschen?</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>group</source>
+        <translation>diese Gruppe</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>NCB</source>
+        <translation>diesen NCB</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete complete scenario for this %1?</source>
+        <translation>Das komplette Szenario für %1 löschen?</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Download Scenery</source>
+        <translation>Szenario herunterladen</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Invalid group number </source>
+        <translation>Ungültige Gruppennummer </translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Upload Scenery</source>
+        <translation>Szenario hochladen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Upload failed</source>
+        <translation>Hochladen fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <location line="+24"/>
+        <source>VELTO scenario files (*.vsc)</source>
+        <translation>VELTO-Szenariodateien (*.vsc)</translation>
+    </message>
+    <message>
+        <location line="-21"/>
+        <source>Exportiere scenario for %1</source>
+        <translation>Szenario für %1 exportieren</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Unable to write file &quot;%1&quot;</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Import scenario</source>
+        <translation>Szenario importieren</translation>
+    </message>
+    <message>
+        <location filename="../app/mainwindow_settings.cpp" line="+68"/>
+        <source>Group label color</source>
+        <translation>Farbe der Gruppennamen</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Graphics files (*.png *.gif *.jpg *.bmp)</source>
+        <translation>Grafikdateien (*.png *.gif *.jpg *.bmp)</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>Restart</source>
+        <translation>Neustart</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The program restarts now to take the changes into affect</source>
+        <translation>Das Programm wird jetzt neu gestartet, damit die Änderungen wirksam werden</translation>
+    </message>
+    <message>
+        <location line="+67"/>
+        <source>File not found: &quot;%1&quot;</source>
+        <translation>Datei nicht gefunden: &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>Monitor</name>
+    <message>
+        <location filename="../core/monitor.ui" line="+14"/>
+        <source>Velto ZEM Monitor</source>
+        <translation>Velto ZEM Monitor</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>Clear</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>
@@ -874,6 +1056,155 @@
     </message>
 </context>
 <context>
+    <name>PowerConsumptionDialog</name>
+    <message>
+        <location filename="../editors/powerconsumptiondialog.ui" line="+14"/>
+        <source>Power Consumption</source>
+        <translation>Energieverbrauch</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>Power\nno dimming\n\n\n[WATT]</source>
+        <translation>Leistung\nohne Dimmung\n\n\n[WATT]</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Power\ndimming\n\n\n[WATT]</source>
+        <translation>Leistung\nmit Dimmung\n\n\n[WATT]</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Brightness\npresent\n\n\n[%]</source>
+        <translation>Helligkeit\naktuell\n\n\n[%]</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Consumption\ntotal\nno dimming\n\n[kWh]</source>
+        <translation>Verbrauch\ngesamt\nohne Dimmung\n\n[kWh]</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Consumption\ntotal\ndimming\n\n[kWh]</source>
+        <translation>Verbrauch\ngesamt\nmit Dimmung\n\n[kWh]</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Energy\nsaving\ntotal\n\n[kWh]</source>
+        <translation>Energie-\neinsparung\ngesamt\n\n[kWh]</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Consumption\nsince</source>
+        <translation>Verbrauch\nseit</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Consumption\nthis periode\nno dimming\n\n[kWh]</source>
+        <translation>Verbrauch\ndiese Periode\nohne Dimmung\n\n[kWh]</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Consumption\nthis periode\ndimming\n\n[kWh]</source>
+        <translation>Verbrauch\ndiese Periode\nmit Dimmung\n\n[kWh]</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Saving\nthis periode\n\n\n[kWh]</source>
+        <translation>Einsparung\ndiese Periode\n\n\n[kWh]</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Clear Periode</source>
+        <translation>Periode löschen</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <location filename="../editors/powerconsumptiondialog.cpp" line="+199"/>
+        <source>ever</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+2"/>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Undefined error</source>
+        <translation>Undefinierter Fehler</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>CSV Files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Enquiry</source>
+        <translation>Rückfrage</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 ist bereits vorhanden.
+Soll die Datei ersetzt werden?</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+19"/>
+        <location line="+4"/>
+        <source>Unable to open file</source>
+        <translation>Die Datei kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <location line="-18"/>
+        <location line="+27"/>
+        <source>Unable to write file</source>
+        <translation>Die Datei kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No application could open &quot;%1&quot;</source>
+        <translation>Keine Anwendung konnte &quot;%1&quot; öffnen</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Print Power Consumption Table</source>
+        <translation>Energieverbrauchstabelle drucken</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <location filename="../core/error.cpp" line="+20"/>
@@ -912,8 +1243,8 @@
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../app/mainwindow.cpp" line="-737"/>
-        <location line="+209"/>
+        <location filename="../app/mainwindow.cpp" line="-795"/>
+        <location line="+219"/>
         <source>Not connected</source>
         <translation>Nicht verbunden</translation>
     </message>
@@ -953,7 +1284,7 @@
         <translation>Die Fläche ist bereits festgelegt</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-212"/>
+        <location filename="../app/mainwindow.cpp" line="-222"/>
         <source> Version </source>
         <translation> Version </translation>
     </message>
@@ -964,9 +1295,17 @@
     </message>
 </context>
 <context>
+    <name>ScenarioFile</name>
+    <message>
+        <location filename="../core/scenariofile.cpp" line="+84"/>
+        <source>Scenario %1, switch point %2: &quot;%3&quot; is %4, but must lie in 0..%5</source>
+        <translation>Szenario %1, Schaltpunkt %2: &quot;%3&quot; ist %4, muss aber im Bereich 0..%5 liegen</translation>
+    </message>
+</context>
+<context>
     <name>Scene</name>
     <message>
-        <location filename="../editors/scene.cpp" line="+510"/>
+        <location filename="../editors/scene.cpp" line="+525"/>
         <source>Context Menu</source>
         <translation>Kontextmenü</translation>
     </message>
@@ -1006,7 +1345,7 @@
         <translation>Fläche der Gruppe %1 löschen?</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+41"/>
         <source>Undefined error</source>
         <translation>Undefinierter Fehler</translation>
     </message>
@@ -1019,42 +1358,84 @@
 <context>
     <name>SceneryEditor</name>
     <message>
-        <location filename="../editors/sceneryeditor.cpp" line="+11"/>
+        <location filename="../editors/sceneryeditor.ui" line="+17"/>
+        <source>Szenerie Editor</source>
+        <translation>Szenario-Editor</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Scenario</source>
+        <translation>Szenario</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <source>All Days</source>
+        <translation>Alle Tage</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Work Days</source>
+        <translation>Arbeitstage</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <location filename="../editors/sceneryeditor.cpp" line="+16"/>
         <source>Monday</source>
         <translation>Montag</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+7"/>
+        <location filename="../editors/sceneryeditor.cpp" line="+0"/>
         <source>Tuesday</source>
         <translation>Dienstag</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+7"/>
+        <location filename="../editors/sceneryeditor.cpp" line="+1"/>
         <source>Wednesday</source>
         <translation>Mittwoch</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+7"/>
+        <location filename="../editors/sceneryeditor.cpp" line="+0"/>
         <source>Thursday</source>
         <translation>Donnerstag</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+7"/>
+        <location filename="../editors/sceneryeditor.cpp" line="+1"/>
         <source>Friday</source>
         <translation>Freitag</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+7"/>
+        <location filename="../editors/sceneryeditor.cpp" line="+0"/>
         <source>Saturday</source>
         <translation>Samstag</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+7"/>
+        <location filename="../editors/sceneryeditor.cpp" line="+1"/>
         <source>Sunday</source>
         <translation>Sonntag</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+17"/>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <location line="+201"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../editors/sceneryeditor.cpp" line="+4"/>
         <source>January</source>
         <translation>Januar</translation>
     </message>
@@ -1114,7 +1495,7 @@
         <translation>Dezember</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+216"/>
         <source>Never</source>
         <translation>Nie</translation>
     </message>
@@ -1129,7 +1510,8 @@
         <translation>Arbeitstage</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location filename="../editors/sceneryeditor.ui" line="-294"/>
+        <location filename="../editors/sceneryeditor.cpp" line="+2"/>
         <source>Weekend</source>
         <translation>Wochenende</translation>
     </message>
@@ -1224,7 +1606,7 @@
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../core/settings.cpp" line="+173"/>
+        <location filename="../core/settings.cpp" line="+168"/>
         <source>Unable to create &quot;%1&quot;</source>
         <translation>&quot;%1&quot; kann nicht angelegt werden</translation>
     </message>
@@ -1239,7 +1621,12 @@
         <translation>Die Konfigurationsdatei &quot;%1&quot; kann nicht ausgewertet werden</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+31"/>
+        <source>&quot;ncbs&quot; is not a list</source>
+        <translation>&quot;ncbs&quot; ist keine Liste</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Settings: Invalid IP address in NCB_Info</source>
         <translation>Einstellungen: Ungültige IP-Adresse in NCB_Info</translation>
     </message>
@@ -1259,7 +1646,27 @@
         <translation>Einstellungen: Doppelte Gruppennummer</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+13"/>
+        <source>&quot;%1&quot; is not a list</source>
+        <translation>&quot;%1&quot; ist keine Liste</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>a point of group %1 is not an object</source>
+        <translation>ein Punkt der Gruppe %1 ist kein Objekt</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>a coordinate of group %1 is not a number</source>
+        <translation>eine Koordinate der Gruppe %1 ist keine Zahl</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Unable to read configuration file &quot;%1&quot;: %2</source>
+        <translation>Die Konfigurationsdatei &quot;%1&quot; kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Unable to write file &quot;%1&quot;: the first start was not finished</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: die Einrichtung wurde nicht abgeschlossen</translation>
     </message>

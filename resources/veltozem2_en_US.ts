@@ -23,7 +23,7 @@
 <context>
     <name>Driver</name>
     <message>
-        <location filename="../core/driver.cpp" line="+65"/>
+        <location filename="../core/driver.cpp" line="+66"/>
         <source>Driver already attached</source>
         <translation type="unfinished"></translation>
     </message>
@@ -33,7 +33,7 @@
         <translation>Process didn&apos;t start</translation>
     </message>
     <message>
-        <location line="+80"/>
+        <location line="+84"/>
         <source>Driver started</source>
         <translation type="unfinished"></translation>
     </message>
@@ -48,7 +48,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+53"/>
+        <source>The driver sent a frame of more than %1 MB; connection dropped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+64"/>
         <source>Json parse error: </source>
         <translation type="unfinished"></translation>
     </message>
@@ -488,27 +493,40 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="+261"/>
+        <location filename="../app/mainwindow.cpp" line="+269"/>
         <location line="+2"/>
         <location line="+12"/>
         <location line="+8"/>
         <location line="+3"/>
-        <location line="+126"/>
+        <location line="+131"/>
         <location line="+3"/>
-        <location line="+42"/>
-        <location line="+428"/>
+        <location line="+53"/>
+        <location line="+464"/>
         <location line="+2"/>
+        <location filename="../app/mainwindow_power.cpp" line="+151"/>
+        <location line="+4"/>
+        <location line="+72"/>
+        <location line="+10"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+40"/>
+        <location line="+2"/>
+        <location line="+167"/>
+        <location line="+14"/>
+        <location filename="../app/mainwindow_settings.cpp" line="+35"/>
+        <location line="+2"/>
+        <location line="+192"/>
         <source>Error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-624"/>
-        <location line="+624"/>
+        <location line="-676"/>
+        <location line="+676"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-181"/>
+        <location filename="../app/mainwindow_settings.cpp" line="-192"/>
         <source>Undefined error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-612"/>
+        <location line="-664"/>
         <source>No driver configured</source>
         <translation type="unfinished"></translation>
     </message>
@@ -518,7 +536,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+16"/>
         <source>Unable to attach driver</source>
         <translation type="unfinished"></translation>
     </message>
@@ -528,45 +546,59 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>Connect Driver</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+70"/>
-        <location line="+115"/>
+        <location line="+71"/>
+        <location line="+129"/>
+        <location filename="../app/mainwindow_power.cpp" line="-34"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+104"/>
         <source>Enquiry</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-115"/>
+        <location line="-129"/>
         <source>Do you really want to disconnect the NCB?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+49"/>
         <source>No answer from driver</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+21"/>
         <location line="+6"/>
         <source>Information</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-262"/>
-        <location line="+259"/>
+        <location line="-282"/>
+        <location line="+265"/>
+        <location line="+14"/>
         <source>Warning</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-259"/>
+        <location line="-279"/>
         <source>Unable to read the site picture &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+278"/>
+        <location line="+265"/>
+        <source>%1 further notices were not shown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>
+(received %1 times)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+28"/>
         <source>Message</source>
         <translation type="unfinished"></translation>
     </message>
@@ -591,7 +623,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+30"/>
         <source>Received info event without event type</source>
         <translation type="unfinished"></translation>
     </message>
@@ -601,24 +633,29 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+29"/>
+        <source>Malformed channel list in info indication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Unable to register NCB object</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+10"/>
-        <location line="+30"/>
+        <location line="+31"/>
         <source>Missing channel in info indication</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-26"/>
-        <location line="+36"/>
+        <location line="-27"/>
+        <location line="+37"/>
         <source>Channel %1 not found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-34"/>
+        <location line="-35"/>
         <source>Missing port in info indication</source>
         <translation type="unfinished"></translation>
     </message>
@@ -628,7 +665,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <source>Malformed IP address in info indication</source>
         <translation type="unfinished"></translation>
     </message>
@@ -648,7 +685,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+39"/>
         <source>Received indication with unknown what &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -659,7 +696,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+166"/>
+        <location line="+183"/>
         <source>G %1.*</source>
         <translation type="unfinished"></translation>
     </message>
@@ -747,6 +784,150 @@
     <message>
         <location line="-8"/>
         <source>The fourth address byte %1 is larger than 255; nothing was sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/mainwindow_power.cpp" line="-115"/>
+        <source>ever</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>Download Power Consumption</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Invalid number of groups: (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Invalid power consumption info: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>Delete data for this periode?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Delete Power Consumption Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Invalid wattage (0..65535): &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Set Wattage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+0"/>
+        <source>%1 delete?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>NCB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete complete scenario for this %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Download Scenery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Invalid group number </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Upload Scenery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Upload failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <location line="+24"/>
+        <source>VELTO scenario files (*.vsc)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-21"/>
+        <source>Exportiere scenario for %1</source>
+        <translation>Export scenario for %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Unable to write file &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Import scenario</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/mainwindow_settings.cpp" line="+68"/>
+        <source>Group label color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Graphics files (*.png *.gif *.jpg *.bmp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>Restart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The program restarts now to take the changes into affect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+67"/>
+        <source>File not found: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Monitor</name>
+    <message>
+        <location filename="../core/monitor.ui" line="+14"/>
+        <source>Velto ZEM Monitor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -873,6 +1054,154 @@
     </message>
 </context>
 <context>
+    <name>PowerConsumptionDialog</name>
+    <message>
+        <location filename="../editors/powerconsumptiondialog.ui" line="+14"/>
+        <source>Power Consumption</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>Power\nno dimming\n\n\n[WATT]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Power\ndimming\n\n\n[WATT]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Brightness\npresent\n\n\n[%]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Consumption\ntotal\nno dimming\n\n[kWh]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Consumption\ntotal\ndimming\n\n[kWh]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Energy\nsaving\ntotal\n\n[kWh]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Consumption\nsince</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Consumption\nthis periode\nno dimming\n\n[kWh]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Consumption\nthis periode\ndimming\n\n[kWh]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Saving\nthis periode\n\n\n[kWh]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Clear Periode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../editors/powerconsumptiondialog.cpp" line="+199"/>
+        <source>ever</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+2"/>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Undefined error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>CSV Files (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Enquiry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+19"/>
+        <location line="+4"/>
+        <source>Unable to open file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-18"/>
+        <location line="+27"/>
+        <source>Unable to write file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No application could open &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Print Power Consumption Table</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <location filename="../core/error.cpp" line="+20"/>
@@ -911,8 +1240,8 @@
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../app/mainwindow.cpp" line="-737"/>
-        <location line="+209"/>
+        <location filename="../app/mainwindow.cpp" line="-795"/>
+        <location line="+219"/>
         <source>Not connected</source>
         <translation type="unfinished"></translation>
     </message>
@@ -952,7 +1281,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-212"/>
+        <location filename="../app/mainwindow.cpp" line="-222"/>
         <source> Version </source>
         <translation type="unfinished"></translation>
     </message>
@@ -963,9 +1292,17 @@
     </message>
 </context>
 <context>
+    <name>ScenarioFile</name>
+    <message>
+        <location filename="../core/scenariofile.cpp" line="+84"/>
+        <source>Scenario %1, switch point %2: &quot;%3&quot; is %4, but must lie in 0..%5</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Scene</name>
     <message>
-        <location filename="../editors/scene.cpp" line="+510"/>
+        <location filename="../editors/scene.cpp" line="+525"/>
         <source>Context Menu</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1005,7 +1342,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+41"/>
         <source>Undefined error</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1018,42 +1355,84 @@
 <context>
     <name>SceneryEditor</name>
     <message>
-        <location filename="../editors/sceneryeditor.cpp" line="+11"/>
+        <location filename="../editors/sceneryeditor.ui" line="+17"/>
+        <source>Szenerie Editor</source>
+        <translation>Scenery Editor</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Scenario</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <source>All Days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Work Days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <location filename="../editors/sceneryeditor.cpp" line="+16"/>
         <source>Monday</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+7"/>
+        <location filename="../editors/sceneryeditor.cpp" line="+0"/>
         <source>Tuesday</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+7"/>
+        <location filename="../editors/sceneryeditor.cpp" line="+1"/>
         <source>Wednesday</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+7"/>
+        <location filename="../editors/sceneryeditor.cpp" line="+0"/>
         <source>Thursday</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+7"/>
+        <location filename="../editors/sceneryeditor.cpp" line="+1"/>
         <source>Friday</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+7"/>
+        <location filename="../editors/sceneryeditor.cpp" line="+0"/>
         <source>Saturday</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+7"/>
+        <location filename="../editors/sceneryeditor.cpp" line="+1"/>
         <source>Sunday</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+17"/>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+201"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../editors/sceneryeditor.cpp" line="+4"/>
         <source>January</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1113,7 +1492,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+216"/>
         <source>Never</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1128,7 +1507,8 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location filename="../editors/sceneryeditor.ui" line="-294"/>
+        <location filename="../editors/sceneryeditor.cpp" line="+2"/>
         <source>Weekend</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1221,7 +1601,7 @@
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../core/settings.cpp" line="+173"/>
+        <location filename="../core/settings.cpp" line="+168"/>
         <source>Unable to create &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1236,7 +1616,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+31"/>
+        <source>&quot;ncbs&quot; is not a list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Settings: Invalid IP address in NCB_Info</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1256,7 +1641,27 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+13"/>
+        <source>&quot;%1&quot; is not a list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>a point of group %1 is not an object</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>a coordinate of group %1 is not a number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Unable to read configuration file &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Unable to write file &quot;%1&quot;: the first start was not finished</source>
         <translation type="unfinished"></translation>
     </message>
