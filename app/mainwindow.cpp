@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "reportedaction.h"
 
 #include "switchtime.h"
 #include "driver.h"
@@ -263,13 +264,7 @@ void MainWindow::showEvent(QShowEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The window closes even when its layout cannot be stored; the user learns why.
-    try {
-        shutdown();
-    } catch (const std::exception& e) {
-        QMessageBox::critical(this, tr("Error"), QString::fromUtf8(e.what()), QMessageBox::Ok);
-    } catch (...) {
-        QMessageBox::critical(this, tr("Error"), tr("Undefined error"), QMessageBox::Ok);
-    }
+    runReported(this, [this] { shutdown(); });
     QMainWindow::closeEvent(event);
 }
 
@@ -939,13 +934,7 @@ void MainWindow::on_groupEdited(int group_no)
     if (group_no < 0)
         return;
     // An edit on the map ends here; a site file that cannot be written is told, not thrown on.
-    try {
-        settings->save(Settings::settings_t::ncb);
-    } catch (const std::exception& e) {
-        QMessageBox::critical(this, tr("Error"), QString::fromUtf8(e.what()), QMessageBox::Ok);
-    } catch (...) {
-        QMessageBox::critical(this, tr("Error"), tr("Undefined error"), QMessageBox::Ok);
-    }
+    runReported(this, [this] { settings->save(Settings::settings_t::ncb); });
 }
 
 void MainWindow::on_scenariosList_pressed(const QModelIndex& index)

@@ -204,7 +204,8 @@ private:
     void showPowerConsumption(const NCB& ncb);
     void showPowerRecord(const PowerConsumptionInfo& record);
     void showUnitPower(const PowerConsumptionInfoSet& records);
-    void clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent);
+    // Starts a new period on ncb; true when the unit accepted it. The caller stores the result.
+    bool clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent);
 
     SceneryList& shownSceneries();
     void exportScenery();

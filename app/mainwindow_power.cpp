@@ -1,5 +1,6 @@
 // The power-consumption page of the main window and the callbacks of its table dialog.
 #include "mainwindow.h"
+#include "reportedaction.h"
 
 #include "globals.h"
 #include "group.h"
@@ -205,27 +206,27 @@ void MainWindow::deletePowerConsumption(QWidget* parent)
         != QMessageBox::Yes)
         return;
     const QDateTime now = QDateTime::currentDateTime();
+    bool cleared = false;
     for (std::size_t n = 0; n < ncbs.units.size() && driver != nullptr; ++n)
-        clearPeriodOf(ncbs.units[n], now, parent);
+        cleared = clearPeriodOf(ncbs.units[n], now, parent) || cleared;
+    // One write for all units: the new period starts are stored together.
+    if (cleared)
+        runReported(this, [this] { settings->save(Settings::settings_t::ncb); });
     updateTabs();
 }
 
-void MainWindow::clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent)
+bool MainWindow::clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent)
 {
     IO_Dialog dialog(parent, driver, nullptr);
     dialog.setTitle(tr("Delete Power Consumption Information"));
     QJsonObject request{{"cmd", "PCclear"}, {"ch", ncb.channel}};
     if (dialog.transmit(request, 0) != 1 || driver == nullptr)
-        return;
+        return false;
     ncb.since = now;
     const auto stored = ncbs.infos.find(ncb.addressKey());
     if (stored != ncbs.infos.end())
         stored->second.since = now.toString(storedSinceFormat).toStdString();
-    try {
-        settings->save(Settings::settings_t::ncb);
-    } catch (const std::exception& e) {
-        QMessageBox::critical(this, tr("Error"), QString::fromUtf8(e.what()), QMessageBox::Ok);
-    }
+    return true;
 }
 
 void MainWindow::on_setPowerButton_pressed()

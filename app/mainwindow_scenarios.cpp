@@ -1,6 +1,7 @@
 // The scenario page of the main window: the scenario list, the editor, the transfer to and from
 // the NCB and the scenario files.
 #include "mainwindow.h"
+#include "reportedaction.h"
 
 #include "globals.h"
 #include "group.h"
@@ -30,17 +31,6 @@ SceneryList allSceneries;
 [[noreturn]] void fail(const QString& text)
 {
     throw std::runtime_error(text.toStdString());
-}
-
-void reportFailures(QWidget* parent, const std::function<void()>& operation)
-{
-    try {
-        operation();
-    } catch (const std::exception& e) {
-        QMessageBox::critical(parent, MainWindow::tr("Error"), QString::fromUtf8(e.what()), QMessageBox::Ok);
-    } catch (...) {
-        QMessageBox::critical(parent, MainWindow::tr("Error"), MainWindow::tr("Undefined error"), QMessageBox::Ok);
-    }
 }
 
 void removeByUuid(SceneryList& list, const QUuid& uuid)
@@ -227,7 +217,7 @@ void MainWindow::on_exportSceneryButton_pressed()
 {
     if (currentNCB->channel < 0 || currentGroup == nullptr)
         return;
-    reportFailures(this, [this] { exportScenery(); });
+    runReported(this, [this] { exportScenery(); });
 }
 
 void MainWindow::exportScenery()
@@ -251,7 +241,7 @@ void MainWindow::on_importSceneryButton_pressed()
 {
     if (currentNCB->channel < 0 || currentGroup == nullptr)
         return;
-    reportFailures(this, [this] { importScenery(); });
+    runReported(this, [this] { importScenery(); });
 }
 
 void MainWindow::importScenery()

@@ -1,6 +1,7 @@
 // The Settings, Developer and About menu actions: fonts, label colour, site picture, language,
 // the traffic monitor, the About box, the restart and the network configuration editor.
 #include "mainwindow.h"
+#include "reportedaction.h"
 
 #include "about.h"
 #include "globals.h"
@@ -25,18 +26,6 @@ namespace {
 
 // The network configuration editor.
 const QString RADMAP = QStringLiteral("./radmap.exe");
-
-// A failure ends the action with an "Error" box; what it applied or stored in memory stays.
-void runReported(QWidget* parent, const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        QMessageBox::critical(parent, MainWindow::tr("Error"), QString::fromUtf8(e.what()), QMessageBox::Ok);
-    } catch (...) {
-        QMessageBox::critical(parent, MainWindow::tr("Error"), MainWindow::tr("Undefined error"), QMessageBox::Ok);
-    }
-}
 
 } // namespace
 

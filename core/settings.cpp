@@ -287,10 +287,7 @@ void Settings::readGui(const QJsonObject& top)
 
 void Settings::readNcbs(const QJsonObject& top, const QString& path)
 {
-    const QJsonValue records = top.value(QLatin1String("ncbs"));
-    if (!records.isUndefined() && !records.isArray())
-        throw malformed(path, tr("\"ncbs\" is not a list"));
-    for (const QJsonValue& record : records.toArray())
+    for (const QJsonValue& record : listOf(top, "ncbs", path))
         readRecord(record.toObject(), path);
 }
 

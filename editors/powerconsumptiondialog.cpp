@@ -140,13 +140,10 @@ void PowerConsumptionDialog::fillTable()
     }
     table->setRowCount(row);
     table->setVerticalHeaderLabels(labels);
+    // Cells get the data font as they are filled; the row titles need the header font.
     for (int r = 0; r < table->rowCount(); ++r) {
         if (QTableWidgetItem* header = table->verticalHeaderItem(r))
             header->setFont(settings->headFont);
-        for (int column = 0; column < table->columnCount(); ++column) {
-            if (QTableWidgetItem* cell = table->item(r, column))
-                cell->setFont(settings->dataFont);
-        }
     }
     table->resizeColumnsToContents();
     table->resizeRowsToContents();

@@ -232,7 +232,8 @@ void ScenarioScene::showArrow(const QPixmap& arrow, const QPointF& scenePos)
 
 void ScenarioScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (current == nullptr) {
+    // A press that grabbed nothing changes nothing: no rebuild on every move.
+    if (current == nullptr || dragMode == noDrag) {
         event->ignore();
         return;
     }
@@ -252,7 +253,7 @@ void ScenarioScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     default:
         break;
     }
-    event->setAccepted(dragMode != noDrag);
+    event->accept();
     refreshPolygon();
     if (arrowItem != nullptr)
         arrowItem->setPos(event->scenePos());

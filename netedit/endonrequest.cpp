@@ -29,8 +29,10 @@ void EndOnRequest::end()
         if (dialog != nullptr && dialog->isVisible())
             dialog->reject();
     }
-    if (window != nullptr)
-        window->close();
+    // A window that cannot write its changes stays open for the user; on an end request
+    // nobody is there to see it, so the editor ends with a failure code instead of hanging.
+    if (window != nullptr && !window->close())
+        QCoreApplication::exit(1);
 }
 
 bool EndOnRequest::eventFilter(QObject* watched, QEvent* event)

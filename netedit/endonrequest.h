@@ -7,7 +7,8 @@
 class QWidget;
 
 // A request from outside to end the editor (SIGTERM, as at logout) cancels every dialog that is
-// open or opens later and closes the window, which writes pending changes as any close does.
+// open or opens later and closes the window, which writes pending changes as any close does;
+// when they cannot be written the editor ends with exit code 1.
 class EndOnRequest : public QObject
 {
     Q_OBJECT

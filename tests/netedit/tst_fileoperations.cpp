@@ -1,11 +1,14 @@
 // The network file as a whole: start-up, write-back on OK, Apply and close, the default
 // network, creating, deleting, importing and exporting.
 #include "editorfixture.h"
+#include "endonrequest.h"
 #include "messageboxanswerer.h"
 #include "treefixture.h"
 
 #include <QFileDialog>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -76,6 +79,7 @@ private slots:
     void writeBack();
     void failedWriteKeepsWindowAndChanges_data();
     void failedWriteKeepsWindowAndChanges();
+    void endRequestWithUnwritableChangesEndsWithFailure();
     void cancelAsksWhatToDoWithChanges_data();
     void cancelAsksWhatToDoWithChanges();
     void exportWritesChosenFile();
@@ -260,6 +264,22 @@ void TestFileOperations::failedWriteKeepsWindowAndChanges()
     QVERIFY(window.isVisible());
     QVERIFY(window.isModified());
     QVERIFY(portNamed(window, "COM8") != nullptr);
+}
+
+// At logout nobody can answer for changes that cannot be written: the editor must end, with
+// a failure code, instead of keeping a window open whose every box is cancelled.
+void TestFileOperations::endRequestWithUnwritableChangesEndsWithFailure()
+{
+    EndOnRequest endOnRequest;
+    MainWindow& window = fixture->openLoaded(radioNetwork);
+    endOnRequest.closes(&window);
+    change(window);
+    blockNetworkFile();
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    // Ends a run that would otherwise hang, so the test fails instead.
+    QTimer::singleShot(30000, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QApplication::exec(), 1);
+    QVERIFY(window.isModified());
 }
 
 void TestFileOperations::cancelAsksWhatToDoWithChanges_data()
