@@ -113,8 +113,10 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow()
 {
-    // A window that was never closed still ends its link and forgets the units.
+    // A window that was never closed still ends its link and forgets the units; the records
+    // read at start go with it, so the next window reads them again.
     stop();
+    ncbs.infos.clear();
     // Only a window that never shut down still has one; it must not report to a dead window.
     delete monitor;
     delete ui;
@@ -350,7 +352,7 @@ void MainWindow::stop()
     ncbs.byChannel.clear();
     ncbs.byAddress.clear();
     ncbs.units.clear();
-    ncbs.infos.clear();
+    // The records stay: the next link uses them unless "ncb.cnf" changed meanwhile.
     currentNCB = &NCB::Null;
     // With no unit left this empties the group fields and the scenario list.
     on_groupChange(-1);
@@ -744,7 +746,11 @@ void MainWindow::onScenInd(const QString& time, const QJsonValue& payload)
 
 void MainWindow::linkNCB_Info()
 {
-    settings->load(Settings::settings_t::ncb);
+    // The records read at start, or last saved, are used as they are; a city's file is large.
+    if (!settings->recordsAreCurrent()) {
+        ncbs.infos.clear();
+        settings->load(Settings::settings_t::ncb);
+    }
     bool changed = false;
     NCB* lastShownOwner = nullptr;
     for (NCB& unit : ncbs.units) {

@@ -73,6 +73,27 @@ bool Settings::hasDriver() const
 
 Settings::~Settings() = default;
 
+bool Settings::recordsAreCurrent() const
+{
+    // Saves go to dir; a dir other than the data directory means the file is read anew.
+    const QString path = sectionPath(dir, settings_t::ncb);
+    return !recordsStamp.path.isEmpty() && path == sectionPath(dataDirectory().toStdString(), settings_t::ncb)
+        && recordsStamp == stampOf(path);
+}
+
+bool Settings::FileStamp::operator==(const FileStamp& other) const
+{
+    return path == other.path && size == other.size && modifiedMs == other.modifiedMs;
+}
+
+Settings::FileStamp Settings::stampOf(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return FileStamp{path, -1, -1};
+    return FileStamp{path, file.size(), file.lastModified().toMSecsSinceEpoch()};
+}
+
 namespace {
 
 std::runtime_error failure(const QString& message)
@@ -227,7 +248,9 @@ void Settings::load_direct(const std::string& dir, settings_t which)
         readGui(readSection(path));
         break;
     case settings_t::ncb:
+        recordsStamp = FileStamp();
         readNcbs(readSection(path), path);
+        recordsStamp = stampOf(path);
         break;
     default:
         readSection(path);
@@ -431,6 +454,8 @@ void Settings::writeSection(settings_t which, const QJsonObject& top) const
     file.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
     if (!file.commit())
         throw failure(tr("Unable to write file \"%1\"").arg(path));
+    if (which == settings_t::ncb)
+        recordsStamp = stampOf(path);
 }
 
 QString Settings::unreadMessage(settings_t which, const QString& path)

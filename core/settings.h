@@ -82,6 +82,10 @@ public:
     void save(settings_t which) const;
     // False while driver names no program that was read or chosen.
     bool hasDriver() const;
+    // True while the controller records in memory are those of "ncb.cnf" in the data directory,
+    // which is where saves go, as the file is now: read from it or written to it, and not
+    // changed since.
+    bool recordsAreCurrent() const;
 
     std::string driver;
     QFont monitorFont;
@@ -121,10 +125,22 @@ private:
     void writeSection(settings_t which, const QJsonObject& top) const;
     static QString unreadMessage(settings_t which, const QString& path);
 
+    // What tells one state of a file from another without reading it.
+    struct FileStamp
+    {
+        QString path;
+        qint64 size = -1;
+        qint64 modifiedMs = -1;
+        bool operator==(const FileStamp& other) const;
+    };
+    static FileStamp stampOf(const QString& path);
+
     // Sections whose file in dir holds settings that the last read did not take in:
     // saving one of them would replace the file with values it never held.
     std::set<settings_t> unreadSections;
     // Set while a first start has not got as far as its own save: the next start runs it
     // again and replaces whatever a save would write now.
     bool firstStartUnfinished = false;
+    // The controller file as the records in memory were last read from it or written to it.
+    mutable FileStamp recordsStamp;
 };

@@ -29,7 +29,7 @@ GroupArea::GroupArea(Group* group, Scene* scene, Settings::Area& area)
 {
     const int id = Group::idOf(group->channel, group->index);
 
-    polygonItem = new QGraphicsPolygonItem(polygon, scene->picture);
+    polygonItem = scene->addPolygon(polygon);
     polygonItem->setData(0, id);
     polygonItem->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemSendsScenePositionChanges);
 

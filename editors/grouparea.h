@@ -15,7 +15,7 @@ class QGraphicsPolygonItem;
 class QGraphicsSimpleTextItem;
 class Scene;
 
-// The scene items of one group's area: the polygon (a child of the site picture), the name
+// The scene items of one group's area: the polygon (drawn above the site picture), the name
 // label on it and, in edit mode, one handle per knee. Deleted with its last holder.
 class GroupArea
 {

@@ -43,6 +43,10 @@ const QBrush BRUSH_EDIT_TEXT(QColor("#c0ffffff"));
 
 constexpr double MIN_KNEE_DISTANCE = 75.0;
 
+// Below every area. The areas are items of their own rather than children of the picture:
+// a repaint then visits only the areas in the repainted part of the index, not all of a city's.
+constexpr double PICTURE_Z = -1;
+
 // The labels are cached as pixmaps of the view; a city's labels need far more than Qt's default.
 constexpr int LABEL_CACHE_KB = 256 * 1024;
 
@@ -88,13 +92,7 @@ void Scene::setPixmap(QPixmap* pixmap)
     const bool readable = pixmap && !pixmap->isNull();
     if (picture && !readable)
         return;
-    // The area polygons hang on the picture but belong to their groups: move them over
-    // to the new picture instead of deleting them with the old one.
-    QList<QGraphicsItem*> areaItems;
     if (picture) {
-        areaItems = picture->childItems();
-        for (QGraphicsItem* item : areaItems)
-            item->setParentItem(nullptr);
         removeItem(picture);
         delete picture;
     }
@@ -104,9 +102,8 @@ void Scene::setPixmap(QPixmap* pixmap)
         : QPixmap();
     picture = addPixmap(scaled);
     picture->setPos(0, 0);
+    picture->setZValue(PICTURE_Z);
     setSceneRect(picture->boundingRect());
-    for (QGraphicsItem* item : areaItems)
-        item->setParentItem(picture);
 }
 
 void Scene::fitInView()
@@ -157,21 +154,24 @@ void Scene::applyLook(GroupArea& items, Look look)
 {
     switch (look) {
     case Look::Normal:
-        items.polygonItem->setPen(PEN_NORMAL_LINE);
-        items.polygonItem->setBrush(BRUSH_NORMAL_POLYGON);
-        items.label->setBrush(BRUSH_NORMAL_TEXT);
+        setLook(items, PEN_NORMAL_LINE, BRUSH_NORMAL_POLYGON, BRUSH_NORMAL_TEXT);
         break;
     case Look::Selected:
-        items.polygonItem->setPen(PEN_SELECTED_LINE);
-        items.polygonItem->setBrush(BRUSH_SELECTED_POLYGON);
-        items.label->setBrush(BRUSH_SELECTED_TEXT);
+        setLook(items, PEN_SELECTED_LINE, BRUSH_SELECTED_POLYGON, BRUSH_SELECTED_TEXT);
         break;
     case Look::Edit:
-        items.polygonItem->setPen(PEN_EDIT_LINE);
-        items.polygonItem->setBrush(BRUSH_EDIT_POLYGON);
-        items.label->setBrush(BRUSH_EDIT_TEXT);
+        setLook(items, PEN_EDIT_LINE, BRUSH_EDIT_POLYGON, BRUSH_EDIT_TEXT);
         break;
     }
+}
+
+// Setting a label's brush throws its cached pixmap away, even for the same brush.
+void Scene::setLook(GroupArea& items, const QPen& line, const QBrush& fill, const QBrush& text)
+{
+    items.polygonItem->setPen(line);
+    items.polygonItem->setBrush(fill);
+    if (items.label->brush() != text)
+        items.label->setBrush(text);
 }
 
 void Scene::setSelectGroup(int id, bool select)

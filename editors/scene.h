@@ -14,6 +14,8 @@ class GroupArea;
 class Group;
 class QGraphicsPixmapItem;
 class QGraphicsView;
+class QBrush;
+class QPen;
 
 // The site map: the site picture with one polygon area per lamp group that has one.
 // It handles all mouse input itself; the items never see mouse events.
@@ -41,7 +43,7 @@ public:
     // or none lies on a picture that has a frame. True when the area changed.
     bool optimizePolygon(Settings::Area& area);
 
-    // Parent of every area polygon; null until the first setPixmap.
+    // The site picture, drawn below every area; null until the first setPixmap.
     QGraphicsPixmapItem* picture;
     QFont labelFont;
     QColor labelColor;
@@ -68,6 +70,7 @@ private:
 
     static bool hasArea(const Group& group);
     static void applyLook(GroupArea& items, Look look);
+    static void setLook(GroupArea& items, const QPen& line, const QBrush& fill, const QBrush& text);
     static void forEachArea(const std::function<void(GroupArea&)>& apply);
     void press(QGraphicsSceneMouseEvent* event);
     void move(QGraphicsSceneMouseEvent* event);

@@ -97,17 +97,6 @@ QStringList buttonStyles(MainWindow& window)
     return styles;
 }
 
-// Group ids of the areas drawn on the site map.
-std::set<int> areasOnMap(MainWindow& window)
-{
-    std::set<int> ids;
-    for (QGraphicsItem* item : child<QGraphicsView>(window, "graphicsView")->scene()->items()) {
-        if (qgraphicsitem_cast<QGraphicsPolygonItem*>(item))
-            ids.insert(item->data(0).toInt());
-    }
-    return ids;
-}
-
 void verifyStopped(MainWindow& window)
 {
     QCOMPARE(window.link(), nullptr);
@@ -118,7 +107,6 @@ void verifyStopped(MainWindow& window)
     QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
     QVERIFY(unitButtons(window).isEmpty());
     QVERIFY(ncbs.units.empty());
-    QVERIFY(ncbs.infos.empty());
     QCOMPARE(currentNCB, &NCB::Null);
     QVERIFY(areasOnMap(window).empty());
     QCOMPARE(child<QLineEdit>(window, "groupField_1")->text(), QString());

@@ -130,6 +130,7 @@ private slots:
     void linkingAddsMissingRecordsAndReadsSince();
     void linkingFailuresAreNotices_data();
     void linkingFailuresAreNotices();
+    void linkingKeepsRecordsReadAtStart();
     void scenarioSwitchText_data();
     void scenarioSwitchText();
     void linkErrorsAndFatalsAreQueued();
@@ -175,6 +176,8 @@ void TestDriverEvents::cleanup()
 
 void TestDriverEvents::startSilentLink()
 {
+    // As at a program start, which begins without records.
+    ncbs.infos.clear();
     settings->load(Settings::settings_t::all);
     settings->driver = TestPaths::fakeDriver().toStdString();
     window->setSettings(qApp, settings.get());
@@ -476,18 +479,14 @@ void TestDriverEvents::linkingAddsMissingRecordsAndReadsSince()
 void TestDriverEvents::linkingFailuresAreNotices_data()
 {
     QTest::addColumn<QByteArray>("section");
-    QTest::addColumn<bool>("secondInitDone");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("unreadable") << QByteArray("{ no json") << false << "Unable to parse configuration file";
-    QTest::newRow("read twice") << QJsonDocument(QJsonObject{{"ncbs", QJsonArray{record(5, 3)}}}).toJson() << true
-                                << "Settings: Duplicate IP address in NCB_Info";
+    QTest::newRow("unreadable") << QByteArray("{ no json") << "Unable to parse configuration file";
 }
 
 void TestDriverEvents::linkingFailuresAreNotices()
 {
     QFETCH(QByteArray, section);
-    QFETCH(bool, secondInitDone);
     QFETCH(QString, text);
 
     startSilentLink();
@@ -495,16 +494,48 @@ void TestDriverEvents::linkingFailuresAreNotices()
     window->on_info(info("channels", QJsonArray{channel(0, "COM3")}));
     window->on_info(info("connect_indication", indication(0, QJsonArray{5, 3})));
     window->on_info(info("init_done"));
-    if (secondInitDone) {
-        QCOMPARE(takeNotices().size(), 1);
-        window->on_info(info("init_done"));
-    }
     const QList<Notice> notices = takeNotices();
     QCOMPARE(notices.size(), 2);
     QCOMPARE(notices.at(0).type, int(Event::Connected));
     QCOMPARE(notices.at(1).type, int(Event::Error));
     QVERIFY2(notices.at(1).text.startsWith(text), qPrintable(notices.at(1).text));
     QCOMPARE(pendingTickInterval(*window), 100);
+}
+
+void TestDriverEvents::linkingKeepsRecordsReadAtStart()
+{
+    writeSite({record(5, 3, {areaOf(3, 100)})});
+    startSilentLink();
+    // Blanks of the same size and time: read again, the file would not parse.
+    const QString path = dataDir + QStringLiteral("/ncb.cnf");
+    const QDateTime modified = QFileInfo(path).lastModified();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.write(QByteArray(int(file.size()), ' ')) > 0);
+    QVERIFY(file.flush());
+    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+
+    const auto link = [&] {
+        window->on_info(info("channels", QJsonArray{channel(0, "COM3")}));
+        window->on_info(info("connect_indication", indication(0, QJsonArray{5, 3})));
+        window->on_info(info("init_done"));
+    };
+    link();
+    QCOMPARE(takeNotices().size(), 1);
+    QCOMPARE(areasOnMap(*window), (std::set<int>{groupId(5, 3, 2)}));
+    // A second "init_done" links the same records again.
+    window->on_info(info("init_done"));
+    QCOMPARE(takeNotices().size(), 1);
+    QCOMPARE(areasOnMap(*window), (std::set<int>{groupId(5, 3, 2)}));
+
+    // The file changed while disconnected: the next link reads it.
+    window->stop();
+    writeSite({record(5, 3, {areaOf(4, 100)})});
+    window->start();
+    link();
+    QCOMPARE(takeNotices().size(), 1);
+    QCOMPARE(areasOnMap(*window), (std::set<int>{groupId(5, 3, 3)}));
 }
 
 void TestDriverEvents::scenarioSwitchText_data()

@@ -7,6 +7,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +22,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <set>
 
 template <typename T>
 T* child(MainWindow& window, const char* name)
@@ -66,6 +70,17 @@ inline QJsonObject areaOf(int groupNo, double x)
 inline QJsonObject record(int ip0, int ip1, const QJsonArray& areas = {}, const QString& since = QString())
 {
     return {{"ip", QJsonArray{ip0, ip1}}, {"since", since}, {"areas", areas}};
+}
+
+// Group ids of the areas drawn on the site map.
+inline std::set<int> areasOnMap(MainWindow& window)
+{
+    std::set<int> ids;
+    for (QGraphicsItem* item : child<QGraphicsView>(window, "graphicsView")->scene()->items()) {
+        if (qgraphicsitem_cast<QGraphicsPolygonItem*>(item))
+            ids.insert(item->data(0).toInt());
+    }
+    return ids;
 }
 
 // The NCB buttons of the tool bar, in tool-bar order.

@@ -21,11 +21,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -60,12 +62,12 @@ QJsonObject areaObject(int unit, int group, int units)
     return {{"group", group + 1}, {"labelOffset", QJsonObject{{"x", cx - radius}, {"y", cy - radius}}}, {"polygon", polygon}};
 }
 
-QByteArray siteRecords(int units)
+QByteArray siteRecords(int units, bool withAreas)
 {
     QJsonArray records;
     for (int unit = 0; unit < units; ++unit) {
         QJsonArray areas;
-        for (int group = 0; group < GROUPS; ++group)
+        for (int group = 0; withAreas && group < GROUPS; ++group)
             areas.append(areaObject(unit, group, units));
         records.append(QJsonObject{{"ip", QJsonArray{masterOf(unit), submasterOf(unit)}}, {"since", ""}, {"areas", areas}});
     }
@@ -104,12 +106,15 @@ double residentMegabytes()
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+constexpr double MEGABYTE = 1024.0 * 1024.0;
+
 // A data directory of its own with the settings files of a site of the given size, and the
 // simulator's network of the same controllers.
 class SiteFiles
 {
 public:
-    explicit SiteFiles(int units)
+    // An empty site has the controllers but no stored areas.
+    explicit SiteFiles(int units, bool withAreas = true)
     {
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
@@ -119,12 +124,13 @@ public:
         writeFile(dataDir + "/all.cnf", R"({"timestamp": "1"})");
         writeFile(dataDir + "/gen.cnf", R"({"driver": "", "language": "en", "picture": ""})");
         writeFile(dataDir + "/gui.cnf", "{}");
-        records = siteRecords(units);
+        records = siteRecords(units, withAreas);
         writeFile(ncbPath(), records);
         writeFile(home.filePath(QStringLiteral("data/veltoncb/config.net")), networkOf(units));
     }
 
     QString ncbPath() const { return dataDir + "/ncb.cnf"; }
+    QString homePath() const { return home.path(); }
 
     QTemporaryDir home;
     QString dataDir;
@@ -266,13 +272,15 @@ void saveSite(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * files.records.size());
 }
 
-void bareWrite(benchmark::State& state)
+// The same records turned into text and written, from a document made beforehand.
+void bareSerializeAndWrite(benchmark::State& state)
 {
     const SiteFiles files(int(state.range(0)));
+    const QJsonDocument document = QJsonDocument::fromJson(files.records);
     for (auto _ : state) {
         QSaveFile file(files.ncbPath());
         file.open(QIODevice::WriteOnly);
-        file.write(files.records);
+        file.write(document.toJson(QJsonDocument::Indented));
         file.commit();
     }
     state.SetBytesProcessed(state.iterations() * files.records.size());
@@ -331,32 +339,115 @@ QLabel* statusLabelOf(MainWindow& window)
     return window.findChild<QLabel*>(QStringLiteral("statusLabel"));
 }
 
-// From the driver's start to the site linked with its stored records, against the simulator.
+// Closes every message box as soon as it shows: the connection toast would stay ten seconds.
+class BoxCloser : public QObject
+{
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+        return false;
+    }
+};
+
+// A window over the site's settings as the program has it after its start.
+class StartedProgram
+{
+public:
+    StartedProgram()
+    {
+        settings.load(Settings::settings_t::all);
+        settings.driver = TestPaths::simulator().toStdString();
+        window.setSettings(qApp, &settings);
+        window.show();
+        status = statusLabelOf(window);
+        qApp->installEventFilter(&closer);
+    }
+
+    ~StartedProgram()
+    {
+        qApp->removeEventFilter(&closer);
+        window.stop();
+    }
+
+    // Milliseconds from the driver's start to the site linked, or -1. A zero timer watches the
+    // status, so the time is taken even inside the event loop of the connection toast.
+    double link()
+    {
+        QElapsedTimer elapsed;
+        double linkedMs = -1;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (linkedMs < 0 && status->text().startsWith(QLatin1String("Connected to")))
+                linkedMs = double(elapsed.nsecsElapsed()) / 1e6;
+        });
+        watch.start(0);
+        elapsed.start();
+        window.start();
+        runEventsUntil([&] { return linkedMs >= 0 && QApplication::activeModalWidget() == nullptr; });
+        return linkedMs;
+    }
+
+    Settings settings;
+    MainWindow window;
+    QLabel* status = nullptr;
+    BoxCloser closer;
+};
+
+// From the driver's start to the site linked with the records read at the program's start.
 void linkSite(benchmark::State& state)
 {
-    const int units = int(state.range(0));
-    const SiteFiles files(units);
-    const double emptyResident = residentMegabytes();
-    Settings settings;
-    settings.load(Settings::settings_t::all);
-    settings.driver = TestPaths::simulator().toStdString();
-    MainWindow window;
-    window.setSettings(qApp, &settings);
-    window.show();
-    QLabel* status = statusLabelOf(window);
-    double linkedResident = 0;
+    const SiteFiles files(int(state.range(0)));
     for (auto _ : state) {
-        window.start();
-        if (!runEventsUntil([&] { return status->text().startsWith(QLatin1String("Connected to")); }))
+        StartedProgram program;
+        const double linkedMs = program.link();
+        if (linkedMs < 0)
             state.SkipWithError("the site did not link");
-        state.PauseTiming();
-        linkedResident = residentMegabytes();
-        window.stop();
-        state.ResumeTiming();
+        state.SetIterationTime(linkedMs / 1000);
     }
-    state.counters["rss_over_empty_MB"] = linkedResident - emptyResident;
-    state.counters["ncb_cnf_MB"] = double(files.records.size()) / (1024.0 * 1024.0);
-    ncbs.infos.clear();
+}
+
+// The program linked over the site in the given home, painted once: prints its resident size.
+int printResidentAfterLink(const QString& home)
+{
+    qputenv("XDG_DATA_HOME", QDir(home).filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", QDir(home).filePath(QStringLiteral("config")).toUtf8());
+    StartedProgram program;
+    auto* view = program.window.findChild<QGraphicsView*>(QStringLiteral("graphicsView"));
+    PaintCounter counter;
+    view->viewport()->installEventFilter(&counter);
+    if (program.link() < 0 || !runEventsUntil([&] { return counter.paints > 0; }))
+        return 1;
+    view->viewport()->removeEventFilter(&counter);
+    std::printf("%f\n", residentMegabytes());
+    return 0;
+}
+
+double residentAfterLink(const SiteFiles& files)
+{
+    QProcess program;
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--resident-after-link"), files.homePath()});
+    if (!program.waitForFinished(600000) || program.exitCode() != 0)
+        return -1;
+    return program.readAllStandardOutput().trimmed().toDouble();
+}
+
+// The resident size of a linked program over the site, less that over the same controllers
+// without areas, against the size of "ncb.cnf"; each measured in a program of its own.
+void residentOverEmptySite(benchmark::State& state)
+{
+    const int units = int(state.range(0));
+    const SiteFiles site(units);
+    const SiteFiles empty(units, false);
+    double growth = 0;
+    for (auto _ : state)
+        growth = residentAfterLink(site) - residentAfterLink(empty);
+    state.counters["growth_MB"] = growth;
+    state.counters["ncb_cnf_MB"] = double(site.records.size()) / MEGABYTE;
+    state.counters["growth_per_file_size"] = growth * MEGABYTE / double(site.records.size());
 }
 
 // The baseline: the simulator alone, from its start to its "init_done".
@@ -392,18 +483,22 @@ void interactiveSizes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(loadSite)->Apply(siteSizes);
 BENCHMARK(bareReadAndParse)->Apply(siteSizes);
 BENCHMARK(saveSite)->Apply(siteSizes);
-BENCHMARK(bareWrite)->Apply(siteSizes);
+BENCHMARK(bareSerializeAndWrite)->Apply(siteSizes);
 BENCHMARK(selectGroup)->Apply(interactiveSizes);
 BENCHMARK(dragKnee)->Apply(interactiveSizes);
 BENCHMARK(repaintBareItem)->Apply(interactiveSizes);
-BENCHMARK(linkSite)->Apply(siteSizes)->Iterations(3);
+BENCHMARK(linkSite)->Apply(siteSizes)->Iterations(3)->UseManualTime();
 BENCHMARK(simulatorStartUp)->Apply(siteSizes)->Iterations(3);
+BENCHMARK(residentOverEmptySite)->Apply(siteSizes)->Iterations(1);
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--resident-after-link")
+        return printResidentAfterLink(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -773,9 +773,11 @@ void TestScene::replacingPictureKeepsAreaItems()
 
     scene->setPixmap(&site);
 
-    for (unsigned index : {0u, 2u})
-        QCOMPARE(group(index).groupArea->polygonItem->parentItem(), scene->picture);
-    QCOMPARE(scene->picture->childItems().size(), 2);
+    for (unsigned index : {0u, 2u}) {
+        const QGraphicsPolygonItem* polygon = group(index).groupArea->polygonItem;
+        QCOMPARE(polygon->scene(), scene);
+        QVERIFY(polygon->zValue() > scene->picture->zValue());
+    }
     click(QPointF(1000, 1100));
     QCOMPARE(signalLog.last(), change(GROUP0));
 
