@@ -45,6 +45,8 @@ const QString currentUnitStyle = QStringLiteral("background-color:yellow");
 // A notice about an info object that could not be handled is shown this much later.
 constexpr int failedInfoDelayMs = 100;
 constexpr int addressableUnits = 256 * 256;
+// Unit buttons made in one go; a list past that is shown a batch at a time.
+constexpr int buttonBatch = 512;
 
 QByteArray fromStored(const std::string& base64)
 {
@@ -101,6 +103,9 @@ MainWindow::MainWindow()
     liveTimer->setSingleShot(true);
     infoTimer = new QTimer(this);
     infoTimer->setSingleShot(true);
+    buttonTimer = new QTimer(this);
+    buttonTimer->setObjectName(QStringLiteral("buttonTimer"));
+    connect(buttonTimer, &QTimer::timeout, this, &MainWindow::makeQueuedButtons);
     buildStatusBar();
     buildSiteView();
     sceneryListModel = new SceneryListModel(this);
@@ -346,6 +351,9 @@ void MainWindow::stop()
     infoLabel->clear();
     ui->liveIP1->clear();
     ui->liveIP2->clear();
+    buttonTimer->stop();
+    queuedButtons.clear();
+    infosAfterChannels.clear();
     removeUnitButtons();
     forgetCurrentGroup();
     unlinkNCB_Info();
@@ -360,10 +368,14 @@ void MainWindow::stop()
     clearLive();
 }
 
+// The tool bar is laid out once afterwards, not once per button taken off.
 void MainWindow::removeUnitButtons()
 {
+    ui->mainToolBar->layout()->setEnabled(false);
     for (NCB& unit : ncbs.units)
         removeButtonOf(unit);
+    ui->mainToolBar->layout()->setEnabled(true);
+    ui->mainToolBar->layout()->invalidate();
 }
 
 void MainWindow::removeButtonOf(NCB& unit)
@@ -534,6 +546,10 @@ void MainWindow::endConnection(const QString& text)
 
 void MainWindow::on_info(const QJsonObject& info)
 {
+    if (!queuedButtons.empty()) {
+        infosAfterChannels.push_back(info);
+        return;
+    }
     ui->mainToolBar->show();
     // Delaying the tick would postpone notices that already wait.
     const bool nothingWaited = eventQueue.empty();
@@ -603,8 +619,14 @@ void MainWindow::onChannelsEvent(const QJsonValue& data)
     if (list.size() > addressableUnits)
         fail(tr("Malformed channel list in info indication"));
     createUnits(list.size());
+    int position = 0;
     for (const QJsonValue& element : list)
-        nameUnit(element.toObject());
+        nameUnit(element.toObject(), position++ < buttonBatch);
+    if (!queuedButtons.empty()) {
+        // Laid out once, when the last button is there.
+        ui->mainToolBar->layout()->setEnabled(false);
+        buttonTimer->start(0);
+    }
 }
 
 void MainWindow::createUnits(int count)
@@ -619,7 +641,7 @@ void MainWindow::createUnits(int count)
     }
 }
 
-void MainWindow::nameUnit(const QJsonObject& element)
+void MainWindow::nameUnit(const QJsonObject& element, bool buttonNow)
 {
     if (!element.contains(QLatin1String("channel")))
         fail(tr("Missing channel in info indication"));
@@ -632,21 +654,47 @@ void MainWindow::nameUnit(const QJsonObject& element)
     const QJsonObject port = element.value(QLatin1String("port")).toObject();
     if (!port.contains(QLatin1String("name")))
         fail(tr("Missing name in info indication"));
-    const QString name = port.value(QLatin1String("name")).toString();
-    unit.name = name.toStdString();
+    unit.name = port.value(QLatin1String("name")).toString().toStdString();
+    const unsigned index = ncbs.byChannel.at(channel);
+    if (buttonNow)
+        makeButton(index);
+    else
+        queuedButtons.push_back(index);
+}
 
-    // A list that names the channel twice: the later element's button replaces the earlier one.
+// A list that names the channel twice: the later element's button replaces the earlier one.
+void MainWindow::makeButton(unsigned index)
+{
+    NCB& unit = ncbs.units[index];
     removeButtonOf(unit);
     // Without a parent: moving a button out of the crowded tool bar costs a walk over all of them.
-    auto* button = new QPushButton(name);
+    auto* button = new QPushButton(QString::fromStdString(unit.name));
     button->setStyleSheet(unitStyle);
     auto* action = new QWidgetAction(ui->mainToolBar);
     action->setDefaultWidget(button);
     ui->mainToolBar->addAction(action);
     unit.button = button;
     unit.action = action;
-    const unsigned index = ncbs.byChannel.at(channel);
     connect(button, &QPushButton::clicked, this, [this, index] { NCB_ButtonClicked(index); });
+}
+
+// One batch per turn keeps the window painting and answering while a long list is shown.
+void MainWindow::makeQueuedButtons()
+{
+    for (int made = 0; made < buttonBatch && !queuedButtons.empty(); ++made) {
+        makeButton(queuedButtons.front());
+        queuedButtons.pop_front();
+    }
+    if (!queuedButtons.empty())
+        return;
+    buttonTimer->stop();
+    ui->mainToolBar->layout()->setEnabled(true);
+    ui->mainToolBar->layout()->invalidate();
+    while (queuedButtons.empty() && !infosAfterChannels.empty()) {
+        const QJsonObject info = infosAfterChannels.front();
+        infosAfterChannels.pop_front();
+        on_info(info);
+    }
 }
 
 void MainWindow::onConnectIndicationEvent(const QJsonValue& data)

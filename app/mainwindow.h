@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -189,7 +190,10 @@ private:
     void onGreeterEvent(const QJsonValue& data);
     void onChannelsEvent(const QJsonValue& data);
     void createUnits(int count);
-    void nameUnit(const QJsonObject& element);
+    // Names the unit of a "channels" element; its button is made now or queued.
+    void nameUnit(const QJsonObject& element, bool buttonNow);
+    void makeButton(unsigned index);
+    void makeQueuedButtons();
     void onConnectIndicationEvent(const QJsonValue& data);
     void onInitDoneEvent(const QJsonValue& data);
     void moveAddressedButtonsToEnd();
@@ -237,6 +241,12 @@ private:
     QPixmap sitePixmap;
     SceneryListModel* sceneryListModel;
     EventQueue eventQueue;
+    // Units of a long channel list whose buttons are still to be made, a batch per turn of the
+    // event loop, and the driver infos that came meanwhile; those are handled, in order, once
+    // the last button is there.
+    std::deque<unsigned> queuedButtons;
+    std::deque<QJsonObject> infosAfterChannels;
+    QTimer* buttonTimer = nullptr;
     // True while no link runs; queued events are then dropped.
     bool stopped;
     QPushButton* connectButton;

@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QStringListModel>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolBox>
 #include <QWidgetAction>
 #include <QtTest>
@@ -120,6 +121,7 @@ private slots:
     void channelNamedTwiceKeepsOneButton();
     void channelListBeyondAddressesIsRefused_data();
     void channelListBeyondAddressesIsRefused();
+    void infosAfterLongChannelListWaitForItsButtons();
     void connectIndicationAddressesUnit_data();
     void connectIndicationAddressesUnit();
     void badConnectIndicationChangesNothing_data();
@@ -317,7 +319,7 @@ void TestDriverEvents::channelListBeyondAddressesIsRefused_data()
     QTest::addColumn<int>("units");
     QTest::addColumn<QString>("notice");
 
-    QTest::newRow("large network") << 4096 << 4096 << QString();
+    QTest::newRow("large network") << 10000 << 10000 << QString();
     QTest::newRow("one more") << 65537 << 0 << "Malformed channel list in info indication";
 }
 
@@ -334,7 +336,32 @@ void TestDriverEvents::channelListBeyondAddressesIsRefused()
     window->on_info(info("channels", list));
     QCOMPARE(takeNotices(), notice.isEmpty() ? QList<Notice>() : (QList<Notice>{Notice{Event::Error, notice}}));
     QCOMPARE(int(ncbs.units.size()), units);
-    QCOMPARE(unitButtons(*window).size(), units);
+    // The window keeps answering while the buttons of a long list are made.
+    int buttonsWhenAnswered = -1;
+    QTimer::singleShot(0, [&] { buttonsWhenAnswered = unitButtons(*window).size(); });
+    QTRY_VERIFY(buttonsWhenAnswered >= 0);
+    if (units > 0)
+        QVERIFY(buttonsWhenAnswered < units);
+    QTRY_COMPARE_WITH_TIMEOUT(unitButtons(*window).size(), units, 300000);
+}
+
+void TestDriverEvents::infosAfterLongChannelListWaitForItsButtons()
+{
+    writeSite({record(5, 3, {areaOf(3, 100)})});
+    startSilentLink();
+    QJsonArray list;
+    for (int i = 0; i < 2000; ++i)
+        list.append(channel(i, QStringLiteral("COM%1").arg(i)));
+    window->on_info(info("channels", list));
+    window->on_info(info("connect_indication", indication(1999, QJsonArray{5, 3})));
+    window->on_info(info("init_done"));
+    QVERIFY(takeNotices().isEmpty());
+
+    QTRY_COMPARE_WITH_TIMEOUT(unitButtons(*window).size(), 2000, 120000);
+    QVERIFY(child<QLabel>(*window, "statusLabel")->text().startsWith(QLatin1String("Connected to")));
+    QCOMPARE(unitButtons(*window).last()->text(), QString::fromStdString(ncbs.units[1999].toString()));
+    QCOMPARE(currentNCB, &ncbs.units[1999]);
+    QCOMPARE(areasOnMap(*window), (std::set<int>{groupId(5, 3, 2)}));
 }
 
 void TestDriverEvents::connectIndicationAddressesUnit_data()
