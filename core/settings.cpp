@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include "globals.h"
+#include "recordstext.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -123,35 +124,6 @@ void readFont(const QJsonObject& top, const char* key, QFont& font)
 QColor colorOf(const QJsonValue& value)
 {
     return value.isString() ? QColor(value.toString()) : QColor();
-}
-
-QJsonObject pointObject(const Settings::Coord2& point)
-{
-    return {{QStringLiteral("x"), point.x}, {QStringLiteral("y"), point.y}};
-}
-
-QJsonArray polygonArray(const Settings::Area& area)
-{
-    QJsonArray polygon;
-    for (const Settings::Coord2& knee : area.knees)
-        polygon.append(pointObject(knee));
-    return polygon;
-}
-
-QJsonObject recordObject(const NCB_Info& info)
-{
-    QJsonArray areas;
-    for (int index = 0; index < 16; ++index) {
-        const std::shared_ptr<Settings::Area>& area = info.areas[index];
-        if (!area || area->knees.empty())
-            continue;
-        areas.append(QJsonObject{{QStringLiteral("group"), index + 1},
-                                 {QStringLiteral("labelOffset"), pointObject(area->labelOffset)},
-                                 {QStringLiteral("polygon"), polygonArray(*area)}});
-    }
-    return {{QStringLiteral("ip"), QJsonArray{info.ip[0], info.ip[1]}},
-            {QStringLiteral("since"), textOf(info.since)},
-            {QStringLiteral("areas"), areas}};
 }
 
 }
@@ -400,7 +372,7 @@ void Settings::save(settings_t which) const
         writeSection(which, guiObject());
         break;
     case settings_t::ncb:
-        writeSection(which, ncbObject());
+        writeSection(which, recordsText(ncbs.infos));
         break;
     default:
         writeSection(which, QJsonObject());
@@ -431,15 +403,12 @@ QJsonObject Settings::guiObject() const
             {QStringLiteral("pctGeometry"), textOf(pctGeometry)}};
 }
 
-QJsonObject Settings::ncbObject()
+void Settings::writeSection(settings_t which, const QJsonObject& top) const
 {
-    QJsonArray records;
-    for (const auto& entry : ncbs.infos)
-        records.append(recordObject(entry.second));
-    return {{QStringLiteral("ncbs"), records}};
+    writeSection(which, QJsonDocument(top).toJson(QJsonDocument::Indented));
 }
 
-void Settings::writeSection(settings_t which, const QJsonObject& top) const
+void Settings::writeSection(settings_t which, const QByteArray& text) const
 {
     // Without a directory the path would point at the file-system root.
     if (dir.empty())
@@ -451,7 +420,7 @@ void Settings::writeSection(settings_t which, const QJsonObject& top) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw failure(tr("Unable to write file \"%1\"").arg(path));
-    file.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
+    file.write(text);
     if (!file.commit())
         throw failure(tr("Unable to write file \"%1\"").arg(path));
     if (which == settings_t::ncb)

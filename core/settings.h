@@ -120,9 +120,9 @@ private:
     static std::runtime_error malformed(const QString& path, const QString& reason);
     QJsonObject genObject() const;
     QJsonObject guiObject() const;
-    static QJsonObject ncbObject();
     void markUnread(const std::string& sectionDir, settings_t which);
     void writeSection(settings_t which, const QJsonObject& top) const;
+    void writeSection(settings_t which, const QByteArray& text) const;
     static QString unreadMessage(settings_t which, const QString& path);
 
     // What tells one state of a file from another without reading it.
