@@ -1,5 +1,7 @@
 #include "scenariofile.h"
 
+#include "jsonfields.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,16 +25,6 @@ const Field eventFields[] = {
     {"minute", 59, &LumiEvent::minute},
     {"brightness", 255, &LumiEvent::br},
 };
-
-int integerOf(const QJsonObject& object, const char* key)
-{
-    return object.value(QLatin1String(key)).toInt(0);
-}
-
-std::uint8_t byteOf(int value)
-{
-    return static_cast<std::uint8_t>(value & 0xFF);
-}
 
 QJsonObject scenarioObject(const Scenario& scenario)
 {

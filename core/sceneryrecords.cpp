@@ -1,5 +1,6 @@
 #include "sceneryrecords.h"
 
+#include "jsonfields.h"
 #include "noonshift.h"
 
 #include <QJsonObject>
@@ -7,16 +8,6 @@
 #include <cstdint>
 
 namespace {
-
-int integerOf(const QJsonObject& record, const char* key)
-{
-    return record.value(QLatin1String(key)).toInt(0);
-}
-
-std::uint8_t byteOf(int value)
-{
-    return static_cast<std::uint8_t>(value & 0xFF);
-}
 
 QJsonObject uploadRecord(const Scenario& scenario, const LumiEvent& event, int groupNumber)
 {
