@@ -14,6 +14,7 @@
 
 class Driver;
 class QDateTime;
+struct PowerFigures;
 class Group;
 class Monitor;
 class NCB;
@@ -208,6 +209,8 @@ private:
     void showPowerConsumption(const NCB& ncb);
     void showPowerRecord(const PowerConsumptionInfo& record);
     void showUnitPower(const PowerConsumptionInfoSet& records);
+    // Every figure but the brightness, which only a group's record has.
+    void showPowerFigures(const PowerFigures& figures);
     // Starts a new period on ncb; true when the unit accepted it. The caller stores the result.
     bool clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent);
 

@@ -97,25 +97,23 @@ void MainWindow::showPowerRecord(const PowerConsumptionInfo& record)
         return;
     }
     const PowerFigures figures = figuresOfRecord(record);
-    ui->pc_A->setText(number(figures.watt));
-    ui->pc_B->setText(number(figures.dimmedWatt));
+    showPowerFigures(figures);
     ui->pc_C->setVisible(true);
     ui->pc_C->setText(number(figures.brightnessPercent));
-    ui->pc_D->setText(number(figures.totalFull));
-    ui->pc_E->setText(number(figures.totalDimmed));
-    ui->pc_F->setText(number(figures.totalSaving));
-    ui->pc_G->setText(number(figures.periodFull));
-    ui->pc_H->setText(number(figures.periodDimmed));
-    ui->pc_I->setText(number(figures.periodSaving));
 }
 
+// A unit's records have no brightness of their own: that field stays hidden and empty.
 void MainWindow::showUnitPower(const PowerConsumptionInfoSet& records)
 {
-    const PowerFigures figures = figuresOfUnit(records);
-    ui->pc_A->setText(number(figures.watt));
-    ui->pc_B->setText(number(figures.dimmedWatt));
+    showPowerFigures(figuresOfUnit(records));
     ui->pc_C->setVisible(false);
     ui->pc_C->clear();
+}
+
+void MainWindow::showPowerFigures(const PowerFigures& figures)
+{
+    ui->pc_A->setText(number(figures.watt));
+    ui->pc_B->setText(number(figures.dimmedWatt));
     ui->pc_D->setText(number(figures.totalFull));
     ui->pc_E->setText(number(figures.totalDimmed));
     ui->pc_F->setText(number(figures.totalSaving));
