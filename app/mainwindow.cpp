@@ -136,6 +136,8 @@ void MainWindow::buildStatusBar()
     ui->statusBar->addPermanentWidget(versionLabel, 0);
     statusLabel = new QLabel(QObject::tr("Not connected"));
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    // The connected text lists every controller; a city's list must not widen the window.
+    statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ui->statusBar->addWidget(statusLabel, 0);
     infoLabel = new QLabel(QString());
     infoLabel->setObjectName(QStringLiteral("infoLabel"));

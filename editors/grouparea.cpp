@@ -1,13 +1,13 @@
 #include "grouparea.h"
 
 #include "group.h"
+#include "grouplabel.h"
 #include "polygonhandle.h"
 #include "scene.h"
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QGraphicsPolygonItem>
-#include <QGraphicsSimpleTextItem>
 #include <QPen>
 
 namespace {
@@ -16,6 +16,7 @@ constexpr double LABEL_SCALE = 10;
 QPolygonF polygonOf(const Settings::Area& area)
 {
     QPolygonF polygon;
+    polygon.reserve(int(area.knees.size()));
     for (const Settings::Coord2& knee : area.knees)
         polygon << QPointF(knee.x, knee.y);
     return polygon;
@@ -33,14 +34,12 @@ GroupArea::GroupArea(Group* group, Scene* scene, Settings::Area& area)
     polygonItem->setData(0, id);
     polygonItem->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemSendsScenePositionChanges);
 
-    label = scene->addSimpleText(group->getQName(), scene->labelFont);
-    label->setPen(QPen(scene->labelColor, 1));
+    label = new GroupLabel(group->getQName(), polygonItem);
+    label->setFont(scene->labelFont);
+    label->setPen(scene->labelPen);
     label->setData(0, id);
     label->setPos(area.labelOffset.x, area.labelOffset.y);
     label->setScale(LABEL_SCALE);
-    label->setParentItem(polygonItem);
-    // Outlined text is turned into glyph paths on every paint; a city has thousands of labels.
-    label->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 }
 
 GroupArea::~GroupArea()
@@ -94,7 +93,7 @@ void GroupArea::setLabelFont(const QFont& font)
     label->setFont(font);
 }
 
-void GroupArea::setLabelColor(const QColor& color)
+void GroupArea::setLabelPen(const QPen& pen)
 {
-    label->setPen(QPen(color, 1));
+    label->setPen(pen);
 }

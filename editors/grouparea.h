@@ -9,10 +9,10 @@
 
 class Group;
 class PolygonHandle;
-class QColor;
 class QFont;
 class QGraphicsPolygonItem;
 class QGraphicsSimpleTextItem;
+class QPen;
 class Scene;
 
 // The scene items of one group's area: the polygon (drawn above the site picture), the name
@@ -32,7 +32,7 @@ public:
     // without building the items again; returns that corner.
     QPointF followDisc(unsigned i);
     void setLabelFont(const QFont& font);
-    void setLabelColor(const QColor& color);
+    void setLabelPen(const QPen& pen);
 
     // The knees as they were when the items were built.
     QPolygonF polygon;

@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPen>
-#include <QPixmapCache>
 
 #include <algorithm>
 #include <exception>
@@ -47,9 +46,6 @@ constexpr double MIN_KNEE_DISTANCE = 75.0;
 // a repaint then visits only the areas in the repainted part of the index, not all of a city's.
 constexpr double PICTURE_Z = -1;
 
-// The labels are cached as pixmaps of the view; a city's labels need far more than Qt's default.
-constexpr int LABEL_CACHE_KB = 256 * 1024;
-
 Offset offsetBetween(const QPointF& from, const QPointF& to)
 {
     return Offset{to.x() - from.x(), to.y() - from.y()};
@@ -69,6 +65,7 @@ unsigned kneeIndexOf(const QGraphicsItem* item)
 Scene::Scene(QWidget* parent)
     : QGraphicsScene(parent)
     , picture(nullptr)
+    , labelPen(labelColor, 1)
     , view(nullptr)
     , grabbed(nullptr)
     , selectedGroup(-1)
@@ -76,7 +73,6 @@ Scene::Scene(QWidget* parent)
     , leftPressed(false)
 {
     setSceneRect(0, 0, 4096, 4096);
-    QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), LABEL_CACHE_KB));
 }
 
 void Scene::initView(QGraphicsView* graphicsView)
@@ -133,7 +129,8 @@ void Scene::setLabelFont(const QFont& font)
 void Scene::setLabelColor(const QColor& color)
 {
     labelColor = color;
-    forEachArea([&](GroupArea& items) { items.setLabelColor(color); });
+    labelPen = QPen(color, 1);
+    forEachArea([&](GroupArea& items) { items.setLabelPen(labelPen); });
     update();
 }
 
@@ -165,11 +162,11 @@ void Scene::applyLook(GroupArea& items, Look look)
     }
 }
 
-// Setting a label's brush throws its cached pixmap away, even for the same brush.
 void Scene::setLook(GroupArea& items, const QPen& line, const QBrush& fill, const QBrush& text)
 {
     items.polygonItem->setPen(line);
     items.polygonItem->setBrush(fill);
+    // A label is far larger than its area; repaint it only when its look changes.
     if (items.label->brush() != text)
         items.label->setBrush(text);
 }

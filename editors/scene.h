@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QGraphicsScene>
+#include <QPen>
 #include <QPoint>
 #include <QPointF>
 
@@ -47,6 +48,8 @@ public:
     QGraphicsPixmapItem* picture;
     QFont labelFont;
     QColor labelColor;
+    // The outline of every label, one pen shared by all of a city's labels.
+    QPen labelPen;
 
 public slots:
     void showContextMenu(QPoint pos);

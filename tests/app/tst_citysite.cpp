@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScreen>
 #include <QtTest>
 
 #include <cmath>
@@ -84,6 +85,10 @@ void TestCitySite::linksAgainstSimulatorAndLeavesSiteFileAlone()
             shown += unit.getGroup(i).groupArea ? 1 : 0;
     QCOMPARE(shown, units * 16);
     QCOMPARE(Group::fromId(groupId(2, 250, 15)).area->knees.size(), std::size_t(8));
+    // The status lists all the controllers, yet the window still fits on the screen.
+    QVERIFY(window->findChild<QLabel*>(QStringLiteral("statusLabel"))->text().size() > 2000);
+    QVERIFY2(window->minimumSizeHint().width() <= window->screen()->availableGeometry().width(),
+             qPrintable(QString::number(window->minimumSizeHint().width())));
 
     window->stop();
     QVERIFY(siteFile.open(QIODevice::ReadOnly));

@@ -1,0 +1,93 @@
+#include "grouplabel.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+constexpr double QUARTERS = 4;
+}
+
+GroupLabel::GroupLabel(const QString& text, QGraphicsItem* parent)
+    : QGraphicsSimpleTextItem(text, parent)
+{
+}
+
+void GroupLabel::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+{
+    const QTransform toDevice = painter->deviceTransform();
+    if (paintsLikeQt(toDevice)) {
+        QGraphicsSimpleTextItem::paint(painter, option, widget);
+        return;
+    }
+    if (text() != placedText || font() != placedFont)
+        placeGlyphs();
+    painter->save();
+    // Painter coordinates become device pixels, so the pictures land on whole pixels.
+    painter->setWorldTransform(toDevice.inverted() * painter->worldTransform());
+    drawLayer(painter, toDevice, LabelGlyphs::Layer::Fill);
+    drawLayer(painter, toDevice, LabelGlyphs::Layer::Outline);
+    painter->restore();
+}
+
+// Decorations, patterned brushes, turned or sheared views and text without an outline are left
+// to Qt: the glyph pictures draw plain outlined glyphs in plain colours on an upright map.
+bool GroupLabel::paintsLikeQt(const QTransform& toDevice) const
+{
+    const QFont& shown = font();
+    return pen().style() != Qt::SolidLine || pen().brush().style() != Qt::SolidPattern
+        || brush().style() != Qt::SolidPattern || shown.underline() || shown.overline() || shown.strikeOut()
+        || toDevice.type() > QTransform::TxScale || !toDevice.isInvertible();
+}
+
+// Laid out as Qt lays out a simple text item: a line per line of the text, one under the other.
+void GroupLabel::placeGlyphs()
+{
+    placedText = text();
+    placedFont = font();
+    QString lines = placedText;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, placedFont);
+    layout.beginLayout();
+    while (layout.createLine().isValid()) {
+    }
+    layout.endLayout();
+    double top = 0;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
+        line.setPosition(QPointF(0, top));
+        top += line.height();
+    }
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    std::size_t count = 0;
+    for (const QGlyphRun& run : runs)
+        count += std::size_t(run.glyphIndexes().size());
+    // A city has thousands of labels: each holds just its own glyphs.
+    glyphs.clear();
+    glyphs.shrink_to_fit();
+    glyphs.reserve(count);
+    LabelGlyphs& shared = LabelGlyphs::shared();
+    for (const QGlyphRun& run : runs) {
+        const QRawFont runFont = run.rawFont();
+        const QVector<quint32> indexes = run.glyphIndexes();
+        const QVector<QPointF> origins = run.positions();
+        for (int k = 0; k < indexes.size(); ++k)
+            glyphs.push_back(PlacedGlyph{shared.outline(runFont, indexes[k]), origins[k]});
+    }
+}
+
+void GroupLabel::drawLayer(QPainter* painter, const QTransform& toDevice, LabelGlyphs::Layer layer) const
+{
+    LabelGlyphs& shared = LabelGlyphs::shared();
+    const QPointF scale(toDevice.m11(), toDevice.m22());
+    for (const PlacedGlyph& glyph : glyphs) {
+        const QPointF at = toDevice.map(glyph.origin);
+        const QPointF quarters(std::round(at.x() * QUARTERS), std::round(at.y() * QUARTERS));
+        const QPoint pixel(int(std::floor(quarters.x() / QUARTERS)), int(std::floor(quarters.y() / QUARTERS)));
+        const QPoint quarter(int(quarters.x() - pixel.x() * QUARTERS), int(quarters.y() - pixel.y() * QUARTERS));
+        const LabelGlyphs::Picture picture = shared.picture(glyph.outline, layer, scale, quarter, pen(), brush().color());
+        painter->drawImage(pixel + picture.offset, picture.image);
+    }
+}
