@@ -42,6 +42,11 @@ const QBrush BRUSH_EDIT_TEXT(QColor("#c0ffffff"));
 
 constexpr double MIN_KNEE_DISTANCE = 75.0;
 
+// Cells of the item index, 16 x 16 over the 4096 x 4096 frame: about a label's size. Qt picks
+// the depth from the number of items, and with a city's that splits the frame into cells far
+// smaller than a label, each label listed in hundreds of them and each repaint walking them all.
+constexpr int INDEX_DEPTH = 8;
+
 // Below every area. The areas are items of their own rather than children of the picture:
 // a repaint then visits only the areas in the repainted part of the index, not all of a city's.
 constexpr double PICTURE_Z = -1;
@@ -73,6 +78,7 @@ Scene::Scene(QWidget* parent)
     , leftPressed(false)
 {
     setSceneRect(0, 0, 4096, 4096);
+    setBspTreeDepth(INDEX_DEPTH);
 }
 
 void Scene::initView(QGraphicsView* graphicsView)
