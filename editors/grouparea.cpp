@@ -34,8 +34,7 @@ GroupArea::GroupArea(Group* group, Scene* scene, Settings::Area& area)
     polygonItem->setData(0, id);
     polygonItem->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemSendsScenePositionChanges);
 
-    label = new GroupLabel(group->getQName(), polygonItem);
-    label->setFont(scene->labelFont);
+    label = new GroupLabel(group->getQName(), scene->labelFont, polygonItem);
     label->setPen(scene->labelPen);
     label->setData(0, id);
     label->setPos(area.labelOffset.x, area.labelOffset.y);

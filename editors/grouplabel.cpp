@@ -10,9 +10,12 @@ namespace {
 constexpr double QUARTERS = 4;
 }
 
-GroupLabel::GroupLabel(const QString& text, QGraphicsItem* parent)
-    : QGraphicsSimpleTextItem(text, parent)
+// The font comes first: the item lays its text out again whenever either changes.
+GroupLabel::GroupLabel(const QString& text, const QFont& font, QGraphicsItem* parent)
+    : QGraphicsSimpleTextItem(parent)
 {
+    setFont(font);
+    setText(text);
 }
 
 void GroupLabel::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
@@ -24,12 +27,13 @@ void GroupLabel::paint(QPainter* painter, const QStyleOptionGraphicsItem* option
     }
     if (text() != placedText || font() != placedFont)
         placeGlyphs();
-    painter->save();
-    // Painter coordinates become device pixels, so the pictures land on whole pixels.
-    painter->setWorldTransform(toDevice.inverted() * painter->worldTransform());
+    // Painter coordinates become device pixels, so the pictures land on whole pixels. Only the
+    // transform changes: saving the whole painter state would cost more than the drawing.
+    const QTransform world = painter->worldTransform();
+    painter->setWorldTransform(toDevice.inverted() * world);
     drawLayer(painter, toDevice, LabelGlyphs::Layer::Fill);
     drawLayer(painter, toDevice, LabelGlyphs::Layer::Outline);
-    painter->restore();
+    painter->setWorldTransform(world);
 }
 
 // Decorations, patterned brushes, turned or sheared views and text without an outline are left

@@ -14,7 +14,7 @@
 class GroupLabel : public QGraphicsSimpleTextItem
 {
 public:
-    GroupLabel(const QString& text, QGraphicsItem* parent);
+    GroupLabel(const QString& text, const QFont& font, QGraphicsItem* parent);
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

@@ -204,8 +204,11 @@ void Simulator::saveState()
 {
     if (stateSaveRefused)
         return;
+    QVector<QPair<QString, NcbState>> states;
+    states.reserve(ncbs.size());
     for (SimNcb* ncb : qAsConst(ncbs))
-        stateFile.setNcb(ncb->address(), ncb->snapshot());
+        states.append({ncb->address(), ncb->snapshot()});
+    stateFile.setNcbs(states);
     QString problem;
     if (!stateFile.save(&problem))
         qWarning("VeltoMOC: cannot write state file %s: %s", qPrintable(stateFile.path()), qPrintable(problem));

@@ -79,9 +79,12 @@ NcbState StateFile::ncb(const QString& address) const
     return NcbState::fromJson(document.value("ncbs").toObject().value(address).toObject());
 }
 
-void StateFile::setNcb(const QString& address, const NcbState& state)
+// Taken out of the document, the entries are not copied for each insert: a network of thousands
+// of NCBs is saved in one pass.
+void StateFile::setNcbs(const QVector<QPair<QString, NcbState>>& states)
 {
-    QJsonObject ncbs = document.value("ncbs").toObject();
-    ncbs.insert(address, state.toJson());
-    document.insert("ncbs", ncbs);
+    QJsonObject ncbs = document.take(QStringLiteral("ncbs")).toObject();
+    for (const QPair<QString, NcbState>& entry : states)
+        ncbs.insert(entry.first, entry.second.toJson());
+    document.insert(QStringLiteral("ncbs"), ncbs);
 }

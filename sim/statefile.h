@@ -3,7 +3,9 @@
 #include "ncbstate.h"
 
 #include <QJsonObject>
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 // The simulator's memory between processes, a JSON file beside "config.net":
 //   {"timeScale": 1,                  test switch: the simulated clocks run this many times faster
@@ -28,7 +30,8 @@ public:
 
     double timeScale() const;
     NcbState ncb(const QString& address) const;
-    void setNcb(const QString& address, const NcbState& state);
+    // Replaces the entries of the given addresses, keeping those of others.
+    void setNcbs(const QVector<QPair<QString, NcbState>>& states);
 
 private:
     QString filePath;

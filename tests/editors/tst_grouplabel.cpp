@@ -138,7 +138,7 @@ void TestGroupLabel::looksLikeOutlinedText()
     QFETCH(bool, exact);
 
     auto* qtLabel = new QGraphicsSimpleTextItem(text);
-    auto* groupLabel = new GroupLabel(text, nullptr);
+    auto* groupLabel = new GroupLabel(text, font, nullptr);
     dressLike(qtLabel, font);
     dressLike(groupLabel, font);
     const QRectF frame = qtLabel->sceneBoundingRect();
@@ -159,7 +159,7 @@ void TestGroupLabel::looksLikeOutlinedText()
 
 void TestGroupLabel::followsTextAndFontChanges()
 {
-    auto* label = new GroupLabel(QStringLiteral("G 1.1"), nullptr);
+    auto* label = new GroupLabel(QStringLiteral("G 1.1"), QFont(), nullptr);
     dressLike(label, QFont());
     QGraphicsScene scene;
     scene.addItem(label);

@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SimClock clock(state.timeScale());
     clock.realDelayFor(60000);
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(clock.nowMs());
+    QVector<QPair<QString, NcbState>> changed;
     for (const char* address : {"1.1", "2.1", "2.2"}) {
         NcbState ncb = state.ncb(QLatin1String(address));
         ncb.schedule.switchesAt(now.addMSecs(ncb.clockOffsetMs));
@@ -29,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             group.burn(3600000);
             group.recordText();
         }
-        state.setNcb(QLatin1String(address), ncb);
+        changed.append({QLatin1String(address), ncb});
     }
+    state.setNcbs(changed);
     return 0;
 }
