@@ -254,8 +254,11 @@ void MainWindow::importScenery()
     dialog.setWindowTitle(tr("Import scenario"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    QFile file(dialog.selectedFiles().first());
-    const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QString path = dialog.selectedFiles().first();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(tr("Unable to read file \"%1\"").arg(path));
+    const QByteArray text = file.readAll();
     const int grId = Group::idOf(currentGroup->channel, currentGroup->index);
     // Read completely first: a refused file adds nothing.
     const std::vector<Scenario> imported = ScenarioFile::read(text, grId);

@@ -493,40 +493,30 @@
         <translation>Sende&amp;versuche</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="+269"/>
-        <location line="+2"/>
-        <location line="+12"/>
+        <location filename="../app/mainwindow.cpp" line="+287"/>
         <location line="+8"/>
         <location line="+3"/>
-        <location line="+131"/>
+        <location line="+138"/>
         <location line="+3"/>
         <location line="+53"/>
-        <location line="+464"/>
-        <location line="+2"/>
-        <location filename="../app/mainwindow_power.cpp" line="+151"/>
+        <location filename="../app/mainwindow_power.cpp" line="+150"/>
         <location line="+4"/>
-        <location line="+72"/>
-        <location line="+10"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+40"/>
-        <location line="+2"/>
-        <location line="+167"/>
+        <location line="+82"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+199"/>
         <location line="+14"/>
-        <location filename="../app/mainwindow_settings.cpp" line="+35"/>
+        <location filename="../app/mainwindow_settings.cpp" line="+218"/>
+        <location filename="../app/reportedaction.cpp" line="+14"/>
         <location line="+2"/>
-        <location line="+192"/>
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
     <message>
-        <location line="-676"/>
-        <location line="+676"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-181"/>
-        <location filename="../app/mainwindow_settings.cpp" line="-192"/>
+        <location filename="../app/reportedaction.cpp" line="+0"/>
         <source>Undefined error</source>
         <translation>Undefinierter Fehler</translation>
     </message>
     <message>
-        <location line="-664"/>
+        <location filename="../app/mainwindow.cpp" line="-205"/>
         <source>No driver configured</source>
         <translation>Kein Treiber eingestellt</translation>
     </message>
@@ -551,10 +541,10 @@
         <translation>Treiber verbinden</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+78"/>
         <location line="+129"/>
         <location filename="../app/mainwindow_power.cpp" line="-34"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+104"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-77"/>
         <source>Enquiry</source>
         <translation>Rückfrage</translation>
     </message>
@@ -575,19 +565,19 @@
         <translation>Information</translation>
     </message>
     <message>
-        <location line="-282"/>
-        <location line="+265"/>
+        <location line="-283"/>
+        <location line="+266"/>
         <location line="+14"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
     <message>
-        <location line="-279"/>
+        <location line="-280"/>
         <source>Unable to read the site picture &quot;%1&quot;</source>
         <translation>Das Hintergrundbild &quot;%1&quot; kann nicht gelesen werden</translation>
     </message>
     <message>
-        <location line="+265"/>
+        <location line="+266"/>
         <source>%1 further notices were not shown</source>
         <translation>%1 weitere Meldungen wurden nicht angezeigt</translation>
     </message>
@@ -624,7 +614,7 @@
         <translation>Erneut versuchen?</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+34"/>
         <source>Received info event without event type</source>
         <translation>Info-Ereignis ohne Ereignistyp empfangen</translation>
     </message>
@@ -639,24 +629,24 @@
         <translation>Fehlerhafte Kanalliste in der Info-Meldung</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+17"/>
         <source>Unable to register NCB object</source>
         <translation>Das NCB-Objekt kann nicht registriert werden</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location line="+31"/>
+        <location line="+57"/>
         <source>Missing channel in info indication</source>
         <translation>Kanal fehlt in der Info-Meldung</translation>
     </message>
     <message>
-        <location line="-27"/>
-        <location line="+37"/>
+        <location line="-53"/>
+        <location line="+63"/>
         <source>Channel %1 not found</source>
         <translation>Kanal %1 nicht gefunden</translation>
     </message>
     <message>
-        <location line="-35"/>
+        <location line="-61"/>
         <source>Missing port in info indication</source>
         <translation>Port fehlt in der Info-Meldung</translation>
     </message>
@@ -666,7 +656,7 @@
         <translation>Name fehlt in der Info-Meldung</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+52"/>
         <source>Malformed IP address in info indication</source>
         <translation>Fehlerhafte IP-Adresse in der Info-Meldung</translation>
     </message>
@@ -698,7 +688,7 @@
   Helligkeit: %4, %5-mal gesendet</translation>
     </message>
     <message>
-        <location line="+183"/>
+        <location line="+187"/>
         <source>G %1.*</source>
         <translation>G %1.*</translation>
     </message>
@@ -789,12 +779,12 @@
         <translation>Das vierte Adressbyte %1 ist größer als 255; es wurde nichts gesendet.</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_power.cpp" line="-115"/>
+        <location filename="../app/mainwindow_power.cpp" line="-113"/>
         <source>ever</source>
         <translation>Beginn</translation>
     </message>
     <message>
-        <location line="+50"/>
+        <location line="+48"/>
         <source>Download Power Consumption</source>
         <translation>Energieverbrauch herunterladen</translation>
     </message>
@@ -814,12 +804,12 @@
         <translation>Daten dieser Periode löschen?</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+17"/>
         <source>Delete Power Consumption Information</source>
         <translation>Energieverbrauchsdaten löschen</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+17"/>
         <source>Invalid wattage (0..65535): &quot;%1&quot;</source>
         <translation>Ungültige Leistung (0..65535): &quot;%1&quot;</translation>
     </message>
@@ -890,7 +880,12 @@
         <translation>Szenario importieren</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_settings.cpp" line="+68"/>
+        <location line="+6"/>
+        <source>Unable to read file &quot;%1&quot;</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <location filename="../app/mainwindow_settings.cpp" line="-124"/>
         <source>Group label color</source>
         <translation>Farbe der Gruppennamen</translation>
     </message>
@@ -1143,7 +1138,7 @@
         <translation>Schließen</translation>
     </message>
     <message>
-        <location filename="../editors/powerconsumptiondialog.cpp" line="+199"/>
+        <location filename="../editors/powerconsumptiondialog.cpp" line="+196"/>
         <source>ever</source>
         <translation>Beginn</translation>
     </message>
@@ -1243,8 +1238,8 @@ Soll die Datei ersetzt werden?</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../app/mainwindow.cpp" line="-795"/>
-        <location line="+219"/>
+        <location filename="../app/mainwindow.cpp" line="-838"/>
+        <location line="+215"/>
         <source>Not connected</source>
         <translation>Nicht verbunden</translation>
     </message>
@@ -1284,7 +1279,7 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Die Fläche ist bereits festgelegt</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-222"/>
+        <location filename="../app/mainwindow.cpp" line="-218"/>
         <source> Version </source>
         <translation> Version </translation>
     </message>
@@ -1297,7 +1292,7 @@ Soll die Datei ersetzt werden?</translation>
 <context>
     <name>ScenarioFile</name>
     <message>
-        <location filename="../core/scenariofile.cpp" line="+84"/>
+        <location filename="../core/scenariofile.cpp" line="+76"/>
         <source>Scenario %1, switch point %2: &quot;%3&quot; is %4, but must lie in 0..%5</source>
         <translation>Szenario %1, Schaltpunkt %2: &quot;%3&quot; ist %4, muss aber im Bereich 0..%5 liegen</translation>
     </message>
@@ -1305,7 +1300,7 @@ Soll die Datei ersetzt werden?</translation>
 <context>
     <name>Scene</name>
     <message>
-        <location filename="../editors/scene.cpp" line="+525"/>
+        <location filename="../editors/scene.cpp" line="+528"/>
         <source>Context Menu</source>
         <translation>Kontextmenü</translation>
     </message>
@@ -1606,7 +1601,7 @@ Soll die Datei ersetzt werden?</translation>
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../core/settings.cpp" line="+168"/>
+        <location filename="../core/settings.cpp" line="+161"/>
         <source>Unable to create &quot;%1&quot;</source>
         <translation>&quot;%1&quot; kann nicht angelegt werden</translation>
     </message>
@@ -1616,17 +1611,12 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Einrichtungsassistent abgebrochen</translation>
     </message>
     <message>
-        <location line="+74"/>
+        <location line="+76"/>
         <source>Unable to parse configuration file &quot;%1&quot;</source>
         <translation>Die Konfigurationsdatei &quot;%1&quot; kann nicht ausgewertet werden</translation>
     </message>
     <message>
-        <location line="+31"/>
-        <source>&quot;ncbs&quot; is not a list</source>
-        <translation>&quot;ncbs&quot; ist keine Liste</translation>
-    </message>
-    <message>
-        <location line="+10"/>
+        <location line="+38"/>
         <source>Settings: Invalid IP address in NCB_Info</source>
         <translation>Einstellungen: Ungültige IP-Adresse in NCB_Info</translation>
     </message>
@@ -1671,7 +1661,7 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: die Einrichtung wurde nicht abgeschlossen</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+74"/>
         <source>Unable to write file &quot;%1&quot;: its controller records were not read completely and would be lost</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: ihre Controller-Einträge wurden nicht vollständig gelesen und würden verloren gehen</translation>
     </message>
@@ -1681,7 +1671,7 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: ihre Einstellungen wurden nicht gelesen und würden verloren gehen</translation>
     </message>
     <message>
-        <location line="-18"/>
+        <location line="-20"/>
         <location line="+7"/>
         <location line="+3"/>
         <source>Unable to write file &quot;%1&quot;</source>

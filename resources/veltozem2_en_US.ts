@@ -493,40 +493,30 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="+269"/>
-        <location line="+2"/>
-        <location line="+12"/>
+        <location filename="../app/mainwindow.cpp" line="+287"/>
         <location line="+8"/>
         <location line="+3"/>
-        <location line="+131"/>
+        <location line="+138"/>
         <location line="+3"/>
         <location line="+53"/>
-        <location line="+464"/>
-        <location line="+2"/>
-        <location filename="../app/mainwindow_power.cpp" line="+151"/>
+        <location filename="../app/mainwindow_power.cpp" line="+150"/>
         <location line="+4"/>
-        <location line="+72"/>
-        <location line="+10"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+40"/>
-        <location line="+2"/>
-        <location line="+167"/>
+        <location line="+82"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+199"/>
         <location line="+14"/>
-        <location filename="../app/mainwindow_settings.cpp" line="+35"/>
+        <location filename="../app/mainwindow_settings.cpp" line="+218"/>
+        <location filename="../app/reportedaction.cpp" line="+14"/>
         <location line="+2"/>
-        <location line="+192"/>
         <source>Error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-676"/>
-        <location line="+676"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-181"/>
-        <location filename="../app/mainwindow_settings.cpp" line="-192"/>
+        <location filename="../app/reportedaction.cpp" line="+0"/>
         <source>Undefined error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-664"/>
+        <location filename="../app/mainwindow.cpp" line="-205"/>
         <source>No driver configured</source>
         <translation type="unfinished"></translation>
     </message>
@@ -551,10 +541,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+78"/>
         <location line="+129"/>
         <location filename="../app/mainwindow_power.cpp" line="-34"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+104"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-77"/>
         <source>Enquiry</source>
         <translation type="unfinished"></translation>
     </message>
@@ -575,19 +565,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-282"/>
-        <location line="+265"/>
+        <location line="-283"/>
+        <location line="+266"/>
         <location line="+14"/>
         <source>Warning</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-279"/>
+        <location line="-280"/>
         <source>Unable to read the site picture &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+265"/>
+        <location line="+266"/>
         <source>%1 further notices were not shown</source>
         <translation type="unfinished"></translation>
     </message>
@@ -623,7 +613,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+34"/>
         <source>Received info event without event type</source>
         <translation type="unfinished"></translation>
     </message>
@@ -638,24 +628,24 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+17"/>
         <source>Unable to register NCB object</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+10"/>
-        <location line="+31"/>
+        <location line="+57"/>
         <source>Missing channel in info indication</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-27"/>
-        <location line="+37"/>
+        <location line="-53"/>
+        <location line="+63"/>
         <source>Channel %1 not found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-35"/>
+        <location line="-61"/>
         <source>Missing port in info indication</source>
         <translation type="unfinished"></translation>
     </message>
@@ -665,7 +655,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+52"/>
         <source>Malformed IP address in info indication</source>
         <translation type="unfinished"></translation>
     </message>
@@ -696,7 +686,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+183"/>
+        <location line="+187"/>
         <source>G %1.*</source>
         <translation type="unfinished"></translation>
     </message>
@@ -787,12 +777,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_power.cpp" line="-115"/>
+        <location filename="../app/mainwindow_power.cpp" line="-113"/>
         <source>ever</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+50"/>
+        <location line="+48"/>
         <source>Download Power Consumption</source>
         <translation type="unfinished"></translation>
     </message>
@@ -812,12 +802,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+17"/>
         <source>Delete Power Consumption Information</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+17"/>
         <source>Invalid wattage (0..65535): &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -888,7 +878,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_settings.cpp" line="+68"/>
+        <location line="+6"/>
+        <source>Unable to read file &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/mainwindow_settings.cpp" line="-124"/>
         <source>Group label color</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1141,7 +1136,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../editors/powerconsumptiondialog.cpp" line="+199"/>
+        <location filename="../editors/powerconsumptiondialog.cpp" line="+196"/>
         <source>ever</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1240,8 +1235,8 @@ Do you want to replace it?</source>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../app/mainwindow.cpp" line="-795"/>
-        <location line="+219"/>
+        <location filename="../app/mainwindow.cpp" line="-838"/>
+        <location line="+215"/>
         <source>Not connected</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1281,7 +1276,7 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-222"/>
+        <location filename="../app/mainwindow.cpp" line="-218"/>
         <source> Version </source>
         <translation type="unfinished"></translation>
     </message>
@@ -1294,7 +1289,7 @@ Do you want to replace it?</source>
 <context>
     <name>ScenarioFile</name>
     <message>
-        <location filename="../core/scenariofile.cpp" line="+84"/>
+        <location filename="../core/scenariofile.cpp" line="+76"/>
         <source>Scenario %1, switch point %2: &quot;%3&quot; is %4, but must lie in 0..%5</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1302,7 +1297,7 @@ Do you want to replace it?</source>
 <context>
     <name>Scene</name>
     <message>
-        <location filename="../editors/scene.cpp" line="+525"/>
+        <location filename="../editors/scene.cpp" line="+528"/>
         <source>Context Menu</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1601,7 +1596,7 @@ Do you want to replace it?</source>
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../core/settings.cpp" line="+168"/>
+        <location filename="../core/settings.cpp" line="+161"/>
         <source>Unable to create &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1611,17 +1606,12 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+74"/>
+        <location line="+76"/>
         <source>Unable to parse configuration file &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+31"/>
-        <source>&quot;ncbs&quot; is not a list</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+10"/>
+        <location line="+38"/>
         <source>Settings: Invalid IP address in NCB_Info</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1666,7 +1656,7 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+74"/>
         <source>Unable to write file &quot;%1&quot;: its controller records were not read completely and would be lost</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1676,7 +1666,7 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-18"/>
+        <location line="-20"/>
         <location line="+7"/>
         <location line="+3"/>
         <source>Unable to write file &quot;%1&quot;</source>

@@ -131,6 +131,7 @@ private slots:
     void exportedFileGoesToAnotherGroup();
     void exportThatCannotWriteSaysSo();
     void refusedImportAddsNothing();
+    void importThatCannotReadSaysSo();
     void downloadWithInvalidGroupNumberKeepsTheRest();
     void refusedUploadIsShown();
     void mergedListChangesReachGroupLists();
@@ -310,6 +311,22 @@ void TestScenarioPage::refusedImportAddsNothing()
     QCOMPARE(answerer.texts(), QStringList{"Scenario 2, switch point 1: \"minute\" is 75, but must lie in 0..59"});
     QVERIFY(currentNCB->scenarios[2].empty());
     QCOMPARE(shownTitles(), QStringList());
+}
+
+void TestScenarioPage::importThatCannotReadSaysSo()
+{
+    MessageBoxAnswerer answerer;
+    connectSimulator(answerer);
+    window->on_groupChange(firstGroup);
+    // A folder cannot be opened as a file, not even by root.
+    const QString path = home->filePath(QStringLiteral("folder.vsc"));
+    QVERIFY(QDir().mkpath(path));
+    chooseFile(path);
+    press("importSceneryButton");
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
+    QCOMPARE(answerer.titles(), QStringList{"Error"});
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to read file \"%1\"").arg(path)});
+    QVERIFY(currentNCB->scenarios[2].empty());
 }
 
 void TestScenarioPage::downloadWithInvalidGroupNumberKeepsTheRest()
