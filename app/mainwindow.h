@@ -19,6 +19,7 @@ class Group;
 class Monitor;
 class NCB;
 class QApplication;
+class QDialog;
 class QFont;
 class QLabel;
 class QModelIndex;
@@ -224,6 +225,7 @@ private:
     // still there, with its "result" in *result.
     bool controllerRequest(const QString& title, QJsonObject request, QJsonValue* result = nullptr);
     bool fetchAnswer(const NCB& ncb, const QString& title, const char* cmd, QJsonValue* result);
+    bool acceptedForCurrentNCB(QDialog& dialog);
     void showLiveBrightness(int percent);
     void showLiveAddress(const Group& group);
     QString noGroupText() const;

@@ -124,6 +124,16 @@ void MainWindow::information_NCB()
 // --- Value dialogs ---------------------------------------------------------------------------
 // The cache takes a new value only once the unit has accepted it.
 
+// Shows the dialog modally; true when it was accepted and, after its loop, the link and the
+// current unit are still those it was opened for.
+bool MainWindow::acceptedForCurrentNCB(QDialog& dialog)
+{
+    const QPointer<Driver> link(driver);
+    const NCB* const target = currentNCB;
+    dialog.setModal(true);
+    return dialog.exec() == QDialog::Accepted && link && currentNCB == target;
+}
+
 void MainWindow::maxBrightnessDialog()
 {
     if (!canAskCurrentNCB())
@@ -132,12 +142,10 @@ void MainWindow::maxBrightnessDialog()
         getBrInfo(*currentNCB);
     if (!currentNCB->maxBrValid)
         return;
-    const QPointer<Driver> link(driver);
     NCB* const target = currentNCB;
     MaxBrDialog dialog(this);
-    dialog.setModal(true);
     dialog.setMaxBrightness(target->maxBr);
-    if (dialog.exec() != QDialog::Accepted || !link || currentNCB != target)
+    if (!acceptedForCurrentNCB(dialog))
         return;
     if (controllerRequest(tr("Set max. brightness"), {{"cmd", "setMaxBr"}, {"data", dialog.maxBrightness}}))
         target->maxBr = dialog.maxBrightness;
@@ -152,12 +160,10 @@ void MainWindow::ncbModeDialog()
         getModeInfo(*currentNCB);
     if (!currentNCB->modeValid)
         return;
-    const QPointer<Driver> link(driver);
     NCB* const target = currentNCB;
     NCBModeDialog dialog(this);
-    dialog.setModal(true);
     dialog.setNCBMode(NCBModeDialog::NCBMode(target->mode));
-    if (dialog.exec() != QDialog::Accepted || !link || currentNCB != target)
+    if (!acceptedForCurrentNCB(dialog))
         return;
     const QJsonObject request{{"cmd", "setCS"}, {"data", ControlSource::letterOf(dialog.mode)}};
     if (controllerRequest(tr("Set control source"), request))
@@ -174,12 +180,10 @@ void MainWindow::ntxDialog()
         getNTXInfo(*currentNCB);
     if (currentNCB->ntx == 0)
         return;
-    const QPointer<Driver> link(driver);
     NCB* const target = currentNCB;
     NTXDialog dialog(this);
-    dialog.setModal(true);
     dialog.setNTX(target->ntx);
-    if (dialog.exec() != QDialog::Accepted || !link || currentNCB != target)
+    if (!acceptedForCurrentNCB(dialog))
         return;
     if (controllerRequest(tr("Set number of TX attempts"), {{"cmd", "setNTX"}, {"data", dialog.ntx}}))
         target->ntx = dialog.ntx;
