@@ -48,10 +48,14 @@ void Monitor::on_monitor(QString data)
 void Monitor::trimLog()
 {
     const QString log = ui->textBrowser->toPlainText();
-    const QString kept = trimmedLog(log);
-    if (kept.size() == log.size())
+    const int dropped = log.size() - trimmedLog(log).size();
+    if (dropped == 0)
         return;
-    ui->textBrowser->setPlainText(kept);
+    // Only the dropped head goes: setting the kept text would lay the whole log out again for
+    // every line a busy link sends. A line break is one position in the document as in the text.
+    QTextCursor head(ui->textBrowser->document());
+    head.setPosition(dropped, QTextCursor::KeepAnchor);
+    head.removeSelectedText();
     ui->textBrowser->moveCursor(QTextCursor::End);
     QScrollBar* scrollBar = ui->textBrowser->verticalScrollBar();
     scrollBar->setValue(scrollBar->maximum());

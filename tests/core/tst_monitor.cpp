@@ -77,21 +77,24 @@ void TestMonitor::clearStartsNewLog()
 
 void TestMonitor::logIsTrimmedBeforeLineIsAdded_data()
 {
+    QTest::addColumn<int>("firstLineLength");
     QTest::addColumn<int>("secondLineLength");
     QTest::addColumn<int>("dropped");
 
-    // The first line has 40 characters and its break: the log holds 41 + secondLineLength.
-    QTest::newRow("exactly the limit") << 9959 << 0;
-    QTest::newRow("over it, short first line") << 10009 << 100;
+    // The log holds both lines and the break between them.
+    QTest::newRow("exactly the limit") << 40 << 9959 << 0;
+    QTest::newRow("over it, short first line") << 40 << 10009 << 100;
+    QTest::newRow("over it, long first line") << 150 << 9900 << 151;
 }
 
 void TestMonitor::logIsTrimmedBeforeLineIsAdded()
 {
+    QFETCH(int, firstLineLength);
     QFETCH(int, secondLineLength);
     QFETCH(int, dropped);
 
     Monitor monitor(nullptr);
-    monitor.on_monitor(QString(40, QLatin1Char('x')));
+    monitor.on_monitor(QString(firstLineLength, QLatin1Char('x')));
     monitor.on_monitor(QString(secondLineLength, QLatin1Char('y')));
     const QString before = logOf(monitor);
     monitor.on_monitor(QStringLiteral("z"));
