@@ -31,10 +31,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -436,15 +438,18 @@ double residentAfterLink(const SiteFiles& files)
 }
 
 // The resident size of a linked program over the site, less that over the same controllers
-// without areas, against the size of "ncb.cnf"; each measured in a program of its own.
+// without areas, against the size of "ncb.cnf"; each measured in a program of its own. A
+// reading varies by a few hundred kilobytes from program to program: the median of the runs.
 void residentOverEmptySite(benchmark::State& state)
 {
     const int units = int(state.range(0));
     const SiteFiles site(units);
     const SiteFiles empty(units, false);
-    double growth = 0;
+    std::vector<double> growths;
     for (auto _ : state)
-        growth = residentAfterLink(site) - residentAfterLink(empty);
+        growths.push_back(residentAfterLink(site) - residentAfterLink(empty));
+    std::sort(growths.begin(), growths.end());
+    const double growth = growths.empty() ? 0 : growths[growths.size() / 2];
     state.counters["growth_MB"] = growth;
     state.counters["ncb_cnf_MB"] = double(site.records.size()) / MEGABYTE;
     state.counters["growth_per_file_size"] = growth * MEGABYTE / double(site.records.size());
@@ -489,7 +494,7 @@ BENCHMARK(dragKnee)->Apply(interactiveSizes);
 BENCHMARK(repaintBareItem)->Apply(interactiveSizes);
 BENCHMARK(linkSite)->Apply(siteSizes)->Iterations(3)->UseManualTime();
 BENCHMARK(simulatorStartUp)->Apply(siteSizes)->Iterations(3);
-BENCHMARK(residentOverEmptySite)->Apply(siteSizes)->Iterations(1);
+BENCHMARK(residentOverEmptySite)->Apply(siteSizes)->Iterations(3);
 
 int main(int argc, char** argv)
 {
