@@ -8,6 +8,8 @@
 
 namespace {
 constexpr double QUARTERS = 4;
+// Taller than this on the device, a label's glyph pictures would cost megabytes each.
+constexpr double TALLEST_PICTURED_LABEL = 1024;
 }
 
 // The font comes first: the item lays its text out again whenever either changes.
@@ -36,14 +38,16 @@ void GroupLabel::paint(QPainter* painter, const QStyleOptionGraphicsItem* option
     painter->setWorldTransform(world);
 }
 
-// Decorations, patterned brushes, turned or sheared views and text without an outline are left
-// to Qt: the glyph pictures draw plain outlined glyphs in plain colours on an upright map.
+// Decorations, patterned brushes, turned or sheared views, text without an outline and huge
+// labels are left to Qt: the glyph pictures draw plain outlined glyphs in plain colours on an
+// upright map.
 bool GroupLabel::paintsLikeQt(const QTransform& toDevice) const
 {
     const QFont& shown = font();
     return pen().style() != Qt::SolidLine || pen().brush().style() != Qt::SolidPattern
         || brush().style() != Qt::SolidPattern || shown.underline() || shown.overline() || shown.strikeOut()
-        || toDevice.type() > QTransform::TxScale || !toDevice.isInvertible();
+        || toDevice.type() > QTransform::TxScale || !toDevice.isInvertible()
+        || toDevice.mapRect(boundingRect()).height() > TALLEST_PICTURED_LABEL;
 }
 
 // Laid out as Qt lays out a simple text item: a line per line of the text, one under the other.

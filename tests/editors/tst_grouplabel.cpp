@@ -128,6 +128,7 @@ void TestGroupLabel::looksLikeOutlinedText_data()
     QTest::newRow("bold") << "G 7.1" << bold << 0.3 << false;
     QTest::newRow("two lines") << "G 1.1\nnorth" << plain << 0.2 << false;
     QTest::newRow("decorations are Qt's own") << "G 1.2" << underlined << 0.2 << true;
+    QTest::newRow("a huge label is Qt's own") << "G 1" << large << 5.0 << true;
 }
 
 void TestGroupLabel::looksLikeOutlinedText()
