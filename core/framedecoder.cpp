@@ -16,11 +16,11 @@
 
 namespace {
 
-// A key whose value is JSON null counts as absent.
+// A key whose value is JSON null counts as absent. Most frames lack the key asked for: the
+// look-up alone answers them, without making a value.
 bool present(const QJsonObject& object, QLatin1String key)
 {
-    const QJsonValue value = object.value(key);
-    return !value.isUndefined() && !value.isNull();
+    return object.contains(key) && !object.value(key).isNull();
 }
 
 // A number cut to a whole number; anything else reads as 0. The range is capped so that
