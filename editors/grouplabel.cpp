@@ -4,10 +4,9 @@
 #include <QPainter>
 #include <QTextLayout>
 
-#include <cmath>
+#include <utility>
 
 namespace {
-constexpr double QUARTERS = 4;
 // Taller than this on the device, a label's glyph pictures would cost megabytes each.
 constexpr double TALLEST_PICTURED_LABEL = 1024;
 }
@@ -73,29 +72,28 @@ void GroupLabel::placeGlyphs()
     for (const QGlyphRun& run : runs)
         count += std::size_t(run.glyphIndexes().size());
     // A city has thousands of labels: each holds just its own glyphs.
-    glyphs.clear();
-    glyphs.shrink_to_fit();
-    glyphs.reserve(count);
+    std::vector<PlacedGlyph> placed;
+    placed.reserve(count);
     LabelGlyphs& shared = LabelGlyphs::shared();
     for (const QGlyphRun& run : runs) {
         const QRawFont runFont = run.rawFont();
         const QVector<quint32> indexes = run.glyphIndexes();
         const QVector<QPointF> origins = run.positions();
         for (int k = 0; k < indexes.size(); ++k)
-            glyphs.push_back(PlacedGlyph{shared.outline(runFont, indexes[k]), origins[k]});
+            placed.push_back(PlacedGlyph{shared.outline(runFont, indexes[k]), origins[k]});
     }
+    glyphs = std::move(placed);
 }
 
 void GroupLabel::drawLayer(QPainter* painter, const QTransform& toDevice, LabelGlyphs::Layer layer) const
 {
     LabelGlyphs& shared = LabelGlyphs::shared();
     const QPointF scale(toDevice.m11(), toDevice.m22());
+    const QPen outlinePen = pen();
+    const QColor fill = brush().color();
     for (const PlacedGlyph& glyph : glyphs) {
-        const QPointF at = toDevice.map(glyph.origin);
-        const QPointF quarters(std::round(at.x() * QUARTERS), std::round(at.y() * QUARTERS));
-        const QPoint pixel(int(std::floor(quarters.x() / QUARTERS)), int(std::floor(quarters.y() / QUARTERS)));
-        const QPoint quarter(int(quarters.x() - pixel.x() * QUARTERS), int(quarters.y() - pixel.y() * QUARTERS));
-        const LabelGlyphs::Picture picture = shared.picture(glyph.outline, layer, scale, quarter, pen(), brush().color());
-        painter->drawImage(pixel + picture.offset, picture.image);
+        const LabelGlyphs::Picture picture =
+            shared.picture(glyph.outline, layer, scale, toDevice.map(glyph.origin), outlinePen, fill);
+        painter->drawImage(picture.topLeft, picture.image);
     }
 }

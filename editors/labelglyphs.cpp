@@ -56,9 +56,12 @@ const QPainterPath* LabelGlyphs::outline(const QRawFont& font, quint32 glyph)
     return &found->second;
 }
 
-LabelGlyphs::Picture LabelGlyphs::picture(const QPainterPath* outline, Layer layer, QPointF scale, QPoint quarter,
+LabelGlyphs::Picture LabelGlyphs::picture(const QPainterPath* outline, Layer layer, QPointF scale, QPointF origin,
                                           const QPen& pen, const QColor& fill)
 {
+    const QPointF quarters(std::round(origin.x() * QUARTERS), std::round(origin.y() * QUARTERS));
+    const QPoint pixel(int(std::floor(quarters.x() / QUARTERS)), int(std::floor(quarters.y() / QUARTERS)));
+    const QPoint quarter(int(quarters.x() - pixel.x() * QUARTERS), int(quarters.y() - pixel.y() * QUARTERS));
     const bool stroked = layer == Layer::Outline;
     const PictureKey key{outline,
                          layer,
@@ -71,11 +74,11 @@ LabelGlyphs::Picture LabelGlyphs::picture(const QPainterPath* outline, Layer lay
                          stroked ? int(pen.capStyle()) : 0,
                          stroked ? int(pen.joinStyle()) : 0};
     if (const Picture* cached = pictures.object(key))
-        return *cached;
+        return Picture{cached->image, pixel + cached->topLeft};
     const Picture drawn = draw(*outline, layer, scale, quarter, pen, fill);
-    const int bytes = std::max(1, int(drawn.image.sizeInBytes()));
-    pictures.insert(key, new Picture(drawn), bytes);
-    return drawn;
+    // A picture larger than the whole cache is drawn each time.
+    pictures.insert(key, new Picture(drawn), std::max(1, int(drawn.image.sizeInBytes())));
+    return Picture{drawn.image, pixel + drawn.topLeft};
 }
 
 // Drawn as Qt draws outlined text: antialiased, the pen's stroke as the painter would make it at

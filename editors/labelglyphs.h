@@ -21,11 +21,11 @@ class LabelGlyphs
 public:
     enum class Layer { Fill, Outline };
 
-    // A glyph's picture, to be drawn with its top left corner at a whole device pixel.
+    // A glyph's picture and the device pixel its top left corner goes to.
     struct Picture
     {
         QImage image;
-        QPoint offset;
+        QPoint topLeft;
     };
 
     static LabelGlyphs& shared();
@@ -34,9 +34,9 @@ public:
     // at this address for the program's run.
     const QPainterPath* outline(const QRawFont& font, quint32 glyph);
 
-    // The outline drawn at the device scale with its origin at quarter pixel (quarterX,
-    // quarterY) of a device pixel: filled with the colour, or stroked with the pen.
-    Picture picture(const QPainterPath* outline, Layer layer, QPointF scale, QPoint quarter, const QPen& pen,
+    // The outline drawn at the device scale with its origin at the device point, rounded to a
+    // quarter pixel: filled with the colour, or stroked with the pen.
+    Picture picture(const QPainterPath* outline, Layer layer, QPointF scale, QPointF origin, const QPen& pen,
                     const QColor& fill);
 
 private:
@@ -59,6 +59,7 @@ private:
     friend uint qHash(const PictureKey& key, uint seed);
 
     LabelGlyphs();
+    // Drawn with the origin at the quarter pixel; topLeft is relative to the whole pixel.
     static Picture draw(const QPainterPath& outline, Layer layer, QPointF scale, QPoint quarter, const QPen& pen,
                         const QColor& fill);
 

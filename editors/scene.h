@@ -16,7 +16,6 @@ class Group;
 class QGraphicsPixmapItem;
 class QGraphicsView;
 class QBrush;
-class QPen;
 
 // The site map: the site picture with one polygon area per lamp group that has one.
 // It handles all mouse input itself; the items never see mouse events.
