@@ -21,6 +21,8 @@ const char usageLines[] = "\t-l <Language> ............ Set display language\n"
                           "\t-h ....................... Print help (this message)\n";
 
 const int startTimeoutMs = 30000;
+// 64 MB through a pipe, and the program's start before it, on a machine busy with other tests.
+const int floodTimeoutMs = 180000;
 
 QString program()
 {
@@ -307,7 +309,7 @@ void TestProgram::floodWithoutFrameEndsKeepsMemoryBoundedAndEnds()
     writeSettings(TestPaths::fakeDriver());
     auto process = start();
     waitUntilStarted(*process);
-    QTRY_VERIFY_WITH_TIMEOUT((startLog += process->readAllStandardError()).contains("driver killed"), startTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT((startLog += process->readAllStandardError()).contains("driver killed"), floodTimeoutMs);
     const qint64 peakMb = peakMemoryMb(*process);
     // Without a bound the link's buffer grows by about 100 MB a second.
     QVERIFY2(peakMb > 0 && peakMb < 1024, qPrintable(QString::number(peakMb)));
