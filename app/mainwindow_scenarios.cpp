@@ -12,12 +12,12 @@
 #include "scenerylistmodel.h"
 #include "sceneryrecords.h"
 #include "ui_mainwindow.h"
+#include "wholefilewriter.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QMessageBox>
-#include <QSaveFile>
 
 #include <exception>
 #include <functional>
@@ -232,8 +232,7 @@ void MainWindow::exportScenery()
         return;
     const QString path = ScenarioFile::withExtension(dialog.selectedFiles().first());
     const QByteArray text = ScenarioFile::write(currentNCB->scenarios[currentGroup->index]);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    if (!WholeFileWriter::write(path, text))
         fail(tr("Unable to write file \"%1\"").arg(path));
 }
 

@@ -2,6 +2,7 @@
 
 #include "globals.h"
 #include "recordstext.h"
+#include "wholefilewriter.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -417,11 +417,7 @@ void Settings::writeSection(settings_t which, const QByteArray& text) const
     if (unreadSections.count(which) != 0)
         throw failure(unreadMessage(which, path));
     // A failed write leaves the previous file in place.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw failure(tr("Unable to write file \"%1\"").arg(path));
-    file.write(text);
-    if (!file.commit())
+    if (!WholeFileWriter::write(path, text))
         throw failure(tr("Unable to write file \"%1\"").arg(path));
     if (which == settings_t::ncb)
         recordsStamp = stampOf(path);

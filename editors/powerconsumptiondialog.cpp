@@ -6,12 +6,12 @@
 #include "powerfigures.h"
 #include "settings.h"
 #include "ui_powerconsumptiondialog.h"
+#include "wholefilewriter.h"
 
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -255,14 +255,12 @@ bool PowerConsumptionDialog::confirmReplacing(const QString& path)
 void PowerConsumptionDialog::saveTo(const QString& path)
 {
     qDebug() << path;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        fail(tr("Unable to open file"));
     std::ostringstream out;
     exportTable(out);
     const std::string text = out.str();
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush())
-        fail(tr("Unable to write file"));
+    // The previous file stays whole until every byte of the new one is written.
+    if (!WholeFileWriter::write(path, QByteArray::fromStdString(text), nullptr, WholeFileWriter::LineEnds::Native))
+        fail(tr("Unable to write file \"%1\"").arg(QDir::toNativeSeparators(path)));
 }
 
 void PowerConsumptionDialog::on_exportButton_pressed()

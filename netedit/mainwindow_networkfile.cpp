@@ -4,13 +4,13 @@
 #include "failures.h"
 #include "networkdeviceitem.h"
 #include "ui_mainwindow.h"
+#include "wholefilewriter.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 
@@ -105,9 +105,8 @@ bool MainWindow::save(const std::string& path)
     qDebug().noquote() << "Save to" << filePath;
     try {
         const QByteArray bytes = writtenNetwork();
-        // Written beside the file and renamed over it: the driver never reads half a network.
-        QSaveFile file(filePath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(bytes) != bytes.size() || !file.commit())
+        // The driver never reads half a network.
+        if (!WholeFileWriter::write(filePath, bytes, nullptr, WholeFileWriter::LineEnds::Native))
             throw Failures::failure(tr("Unable to write file \"%1\"").arg(filePath));
         return true;
     } catch (const std::exception& e) {

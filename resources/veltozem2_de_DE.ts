@@ -1189,6 +1189,10 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Die Datei kann nicht geschrieben werden</translation>
     </message>
     <message>
+        <source>Unable to write file &quot;%1&quot;</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden</translation>
+    </message>
+    <message>
         <location line="+2"/>
         <source>No application could open &quot;%1&quot;</source>
         <translation>Keine Anwendung konnte &quot;%1&quot; öffnen</translation>

@@ -1,13 +1,67 @@
 #include "statefile.h"
 
+#include "wholefilewriter.h"
+
 #include <QFile>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace {
+
 // Faster clocks would run past the range of the millisecond counts within hours.
 constexpr double maxTimeScale = 1e6;
+
+struct MemberType
+{
+    const char* key;
+    QJsonValue::Type type;
+    const char* typeName;
+};
+
+const MemberType ncbMembers[] = {
+    {"answers", QJsonValue::Bool, "a boolean"},    {"fail", QJsonValue::Object, "an object"},
+    {"release", QJsonValue::String, "a string"},   {"maxBr", QJsonValue::Double, "a number"},
+    {"cs", QJsonValue::String, "a string"},        {"ntx", QJsonValue::Double, "a number"},
+    {"clockOffsetMs", QJsonValue::Double, "a number"}, {"scenery", QJsonValue::Array, "an array"},
+    {"groups", QJsonValue::Array, "an array"},
+};
+
+QString ncbEntryProblem(const QString& address, const QJsonValue& entry)
+{
+    if (!entry.isObject())
+        return QStringLiteral("the entry of NCB %1 is not an object").arg(address);
+    const QJsonObject ncb = entry.toObject();
+    for (const MemberType& member : ncbMembers) {
+        const QJsonValue value = ncb.value(QLatin1String(member.key));
+        if (!value.isUndefined() && value.type() != member.type)
+            return QStringLiteral("\"%1\" of NCB %2 is not %3").arg(QLatin1String(member.key), address,
+                                                                      QLatin1String(member.typeName));
+    }
+    for (const QJsonValue& group : ncb.value(QLatin1String("groups")).toArray()) {
+        if (!group.isObject())
+            return QStringLiteral("a group of NCB %1 is not an object").arg(address);
+    }
+    return {};
 }
+
+// A member of the wrong type would read as its default and the next save would replace it.
+QString typeProblem(const QJsonObject& document)
+{
+    const QJsonValue scale = document.value(QLatin1String("timeScale"));
+    if (!scale.isUndefined() && !scale.isDouble())
+        return QStringLiteral("\"timeScale\" is not a number");
+    const QJsonValue ncbs = document.value(QLatin1String("ncbs"));
+    if (!ncbs.isUndefined() && !ncbs.isObject())
+        return QStringLiteral("\"ncbs\" is not an object");
+    const QJsonObject entries = ncbs.toObject();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        const QString problem = ncbEntryProblem(it.key(), it.value());
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
+} // namespace
 
 StateFile::StateFile(const QString& path)
     : filePath(path)
@@ -35,23 +89,18 @@ bool StateFile::load(QString* error)
         *error = parsed.isNull() ? parseError.errorString() : QStringLiteral("not a JSON object");
         return false;
     }
+    const QString problem = typeProblem(parsed.object());
+    if (!problem.isEmpty()) {
+        *error = problem;
+        return false;
+    }
     document = parsed.object();
     return true;
 }
 
 bool StateFile::save(QString* error) const
 {
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    file.write(QJsonDocument(document).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WholeFileWriter::write(filePath, QJsonDocument(document).toJson(QJsonDocument::Indented), error);
 }
 
 bool StateFile::moveAside(QString* asidePath) const

@@ -1,6 +1,7 @@
 // The main window's side of the driver events, its notice queue and the NCB and group
 // selection. The events are handed to the window directly, over a link to a fake driver that
 // reports nothing of its own.
+#include "constrainedsave.h"
 #include "driver.h"
 #include "globals.h"
 #include "group.h"
@@ -132,6 +133,8 @@ private slots:
     void linkingAddsMissingRecordsAndReadsSince();
     void linkingFailuresAreNotices_data();
     void linkingFailuresAreNotices();
+    void linkingSaveThatDoesNotFitKeepsTheSite_data();
+    void linkingSaveThatDoesNotFitKeepsTheSite();
     void linkingKeepsRecordsReadAtStart();
     void scenarioSwitchText_data();
     void scenarioSwitchText();
@@ -527,6 +530,57 @@ void TestDriverEvents::linkingFailuresAreNotices()
     QCOMPARE(notices.at(1).type, int(Event::Error));
     QVERIFY2(notices.at(1).text.startsWith(text), qPrintable(notices.at(1).text));
     QCOMPARE(pendingTickInterval(*window), 100);
+}
+
+void TestDriverEvents::linkingSaveThatDoesNotFitKeepsTheSite_data()
+{
+    QTest::addColumn<ConstrainedSave::Constraint>("constraint");
+
+    QTest::newRow("past a file-size limit") << ConstrainedSave::FileSizeLimit;
+    QTest::newRow("on a full file system") << ConstrainedSave::FullFileSystem;
+}
+
+void TestDriverEvents::linkingSaveThatDoesNotFitKeepsTheSite()
+{
+    if (!ConstrainedSave::inChild())
+        return ConstrainedSave::runChild();
+    QFETCH(ConstrainedSave::Constraint, constraint);
+
+    ConstrainedSave constrained(constraint);
+    if (!constrained.unavailable().isEmpty())
+        QSKIP(qPrintable(constrained.unavailable()));
+    window.reset();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(constrained.folder() + QStringLiteral("/data")));
+    dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QVERIFY(QDir().mkpath(dataDir));
+    writeSite({record(5, 3, {areaOf(3, 100)})});
+    window = std::make_unique<MainWindow>();
+    startSilentLink();
+    QMap<QString, QByteArray> previous;
+    for (const QString& name : QDir(dataDir).entryList(QDir::Files)) {
+        QFile file(dataDir + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        previous.insert(name, file.readAll());
+    }
+    QCOMPARE(previous.size(), 4);
+    // The record added for 1.200 makes the new file larger than the old one.
+    QVERIFY(constrained.constrain(previous.value(QStringLiteral("ncb.cnf")).size()));
+
+    window->on_info(info("channels", QJsonArray{channel(0, "COM3"), channel(1, "COM4")}));
+    window->on_info(info("connect_indication", indication(0, QJsonArray{5, 3})));
+    window->on_info(info("connect_indication", indication(1, QJsonArray{1, 200})));
+    window->on_info(info("init_done"));
+
+    const QList<Notice> notices = takeNotices();
+    QCOMPARE(notices.size(), 2);
+    QCOMPARE(notices.at(1).type, int(Event::Error));
+    QCOMPARE(notices.at(1).text, QStringLiteral("Unable to write file \"%1/ncb.cnf\"").arg(dataDir));
+    for (auto it = previous.begin(); it != previous.end(); ++it) {
+        QFile file(dataDir + QLatin1Char('/') + it.key());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), it.value());
+    }
+    QCOMPARE(QDir(dataDir).entryList(QDir::Files | QDir::Hidden), previous.keys());
 }
 
 void TestDriverEvents::linkingKeepsRecordsReadAtStart()

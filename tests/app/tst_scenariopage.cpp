@@ -1,5 +1,6 @@
 // The scenario page of the real main window, connected to the simulator or to the scripted
 // fake driver: the editor, the transfer to and from the NCB and the scenario files.
+#include "constrainedsave.h"
 #include "driverid.h"
 #include "globals.h"
 #include "linktesting.h"
@@ -130,6 +131,8 @@ private slots:
     void editedScenarioSurvivesUploadAndNewConnection();
     void exportedFileGoesToAnotherGroup();
     void exportThatCannotWriteSaysSo();
+    void exportKeepsOrReplacesWholeFile_data();
+    void exportKeepsOrReplacesWholeFile();
     void refusedImportAddsNothing();
     void importThatCannotReadSaysSo();
     void downloadWithInvalidGroupNumberKeepsTheRest();
@@ -294,6 +297,54 @@ void TestScenarioPage::exportThatCannotWriteSaysSo()
     QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
     QCOMPARE(answerer.titles(), QStringList{"Error"});
     QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to write file \"%1.vsc\"").arg(path)});
+}
+
+void TestScenarioPage::exportKeepsOrReplacesWholeFile_data()
+{
+    QTest::addColumn<ConstrainedSave::Constraint>("constraint");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("past a file-size limit") << ConstrainedSave::FileSizeLimit << false;
+    QTest::newRow("on a full file system") << ConstrainedSave::FullFileSystem << false;
+    QTest::newRow("in place in a locked folder") << ConstrainedSave::LockedFolder << true;
+}
+
+void TestScenarioPage::exportKeepsOrReplacesWholeFile()
+{
+    if (!ConstrainedSave::inChild())
+        return ConstrainedSave::runChild();
+    QFETCH(ConstrainedSave::Constraint, constraint);
+    QFETCH(bool, written);
+
+    ConstrainedSave constrained(constraint);
+    if (!constrained.unavailable().isEmpty())
+        QSKIP(qPrintable(constrained.unavailable()));
+    const QString path = constrained.folder() + QStringLiteral("/plan.vsc");
+    const QByteArray previous = R"({"scenarios": []})";
+    writeFile(path, previous);
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    connectSimulator(answerer);
+    Scenario weekend(firstGroup, 0x60, 0, 0);
+    weekend.insertLumiEvent(eventAt(5, 30, 255));
+    currentNCB->scenarios[2].insert(weekend);
+    window->on_groupChange(firstGroup);
+    // The new file is larger than the old one.
+    QVERIFY(constrained.constrain(previous.size()));
+
+    chooseFile(path);
+    press("exportSceneryButton");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (written) {
+        QCOMPARE(answerer.texts(), QStringList());
+        QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value("scenarios").toArray().size(), 1);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.titles(), QStringList{"Error"}, waitMs);
+        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to write file \"%1\"").arg(path)});
+        QCOMPARE(file.readAll(), previous);
+    }
+    QCOMPARE(QDir(constrained.folder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("plan")),
+             QStringList{"plan.vsc"});
 }
 
 void TestScenarioPage::refusedImportAddsNothing()

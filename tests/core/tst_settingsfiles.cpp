@@ -1,3 +1,4 @@
+#include "constrainedsave.h"
 #include "firststartwizard.h"
 #include "globals.h"
 #include "settings.h"
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -180,6 +183,8 @@ private slots:
     void shippedTemplates();
     void failedWriteKeepsPreviousFile();
     void saveAllStopsAtFailingSection();
+    void saveThatDoesNotFitKeepsEveryFile_data();
+    void saveThatDoesNotFitKeepsEveryFile();
     void saveWithoutDirectoryFails();
     void incompleteNcbReadBlocksNcbSave_data();
     void incompleteNcbReadBlocksNcbSave();
@@ -759,6 +764,64 @@ void TestSettingsFiles::failedWriteKeepsPreviousFile()
     QCOMPARE(readFile(path + QStringLiteral("/inside")), QByteArray("previous"));
     QCOMPARE(QDir(dataDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("gen.cnf")});
+}
+
+void TestSettingsFiles::saveThatDoesNotFitKeepsEveryFile_data()
+{
+    QTest::addColumn<ConstrainedSave::Constraint>("constraint");
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QString>("failing");
+
+    const std::pair<ConstrainedSave::Constraint, const char*> constraints[] = {
+        {ConstrainedSave::FileSizeLimit, "past a file-size limit"},
+        {ConstrainedSave::FullFileSystem, "on a full file system"}};
+    // save(all) writes gen.cnf first and stops there.
+    const std::tuple<settings_t, const char*, const char*> sections[] = {
+        {settings_t::gen, "gen", "gen.cnf"}, {settings_t::gui, "gui", "gui.cnf"},
+        {settings_t::ncb, "ncb", "ncb.cnf"}, {settings_t::all, "all", "gen.cnf"}};
+    for (const auto& constraint : constraints) {
+        for (const auto& section : sections)
+            QTest::addRow("%s %s", std::get<1>(section), constraint.second)
+                << constraint.first << int(std::get<0>(section)) << QString::fromLatin1(std::get<2>(section));
+    }
+}
+
+void TestSettingsFiles::saveThatDoesNotFitKeepsEveryFile()
+{
+    if (!ConstrainedSave::inChild())
+        return ConstrainedSave::runChild();
+    QFETCH(ConstrainedSave::Constraint, constraint);
+    QFETCH(int, section);
+    QFETCH(QString, failing);
+
+    ConstrainedSave constrained(constraint);
+    if (!constrained.unavailable().isEmpty())
+        QSKIP(qPrintable(constrained.unavailable()));
+    writeFile(fixturePath(QStringLiteral("ncb.cnf")),
+              ncbFile(R"({"ip": [1, 1], "areas": [{"group": 3, "polygon": [{"x": 3, "y": 4}, {"x": 5, "y": 6}]}]},
+                         {"ip": [2, 1]}, {"ip": [2, 2]})")
+                  .toUtf8());
+    Settings settings;
+    settings.load_direct(fixtureDir.toStdString(), settings_t::ncb);
+    settings.driver = "./VeltoMOC.exe";
+    // The size the new file would have, one byte of which does not fit.
+    settings.dir = fixtureDir.toStdString();
+    settings.save(settings_t(section));
+    const qint64 newSize = QFileInfo(fixturePath(failing)).size();
+
+    const QString site = constrained.folder() + QStringLiteral("/site");
+    const Files previous{{"all.cnf", R"({"timestamp": "1"})"},
+                         {"gen.cnf", R"({"driver": "", "language": "de", "picture": ""})"},
+                         {"gui.cnf", R"({"labelcolor": "#ff0000"})"},
+                         {"ncb.cnf", R"({"ncbs": [{"ip": [1, 1], "since": "", "areas": []}]})"}};
+    for (auto it = previous.begin(); it != previous.end(); ++it)
+        writeFile(site + QLatin1Char('/') + it.key(), it.value());
+    settings.dir = site.toStdString();
+    QVERIFY(constrained.constrain(newSize - 1));
+
+    QCOMPARE(failureOf([&] { settings.save(settings_t(section)); }),
+             QStringLiteral("Unable to write file \"%1/%2\"").arg(site, failing));
+    QCOMPARE(filesBelow(site), previous);
 }
 
 void TestSettingsFiles::saveAllStopsAtFailingSection()

@@ -1,4 +1,5 @@
 #include "../core/registryfixture.h"
+#include "constrainedsave.h"
 #include "globals.h"
 #include "mainwindow.h"
 #include "messageboxanswerer.h"
@@ -127,6 +128,8 @@ private slots:
     void downloadWithoutLinkEmptiesTheTable();
     void save_data();
     void save();
+    void saveThatDoesNotFitKeepsPreviousFile_data();
+    void saveThatDoesNotFitKeepsPreviousFile();
     void saveCancelledWritesNothing();
     void exportHandsFileToDesktop();
     void exportFailuresAreShown_data();
@@ -270,7 +273,7 @@ void TestPowerConsumptionDialog::save_data()
     QTest::newRow("appended name exists, keep")
         << "report" << "report.csv" << int(QMessageBox::No) << "" << QStringList{replace};
     QTest::newRow("missing folder") << "missing/report" << "" << int(QMessageBox::Ok) << ""
-                                    << QStringList{"Unable to open file"};
+                                    << QStringList{"Unable to write file \"%1/missing/report.csv\""};
 }
 
 void TestPowerConsumptionDialog::save()
@@ -281,6 +284,7 @@ void TestPowerConsumptionDialog::save()
     QFETCH(QString, written);
     QFETCH(QStringList, boxes);
 
+    boxes.replaceInStrings(QStringLiteral("%1"), QDir::toNativeSeparators(dir->path()));
     const QByteArray old = "old contents\n";
     if (!existing.isEmpty()) {
         QFile file(dir->filePath(existing));
@@ -304,6 +308,50 @@ void TestPowerConsumptionDialog::save()
         QCOMPARE(readAll(dir->filePath(existing)), old);
     const QStringList files = QDir(dir->path()).entryList(QDir::Files);
     QCOMPARE(files.size(), written.isEmpty() ? (existing.isEmpty() ? 0 : 1) : 1);
+}
+
+void TestPowerConsumptionDialog::saveThatDoesNotFitKeepsPreviousFile_data()
+{
+    QTest::addColumn<ConstrainedSave::Constraint>("constraint");
+
+    QTest::newRow("past a file-size limit") << ConstrainedSave::FileSizeLimit;
+    QTest::newRow("on a full file system") << ConstrainedSave::FullFileSystem;
+}
+
+void TestPowerConsumptionDialog::saveThatDoesNotFitKeepsPreviousFile()
+{
+    if (!ConstrainedSave::inChild())
+        return ConstrainedSave::runChild();
+    QFETCH(ConstrainedSave::Constraint, constraint);
+
+    ConstrainedSave constrained(constraint);
+    if (!constrained.unavailable().isEmpty())
+        QSKIP(qPrintable(constrained.unavailable()));
+    const QString path = constrained.folder() + QStringLiteral("/report.csv");
+    const QByteArray previous = QByteArray("an earlier report;1;2\n").repeated(35);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(previous), previous.size());
+    file.close();
+    for (int index = 0; index < 16; ++index) {
+        const int id = RegistryFixture::idOf(5, 3, index);
+        records[id] = recordOf(id, 100, 128, 2400000, 1200000);
+    }
+    PowerConsumptionDialog dialog(window.get(), records, settings.get());
+    MessageBoxAnswerer answerer{QMessageBox::Yes};
+    FileDialogAnswerer fileDialog(constrained.folder(), QStringLiteral("report"));
+    // The new table is larger than the old file.
+    QVERIFY(constrained.constrain(previous.size()));
+    press(dialog, "saveButton");
+
+    QCOMPARE(answerer.texts(), (QStringList{QStringLiteral("report.csv already exists.\nDo you want to replace it?"),
+                                            QStringLiteral("Unable to write file \"%1\"").arg(QDir::toNativeSeparators(path))}));
+    QCOMPARE(answerer.titles().constLast(), QStringLiteral("Error"));
+    QCOMPARE(readAll(path), previous);
+    QStringList expectedFiles{"report.csv"};
+    if (constraint == ConstrainedSave::FullFileSystem)
+        expectedFiles.prepend(QStringLiteral("filler"));
+    QCOMPARE(QDir(constrained.folder()).entryList(QDir::Files | QDir::Hidden), expectedFiles);
 }
 
 void TestPowerConsumptionDialog::saveCancelledWritesNothing()

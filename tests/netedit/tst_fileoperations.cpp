@@ -1,5 +1,6 @@
 // The network file as a whole: start-up, write-back on OK, Apply and close, the default
 // network, creating, deleting, importing and exporting.
+#include "constrainedsave.h"
 #include "editorfixture.h"
 #include "endonrequest.h"
 #include "messageboxanswerer.h"
@@ -80,6 +81,8 @@ private slots:
     void failedWriteKeepsWindowAndChanges_data();
     void failedWriteKeepsWindowAndChanges();
     void endRequestWithUnwritableChangesEndsWithFailure();
+    void applyKeepsOrReplacesWholeFile_data();
+    void applyKeepsOrReplacesWholeFile();
     void cancelAsksWhatToDoWithChanges_data();
     void cancelAsksWhatToDoWithChanges();
     void exportWritesChosenFile();
@@ -280,6 +283,50 @@ void TestFileOperations::endRequestWithUnwritableChangesEndsWithFailure()
     QTimer::singleShot(30000, [] { QCoreApplication::exit(99); });
     QCOMPARE(QApplication::exec(), 1);
     QVERIFY(window.isModified());
+}
+
+void TestFileOperations::applyKeepsOrReplacesWholeFile_data()
+{
+    QTest::addColumn<ConstrainedSave::Constraint>("constraint");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("past a file-size limit") << ConstrainedSave::FileSizeLimit << false;
+    QTest::newRow("on a full file system") << ConstrainedSave::FullFileSystem << false;
+    QTest::newRow("in place in a locked folder") << ConstrainedSave::LockedFolder << true;
+}
+
+void TestFileOperations::applyKeepsOrReplacesWholeFile()
+{
+    if (!ConstrainedSave::inChild())
+        return ConstrainedSave::runChild();
+    QFETCH(ConstrainedSave::Constraint, constraint);
+    QFETCH(bool, written);
+
+    ConstrainedSave constrained(constraint);
+    if (!constrained.unavailable().isEmpty())
+        QSKIP(qPrintable(constrained.unavailable()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(constrained.folder() + QStringLiteral("/data")));
+    const QString path = constrained.folder() + QStringLiteral("/data/veltoncb/config.net");
+    EditorFixture::writeTo(path, radioNetwork);
+    MainWindow& window = fixture->open();
+    QVERIFY(window.load());
+    window.show();
+    change(window);
+    // The new network is larger than the old one.
+    QVERIFY(constrained.constrain(radioNetwork.size()));
+    MessageBoxAnswerer answerer;
+    press(window, "applyButton");
+
+    if (written) {
+        QCOMPARE(answerer.texts(), QStringList());
+        QVERIFY(EditorFixture::readFrom(path).contains("COM8"));
+    } else {
+        QCOMPARE(answerer.titles(), QStringList{"Save network configuration file"});
+        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to write file \"%1\"").arg(path)});
+        QCOMPARE(EditorFixture::readFrom(path), radioNetwork);
+    }
+    QCOMPARE(window.isModified(), !written);
+    QCOMPARE(QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden), QStringList{"config.net"});
 }
 
 void TestFileOperations::cancelAsksWhatToDoWithChanges_data()

@@ -1,4 +1,5 @@
 // Runs the simulating driver as a black box over its pipes, each test with its own data folder.
+#include "constrainedsave.h"
 #include "driverid.h"
 #include "testpaths.h"
 
@@ -301,7 +302,10 @@ private slots:
     void endOfSession_data();
     void endOfSession();
     void keepsReadingWhileOutputIsFull();
+    void unreadableStateFileIsKept_data();
     void unreadableStateFileIsKept();
+    void stateThatDoesNotFitKeepsPreviousFile_data();
+    void stateThatDoesNotFitKeepsPreviousFile();
     void extremeStateValuesReadAsDefaults();
     void scenarioMemoryIsBounded();
     void fullScenarioMemoryAtFastClockStillQuits();
@@ -859,11 +863,25 @@ void TestSimulator::stateKeptAcrossProcesses()
     QVERIFY(second.quit());
 }
 
+void TestSimulator::unreadableStateFileIsKept_data()
+{
+    QTest::addColumn<QByteArray>("damaged");
+
+    // As a hand edit leaves it.
+    QTest::newRow("trailing comma") << QByteArray(R"({"ncbs": {"1.1": {"maxBr": 40},}})");
+    QTest::newRow("array") << QByteArray(R"([{"ncbs": {"1.1": {"maxBr": 40}}}])");
+    QTest::newRow("time scale as text") << QByteArray(R"({"timeScale": "10", "ncbs": {"1.1": {"maxBr": 40}}})");
+    QTest::newRow("NCBs as a list") << QByteArray(R"({"ncbs": [{"1.1": {"maxBr": 40}}]})");
+    QTest::newRow("NCB as a number") << QByteArray(R"({"ncbs": {"1.1": 40, "2.1": {"maxBr": 40}}})");
+    QTest::newRow("maximum as text") << QByteArray(R"({"ncbs": {"1.1": {"maxBr": "40"}}})");
+    QTest::newRow("groups as an object") << QByteArray(R"({"ncbs": {"1.1": {"maxBr": 40, "groups": {"watt": 5}}}})");
+    QTest::newRow("group as a number") << QByteArray(R"({"ncbs": {"1.1": {"maxBr": 40, "groups": [5]}}})");
+}
+
 void TestSimulator::unreadableStateFileIsKept()
 {
+    QFETCH(QByteArray, damaged);
     DataHome home;
-    // A trailing comma, as a hand edit leaves it.
-    const QByteArray damaged = R"({"ncbs": {"1.1": {"maxBr": 40},}})";
     QFile file(home.path() + "/veltoncb/veltomoc-state.json");
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(damaged);
@@ -883,6 +901,44 @@ void TestSimulator::unreadableStateFileIsKept()
         monitorTells = monitorTells || frame.value("monitor").toString().contains(told);
     QVERIFY(monitorTells);
     QVERIFY(QString::fromLocal8Bit(sim.process.readAllStandardError()).contains(told));
+}
+
+void TestSimulator::stateThatDoesNotFitKeepsPreviousFile_data()
+{
+    QTest::addColumn<ConstrainedSave::Constraint>("constraint");
+
+    QTest::newRow("past a file-size limit") << ConstrainedSave::FileSizeLimit;
+    QTest::newRow("on a full file system") << ConstrainedSave::FullFileSystem;
+}
+
+void TestSimulator::stateThatDoesNotFitKeepsPreviousFile()
+{
+    if (!ConstrainedSave::inChild())
+        return ConstrainedSave::runChild();
+    QFETCH(ConstrainedSave::Constraint, constraint);
+
+    ConstrainedSave constrained(constraint);
+    if (!constrained.unavailable().isEmpty())
+        QSKIP(qPrintable(constrained.unavailable()));
+    QVERIFY(QDir(constrained.folder()).mkpath("veltoncb"));
+    const QString path = constrained.folder() + "/veltoncb/veltomoc-state.json";
+    const QByteArray previous = R"({"ncbs": {"1.1": {"maxBr": 40}}})";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(previous), previous.size());
+    file.close();
+    // The state of the four NCBs of the built-in site takes several kilobytes.
+    QVERIFY(constrained.constrain(1024));
+
+    SimProcess sim(constrained.folder());
+    QVERIFY(sim.start());
+    QCOMPARE(sim.result("setMaxBr", 0, 60), QJsonValue(true));
+    QVERIFY(sim.quit());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), previous);
+    QCOMPARE(QDir(constrained.folder() + "/veltoncb").entryList(QDir::Files), QStringList{"veltomoc-state.json"});
+    const QString errors = QString::fromLocal8Bit(sim.process.readAllStandardError());
+    QVERIFY2(errors.contains("cannot write state file " + path), qPrintable(errors));
 }
 
 void TestSimulator::extremeStateValuesReadAsDefaults()

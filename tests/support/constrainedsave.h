@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+// Runs a test row a second time in a child process of the same test program, where a save meets
+// one of the conditions under which it must keep the previous file or take another road:
+//   FileSizeLimit   no file may grow past a given size (RLIMIT_FSIZE with SIGXFSZ ignored, as a
+//                   shell or a service manager may start a program)
+//   FullFileSystem  the folder is a small file system of its own, full to the last block
+//   LockedFolder    the process may write the files in the folder but not the folder itself
+//                   (as root it drops to the user "nobody", which root's own rights would hide)
+//   LockedFolderAndFileSizeLimit  both of the last two
+// A test function starts with
+//     if (!ConstrainedSave::inChild())
+//         return ConstrainedSave::runChild();
+// and in the child builds its files in folder() and calls constrain() right before the save.
+// The child checks what the save did; its failure or skip becomes the test row's.
+class ConstrainedSave
+{
+public:
+    enum Constraint { FileSizeLimit, FullFileSystem, LockedFolder, LockedFolderAndFileSizeLimit };
+
+    static bool inChild();
+    // Test process: reruns the current test function and row in a child, waiting for its end.
+    static void runChild();
+
+    // Child: for FullFileSystem mounts the small file system over the folder.
+    explicit ConstrainedSave(Constraint constraint);
+
+    // Empty when the machine allows the constraint, else why not (the row is then skipped).
+    const QString& unavailable() const { return whyUnavailable; }
+    const QString& folder() const { return folderPath; }
+    // Applies the constraint; fileSizeLimit counts where the constraint is a file-size limit.
+    bool constrain(qint64 fileSizeLimit);
+
+private:
+    void mountSmallFileSystem();
+    bool fillFileSystem();
+    bool dropToUnprivilegedUser();
+    static bool limitFileSize(qint64 bytes);
+
+    Constraint constraint;
+    QString folderPath;
+    QString whyUnavailable;
+};
+
+Q_DECLARE_METATYPE(ConstrainedSave::Constraint)
