@@ -272,9 +272,25 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     // The window closes even when its layout cannot be stored; the user learns why.
     runReported(this, [this] { shutdown(); });
     QMainWindow::closeEvent(event);
+}
+
+// A request to end that comes while the question is open ends the program all the same.
+bool MainWindow::mayClose()
+{
+    return endRequested || mayDropScenarioChanges() || endRequested;
+}
+
+void MainWindow::endOnRequest()
+{
+    endRequested = true;
+    close();
 }
 
 // --- Driver connection -----------------------------------------------------------------------
@@ -410,9 +426,11 @@ void MainWindow::connect_NCB()
         start();
         return;
     }
-    if (QMessageBox::question(this, tr("Enquiry"), tr("Do you really want to disconnect the NCB?"),
-                              QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes)
+    // Asked once: a disconnect that loses scenario changes says so instead.
+    QString question = scenarioChangesQuestion();
+    if (question.isEmpty())
+        question = tr("Do you really want to disconnect the NCB?");
+    if (QMessageBox::question(this, tr("Enquiry"), question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         stop();
 }
 

@@ -45,6 +45,9 @@ public:
     void setSettings(QApplication* app, Settings* settings);
     // Stops the link and stores the window layout in "gui.cnf"; runs once when the window closes.
     void shutdown();
+    // A request from outside to end the program: closes the window without asking, as nobody
+    // may be there to answer.
+    void endOnRequest();
 
     // Stops any running link, then starts the configured driver program.
     void start();
@@ -216,6 +219,12 @@ private:
     bool clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent);
 
     SceneryList& shownSceneries();
+    bool mayReplaceUnreadScenarios();
+    // The question before scenario changes that were not uploaded are lost; empty without any.
+    QString scenarioChangesQuestion() const;
+    // True when nothing would be lost or the user agrees to lose it.
+    bool mayDropScenarioChanges();
+    bool mayClose();
     void exportScenery();
     void importScenery();
     void connectControllerActions();
@@ -258,4 +267,6 @@ private:
     QWidgetAction* connectAction;
     // Set while a page refresh runs, so that the refresh does not start itself again.
     bool recBreak;
+    // Set by a request from outside to end the program.
+    bool endRequested = false;
 };

@@ -3,9 +3,11 @@
 #include "mainwindow.h"
 #include "reportedaction.h"
 
+#include "driver.h"
 #include "globals.h"
 #include "group.h"
 #include "io_dialog.h"
+#include "ncb.h"
 #include "scenariofile.h"
 #include "scene.h"
 #include "sceneryeditor.h"
@@ -18,6 +20,8 @@
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -50,6 +54,20 @@ SceneryList* ownListOf(const Scenario& scenario)
         return nullptr;
     return &owner.scenarios[scenario.grId & 15];
 }
+
+// What a page action started on. A modal loop may end the link and destroy the units and their
+// groups; a new link brings new ones, so the link itself is compared too.
+struct PageTarget
+{
+    QPointer<Driver> link;
+    const NCB* ncb;
+    const Group* group;
+
+    bool stillCurrent(const Group* currentGroup) const
+    {
+        return !link.isNull() && ncb == currentNCB && group == currentGroup;
+    }
+};
 
 } // namespace
 
@@ -84,12 +102,14 @@ void MainWindow::on_addScenarioButton_pressed()
     if (currentGroup == nullptr || currentNCB->channel < 0)
         return;
     Scenario scenario(Group::idOf(currentGroup->channel, currentGroup->index));
+    const PageTarget target{driver, currentNCB, currentGroup};
     SceneryEditor editor(this, &scenario, settings);
     editor.setModal(true);
-    if (editor.exec() != QDialog::Accepted)
+    if (editor.exec() != QDialog::Accepted || !target.stillCurrent(currentGroup))
         return;
     SceneryList& list = shownSceneries();
     list.insert(scenario);
+    currentNCB->sceneriesChanged = true;
     sceneryListModel->setScenarios(&list);
 }
 
@@ -99,17 +119,21 @@ void MainWindow::on_scenariosList_doubleClicked(const QModelIndex& index)
         return;
     if (index.row() < 0)
         return;
-    SceneryList& shown = shownSceneries();
-    const auto chosen = shown.at(unsigned(index.row()));
-    if (chosen == shown.end())
+    const auto chosen = shownSceneries().at(unsigned(index.row()));
+    if (chosen == shownSceneries().end())
         return;
     Scenario edited = *chosen;
     const Scenario saved = *chosen;
-    shown.erase(chosen);
 
+    // Taken out and put back only afterwards: nothing of the list is held across the editor.
+    const PageTarget target{driver, currentNCB, currentGroup};
     SceneryEditor editor(this, &edited, settings);
     editor.setModal(true);
     const bool accepted = editor.exec() == QDialog::Accepted;
+    if (!target.stillCurrent(currentGroup))
+        return;
+    SceneryList& shown = shownSceneries();
+    removeByUuid(shown, saved.uuid);
     shown.insert(accepted ? edited : saved);
     if (currentGroup == nullptr && accepted) {
         if (SceneryList* own = ownListOf(saved)) {
@@ -119,6 +143,8 @@ void MainWindow::on_scenariosList_doubleClicked(const QModelIndex& index)
             }
         }
     }
+    if (accepted)
+        currentNCB->sceneriesChanged = true;
     sceneryListModel->setScenarios(&shown);
 }
 
@@ -129,19 +155,25 @@ void MainWindow::on_removeScenarioButton_pressed()
     const int row = ui->scenariosList->currentIndex().row();
     if (row < 0)
         return;
-    SceneryList& shown = shownSceneries();
-    const auto chosen = shown.at(unsigned(row));
-    if (chosen == shown.end())
+    const auto chosen = shownSceneries().at(unsigned(row));
+    if (chosen == shownSceneries().end())
         return;
-    if (QMessageBox::question(this, tr("Enquiry"), tr("%1 delete?").arg(SceneryEditor::getSceneryName(&*chosen)),
-                              QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes) {
-        const Scenario removed = *chosen;
-        shown.erase(chosen);
+    const Scenario removed = *chosen;
+    const PageTarget target{driver, currentNCB, currentGroup};
+    const bool confirmed = QMessageBox::question(this, tr("Enquiry"),
+                                                 tr("%1 delete?").arg(SceneryEditor::getSceneryName(&removed)),
+                                                 QMessageBox::Yes | QMessageBox::No)
+                           == QMessageBox::Yes;
+    if (!target.stillCurrent(currentGroup))
+        return;
+    SceneryList& shown = shownSceneries();
+    if (confirmed) {
+        removeByUuid(shown, removed.uuid);
         if (currentGroup == nullptr) {
             if (SceneryList* own = ownListOf(removed))
                 removeByUuid(*own, removed.uuid);
         }
+        currentNCB->sceneriesChanged = true;
     }
     sceneryListModel->setScenarios(&shown);
 }
@@ -151,10 +183,13 @@ void MainWindow::on_deleteSceneryButton_pressed()
     if (currentNCB->channel < 0)
         return;
     const QString what = currentGroup != nullptr ? tr("group") : tr("NCB");
+    const PageTarget target{driver, currentNCB, currentGroup};
     if (QMessageBox::question(this, QString(), tr("Delete complete scenario for this %1?").arg(what),
                               QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+            != QMessageBox::Yes
+        || !target.stillCurrent(currentGroup))
         return;
+    currentNCB->sceneriesChanged = true;
     if (currentGroup != nullptr) {
         const unsigned index = currentGroup->index;
         currentNCB->scenarios[index].clear();
@@ -194,6 +229,8 @@ void MainWindow::downloadScenery()
         return;
     for (SceneryList& list : ncb.scenarios)
         list.clear();
+    ncb.sceneriesLoaded = true;
+    ncb.sceneriesChanged = false;
     const QJsonArray records = dialog.response.object().value(QLatin1String("result")).toArray();
     for (int groupNumber : SceneryRecords::addDownloaded(records, Group::idOf(ncb, 0), ncb.scenarios))
         QMessageBox::critical(this, tr("Error"), tr("Invalid group number ") + QString::number(groupNumber),
@@ -202,15 +239,54 @@ void MainWindow::downloadScenery()
 
 void MainWindow::on_uploadSceneryButton_pressed()
 {
-    if (driver == nullptr || currentNCB->channel < 0)
+    if (driver == nullptr || currentNCB->channel < 0 || !mayReplaceUnreadScenarios())
         return;
+    const PageTarget target{driver, currentNCB, currentGroup};
     IO_Dialog dialog(this, driver, nullptr);
     dialog.setTitle(tr("Upload Scenery"));
     QJsonObject request{{"cmd", "SceneryUpload"}, {"data", SceneryRecords::forUpload(currentNCB->scenarios)}};
+    const bool sent = dialog.transmit(request, 0) == 1;
+    if (sent && target.stillCurrent(currentGroup))
+        currentNCB->sceneriesChanged = false;
     // Busy links, driver errors and cancelling are reported on their own ways; a refusing
     // reply is not.
-    if (dialog.transmit(request, 0) != 1 && !dialog.response.object().isEmpty())
+    if (!sent && !dialog.response.object().isEmpty())
         QMessageBox::critical(this, tr("Error"), tr("Upload failed"), QMessageBox::Ok);
+}
+
+// The upload replaces all sixteen lists on the NCB, also scenarios that were never read here.
+bool MainWindow::mayReplaceUnreadScenarios()
+{
+    if (currentNCB->sceneriesLoaded)
+        return true;
+    const PageTarget target{driver, currentNCB, currentGroup};
+    const QString text = tr("The scenarios of NCB %1 were not downloaded.\nUpload replaces every scenario on it. "
+                            "Upload anyway?")
+                             .arg(QString::fromStdString(currentNCB->toString()));
+    return QMessageBox::question(this, tr("Enquiry"), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
+           && target.stillCurrent(currentGroup);
+}
+
+QString MainWindow::scenarioChangesQuestion() const
+{
+    QStringList changed;
+    for (const auto& entry : ncbs.byAddress) {
+        const NCB& unit = ncbs.units[entry.second];
+        if (unit.sceneriesChanged)
+            changed << QString::fromStdString(unit.toString());
+    }
+    if (changed.isEmpty())
+        return QString();
+    return tr("The scenario changes of NCB %1 were not uploaded and will be lost.\nContinue?")
+        .arg(changed.join(QLatin1String(", ")));
+}
+
+bool MainWindow::mayDropScenarioChanges()
+{
+    const QString question = scenarioChangesQuestion();
+    return question.isEmpty()
+           || QMessageBox::question(this, tr("Enquiry"), question, QMessageBox::Yes | QMessageBox::No)
+                  == QMessageBox::Yes;
 }
 
 void MainWindow::on_exportSceneryButton_pressed()
@@ -228,7 +304,8 @@ void MainWindow::exportScenery()
     dialog.setViewMode(QFileDialog::Detail);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setWindowTitle(tr("Exportiere scenario for %1").arg(currentGroup->getQName()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const PageTarget target{driver, currentNCB, currentGroup};
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || !target.stillCurrent(currentGroup))
         return;
     const QString path = ScenarioFile::withExtension(dialog.selectedFiles().first());
     const QByteArray text = ScenarioFile::write(currentNCB->scenarios[currentGroup->index]);
@@ -251,7 +328,8 @@ void MainWindow::importScenery()
     dialog.setViewMode(QFileDialog::Detail);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setWindowTitle(tr("Import scenario"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const PageTarget target{driver, currentNCB, currentGroup};
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || !target.stillCurrent(currentGroup))
         return;
     const QString path = dialog.selectedFiles().first();
     QFile file(path);
@@ -264,6 +342,8 @@ void MainWindow::importScenery()
     SceneryList& list = currentNCB->scenarios[currentGroup->index];
     for (const Scenario& scenario : imported)
         list.insert(scenario);
+    if (!imported.empty())
+        currentNCB->sceneriesChanged = true;
     if (scene != nullptr)
         scene->setSelectGroup(grId, true);
     on_groupChange(grId);

@@ -148,6 +148,10 @@ void MainWindow::language()
 
 void MainWindow::restart()
 {
+    // The restart ends the link; declined, the change that asked for it takes effect at the
+    // next start.
+    if (!mayDropScenarioChanges())
+        return;
     QMessageBox::information(this, tr("Restart"), tr("The program restarts now to take the changes into affect"),
                              QMessageBox::Ok);
     // A failed shutdown is told and the run goes on, its link already stopped.

@@ -34,12 +34,12 @@ void showFatalError(const QString& text)
 }
 
 // A request to end the process closes the window as soon as it is on screen, so that it
-// shuts down as after a close by the user.
+// shuts down as after a close by the user, but without asking.
 void closeOnTermination(TerminationSignal& termination, MainWindow& window, bool requestedEarlier)
 {
-    QObject::connect(&termination, &TerminationSignal::received, &window, &QWidget::close);
+    QObject::connect(&termination, &TerminationSignal::received, &window, &MainWindow::endOnRequest);
     if (requestedEarlier)
-        QTimer::singleShot(0, &window, &QWidget::close);
+        QTimer::singleShot(0, &window, &MainWindow::endOnRequest);
 }
 
 } // namespace

@@ -23,6 +23,7 @@ NCB::NCB(int channel, WithoutGroups)
     , ntx(0)
     , powerValid(false)
     , sceneriesLoaded(false)
+    , sceneriesChanged(false)
     , currentGroup(0)
 {
 }
@@ -49,6 +50,7 @@ NCB::NCB(NCB&& other) noexcept
     , ntx(other.ntx)
     , powerValid(other.powerValid)
     , sceneriesLoaded(other.sceneriesLoaded)
+    , sceneriesChanged(other.sceneriesChanged)
     , powerInfo(std::move(other.powerInfo))
     , since(std::move(other.since))
     , action(other.action)

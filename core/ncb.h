@@ -49,7 +49,10 @@ public:
     int ntx;
     bool powerValid;
     SceneryList scenarios[16];
+    // Downloaded in this connection: an upload then replaces only what was read.
     bool sceneriesLoaded;
+    // Edited, added, removed or imported since the last upload or download.
+    bool sceneriesChanged;
     PowerConsumptionInfoSet powerInfo;
     QDateTime since;
     // Owned, but they also sit in the window's tool bar: a widget that its Qt parent

@@ -3,22 +3,21 @@
 #include "sceneryeditor.h"
 #include "scenerylist.h"
 
+#include <QStringList>
 #include <QWidget>
 
 SceneryListModel::SceneryListModel(QWidget* parent)
     : QStringListModel(parent)
-    , scenarios(nullptr)
 {
 }
 
 SceneryListModel::~SceneryListModel() = default;
 
-void SceneryListModel::setScenarios(SceneryList* list)
+void SceneryListModel::setScenarios(const SceneryList* list)
 {
-    scenarios = list;
-    names.clear();
-    if (scenarios != nullptr) {
-        for (const Scenario& s : *scenarios)
+    QStringList names;
+    if (list != nullptr) {
+        for (const Scenario& s : *list)
             names << SceneryEditor::getSceneryName(&s);
     }
     setStringList(names);

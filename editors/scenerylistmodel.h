@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QStringList>
 #include <QStringListModel>
 
 class SceneryList;
@@ -14,10 +13,6 @@ public:
     explicit SceneryListModel(QWidget* parent);
     ~SceneryListModel() override;
 
-    // Not owned; null shows no lines. The list must outlive its showing.
-    void setScenarios(SceneryList* list);
-
-private:
-    SceneryList* scenarios;
-    QStringList names;
+    // Null shows no lines. Only the titles are kept: the list may go once it is shown.
+    void setScenarios(const SceneryList* list);
 };

@@ -909,6 +909,18 @@
         <source>File not found: &quot;%1&quot;</source>
         <translation>Datei nicht gefunden: &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>The scenarios of NCB %1 were not downloaded.
+Upload replaces every scenario on it. Upload anyway?</source>
+        <translation>Die Szenarien von NCB %1 wurden nicht heruntergeladen.
+Das Hochladen ersetzt alle Szenarien darauf. Trotzdem hochladen?</translation>
+    </message>
+    <message>
+        <source>The scenario changes of NCB %1 were not uploaded and will be lost.
+Continue?</source>
+        <translation>Die Szenario-Änderungen von NCB %1 wurden nicht hochgeladen und gehen verloren.
+Fortfahren?</translation>
+    </message>
 </context>
 <context>
     <name>Monitor</name>

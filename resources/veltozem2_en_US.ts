@@ -907,6 +907,16 @@
         <source>File not found: &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The scenarios of NCB %1 were not downloaded.
+Upload replaces every scenario on it. Upload anyway?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The scenario changes of NCB %1 were not uploaded and will be lost.
+Continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Monitor</name>

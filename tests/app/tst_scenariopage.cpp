@@ -229,8 +229,11 @@ void TestScenarioPage::editedScenarioSurvivesUploadAndNewConnection()
     press("addScenarioButton");
     QCOMPARE(shownTitles(), QStringList{"G 1.3: Monday - Saturday"});
 
+    // Nothing was downloaded in this connection, so the upload asks first.
     press("uploadSceneryButton");
-    QCOMPARE(answerer.count(), 0);
+    QCOMPARE(answerer.texts(), QStringList{"The scenarios of NCB 1.1 were not downloaded.\n"
+                                           "Upload replaces every scenario on it. Upload anyway?"});
+    answerer.clear();
     // 18:00 and 03:00 of the next morning, which is Tuesday to Sunday.
     const QJsonArray expected{wireRecord(18, 0, 0x3F, 0, 0, 3, 191), wireRecord(3, 0, 0x7E, 0, 0, 3, 51)};
     QTRY_COMPARE_WITH_TIMEOUT(uploadedRecords("1.1"), expected, waitMs);
@@ -401,11 +404,11 @@ void TestScenarioPage::downloadWithInvalidGroupNumberKeepsTheRest()
 
 void TestScenarioPage::refusedUploadIsShown()
 {
-    MessageBoxAnswerer answerer;
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
     connectScript(oneNcbConnection() + QStringList{"await SceneryUpload", replyLine(QString())}, answerer);
     press("uploadSceneryButton");
-    QCOMPARE(answerer.titles(), QStringList{"Error"});
-    QCOMPARE(answerer.texts(), QStringList{"Upload failed"});
+    QCOMPARE(answerer.titles(), (QStringList{"Enquiry", "Error"}));
+    QCOMPARE(answerer.texts().last(), QStringLiteral("Upload failed"));
 }
 
 void TestScenarioPage::mergedListChangesReachGroupLists()

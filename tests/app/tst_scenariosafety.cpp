@@ -1,0 +1,457 @@
+// The scenario page when the link ends while one of its dialogs is open, and the questions that
+// keep scenarios from being lost unseen: before an upload replaces scenarios that were never
+// read, and before changes that were not uploaded go with the link.
+#include "dialogcanceller.h"
+#include "globals.h"
+#include "linktesting.h"
+#include "mainwindow.h"
+#include "ncb.h"
+#include "scenariopagetesting.h"
+#include "scenariotesting.h"
+#include "simulatortesting.h"
+#include "terminationsignal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include <csignal>
+#include <functional>
+
+using namespace ScenarioPageTesting;
+
+namespace {
+
+// The fake driver's NCB 5.3 and its group G 3.1.
+const int groupOne = groupId(5, 3, 0);
+
+const QString notDownloaded = QStringLiteral(
+    "The scenarios of NCB %1 were not downloaded.\nUpload replaces every scenario on it. Upload anyway?");
+const QString changesLost =
+    QStringLiteral("The scenario changes of NCB %1 were not uploaded and will be lost.\nContinue?");
+const QString plainDisconnect = QStringLiteral("Do you really want to disconnect the NCB?");
+
+// The driver reports a fatal exception once it is sent the request "boom".
+const QStringList fatalOnRequest{
+    QStringLiteral("await boom"),
+    LinkTesting::frameLine({{"exception", "boom"}, {"erc", 4096}, {"ch", -1}})};
+
+// Answers one request of any kind, an upload or a download, with an empty list.
+const QStringList answerOneRequest{QStringLiteral("await *"), LinkTesting::replyLine("[]")};
+
+// The page's actions that run a dialog, and the kinds of change they make.
+enum PageAction { Add, EditInGroup, EditInMerged, RemoveInGroup, RemoveInMerged, Clear, Import, Export };
+enum Change { NoChange, Added, Edited, Removed, Cleared, Imported, AddedThenUploaded, AddedThenDownloaded };
+
+// Records the text of every message box shown; raises SIGTERM when a question to remove is.
+class BoxWatcher : public QObject
+{
+public:
+    BoxWatcher() { qApp->installEventFilter(this); }
+    ~BoxWatcher() override { qApp->removeEventFilter(this); }
+
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box == nullptr || event->type() != QEvent::Show)
+            return false;
+        texts << box->text();
+        if (box->text().endsWith(QLatin1String(" delete?")))
+            std::raise(SIGTERM);
+        return false;
+    }
+};
+
+QMessageBox* visibleQuestion()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box != nullptr && box->isVisible()
+            && (box->text().endsWith(QLatin1String(" delete?")) || box->text().startsWith(QLatin1String("Delete complete"))))
+            return box;
+    }
+    return nullptr;
+}
+
+QWidget* visibleEditor()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<SceneryEditor*>(widget) != nullptr && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+// Plays the user while the link ends under an open dialog of the page: once the dialog is up
+// the driver is told to fail; the notices of the lost link are answered, "Try again?" with No;
+// only then is the dialog confirmed.
+class LateConfirmation
+{
+public:
+    LateConfirmation(MainWindow& window, std::function<QWidget*()> find, std::function<bool(QWidget*)> confirm)
+        : window(window)
+        , find(std::move(find))
+        , confirm(std::move(confirm))
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
+        timer.start(20);
+    }
+
+    QStringList notices;
+    bool confirmed = false;
+
+private:
+    void poll()
+    {
+        QWidget* dialog = find();
+        answerNotices(dialog);
+        if (dialog == nullptr || confirmed)
+            return;
+        if (!failRequested) {
+            window.link()->send({{"cmd", "boom"}});
+            failRequested = true;
+        } else if (window.link() == nullptr && QApplication::activeModalWidget() == dialog) {
+            confirmed = confirm(dialog);
+        }
+    }
+
+    void answerNotices(const QWidget* dialog)
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr || box == dialog || !box->isVisible() || box->property("answered").toBool())
+                continue;
+            box->setProperty("answered", true);
+            notices << box->windowTitle();
+            const bool retry = box->text() == QLatin1String("Try again?");
+            box->button(retry ? QMessageBox::No : QMessageBox::Ok)->click();
+        }
+    }
+
+    MainWindow& window;
+    std::function<QWidget*()> find;
+    std::function<bool(QWidget*)> confirm;
+    QTimer timer;
+    bool failRequested = false;
+};
+
+} // namespace
+
+class TestScenarioSafety : public SimulatorWindowTest
+{
+    Q_OBJECT
+
+private slots:
+    void init() { openSimulatorWindow(); }
+    void cleanup() { closeSimulatorWindow(); }
+
+    void linkEndingInDialogLeavesNothing_data();
+    void linkEndingInDialogLeavesNothing();
+    void terminationDuringQuestionEndsWithoutAsking();
+    void uploadOfUnreadNcbAsksFirst_data();
+    void uploadOfUnreadNcbAsksFirst();
+    void otherGroupsOnNcbSurviveUntilUploadIsConfirmed();
+    void disconnectNamesUnsavedChanges_data();
+    void disconnectNamesUnsavedChanges();
+    void lostChangesAnswerDecides_data();
+    void lostChangesAnswerDecides();
+    void questionNamesEveryChangedNcb();
+
+private:
+    void runAction(PageAction action);
+    void makeChange(Change change);
+};
+
+void TestScenarioSafety::runAction(PageAction action)
+{
+    switch (action) {
+    case Add:
+        press(*window, "addScenarioButton");
+        break;
+    case EditInGroup:
+    case EditInMerged:
+        editRow(*window, 0);
+        break;
+    case RemoveInGroup:
+    case RemoveInMerged:
+        removeRow(*window, 0);
+        break;
+    case Clear:
+        press(*window, "deleteSceneryButton");
+        break;
+    case Import:
+        press(*window, "importSceneryButton");
+        break;
+    case Export:
+        press(*window, "exportSceneryButton");
+        break;
+    }
+}
+
+void TestScenarioSafety::linkEndingInDialogLeavesNothing_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("add") << int(Add);
+    QTest::newRow("edit in group list") << int(EditInGroup);
+    QTest::newRow("edit in merged list") << int(EditInMerged);
+    QTest::newRow("remove from group list") << int(RemoveInGroup);
+    QTest::newRow("remove from merged list") << int(RemoveInMerged);
+    QTest::newRow("clear group") << int(Clear);
+    QTest::newRow("import") << int(Import);
+    QTest::newRow("export") << int(Export);
+}
+
+void TestScenarioSafety::linkEndingInDialogLeavesNothing()
+{
+    QFETCH(int, action);
+    const auto pageAction = PageAction(action);
+    connectFakeDriver(fatalOnRequest);
+    // From here the test plays the user itself.
+    answerer.reset();
+    currentNCB->scenarios[0].insert(Scenario(groupOne));
+    const bool merged = pageAction == EditInMerged || pageAction == RemoveInMerged;
+    window->on_groupChange(merged ? -1 : groupOne);
+    QCOMPARE(shownTitles(*window), QStringList{"G 3.1: Always"});
+    const QString importFile = home->filePath(QStringLiteral("in.vsc"));
+    writeFile(importFile, R"({"scenarios": [{"days": 31, "events": []}]})");
+    const QString exportFile = home->filePath(QStringLiteral("out.vsc"));
+
+    std::function<QWidget*()> find = visibleEditor;
+    std::function<bool(QWidget*)> confirm = [](QWidget* editor) {
+        confirmEditor(*static_cast<SceneryEditor*>(editor));
+        return true;
+    };
+    if (pageAction == RemoveInGroup || pageAction == RemoveInMerged || pageAction == Clear) {
+        find = [] { return visibleQuestion(); };
+        confirm = [](QWidget* box) {
+            static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+            return true;
+        };
+    } else if (pageAction == Import || pageAction == Export) {
+        find = [] { return visibleFileDialog(); };
+        const QString path = pageAction == Import ? importFile : exportFile;
+        confirm = [path](QWidget* dialog) { return acceptPath(*static_cast<QFileDialog*>(dialog), path); };
+    }
+    LateConfirmation user(*window, find, confirm);
+    runAction(pageAction);
+
+    QVERIFY(user.confirmed);
+    QCOMPARE(user.notices, (QStringList{"Error", "Connection lost", "Enquiry"}));
+    QVERIFY(window->link() == nullptr);
+    QVERIFY(ncbs.units.empty());
+    QCOMPARE(shownTitles(*window), QStringList());
+    QVERIFY(!QFile::exists(exportFile));
+}
+
+// At logout nobody can answer: the window closes at once, the open question is cancelled and
+// the changed scenarios go unasked.
+void TestScenarioSafety::terminationDuringQuestionEndsWithoutAsking()
+{
+    connectFakeDriver({});
+    window->on_groupChange(groupOne);
+    onNext<SceneryEditor>(confirmEditor);
+    press(*window, "addScenarioButton");
+    QCOMPARE(shownTitles(*window), QStringList{"G 3.1: Always"});
+    answerer.reset();
+
+    TerminationSignal termination;
+    DialogCanceller canceller;
+    connect(&termination, &TerminationSignal::received, &canceller, &DialogCanceller::cancelAll);
+    connect(&termination, &TerminationSignal::received, window.get(), &MainWindow::endOnRequest);
+    BoxWatcher boxes;
+    removeRow(*window, 0);
+
+    QCOMPARE(boxes.texts, QStringList{"G 3.1: Always delete?"});
+    QVERIFY(!window->isVisible());
+    QVERIFY(window->link() == nullptr);
+    QCOMPARE(shownTitles(*window), QStringList());
+    QVERIFY(readJson(dataDir + QStringLiteral("/gui.cnf")).contains(QStringLiteral("winGeometry")));
+}
+
+void TestScenarioSafety::uploadOfUnreadNcbAsksFirst_data()
+{
+    QTest::addColumn<bool>("downloadFirst");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("uploaded");
+    QTest::newRow("not downloaded, No") << false << int(QMessageBox::No) << true << false;
+    QTest::newRow("not downloaded, Yes") << false << int(QMessageBox::Yes) << true << true;
+    QTest::newRow("downloaded") << true << int(QMessageBox::No) << false << true;
+}
+
+void TestScenarioSafety::uploadOfUnreadNcbAsksFirst()
+{
+    QFETCH(bool, downloadFirst);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, uploaded);
+    connectFakeDriver(downloadFirst ? answerOneRequest + answerOneRequest : answerOneRequest);
+    window->on_groupChange(groupOne);
+    if (downloadFirst)
+        press(*window, "downloadSceneryButton");
+    answerer->setAnswer(QMessageBox::StandardButton(answer));
+    answerer->clear();
+
+    press(*window, "uploadSceneryButton");
+    QCOMPARE(answerer->texts(), asked ? QStringList{notDownloaded.arg("5.3")} : QStringList());
+    QCOMPARE(answerer->titles(), asked ? QStringList{"Enquiry"} : QStringList());
+    QCOMPARE(sent->withCommand("SceneryUpload").size(), uploaded ? 1 : 0);
+}
+
+void TestScenarioSafety::otherGroupsOnNcbSurviveUntilUploadIsConfirmed()
+{
+    // A work-day scenario of G 1.4 that this program never read.
+    const QJsonArray workDays{wireRecord(18, 0, 0x1F, 0, 0, 4, 200)};
+    writeSimulatorState({{"1.1", QJsonObject{{"scenery", workDays}}}});
+    connectSimulator();
+    window->on_groupChange(groupId(1, 1, 0));
+    onNext<SceneryEditor>([](SceneryEditor& editor) {
+        doubleClickGraph(editor, {360, 75});
+        confirmEditor(editor);
+    });
+    press(*window, "addScenarioButton");
+    QCOMPARE(shownTitles(*window), QStringList{"G 1.1: Always"});
+
+    answerer->setAnswer(QMessageBox::No);
+    press(*window, "uploadSceneryButton");
+    QCOMPARE(answerer->texts(), QStringList{notDownloaded.arg("1.1")});
+    QVERIFY(sent->withCommand("SceneryUpload").isEmpty());
+    QCOMPARE(simulatorState("1.1").value("scenery").toArray(), workDays);
+
+    answerer->setAnswer(QMessageBox::Yes);
+    press(*window, "uploadSceneryButton");
+    QTRY_COMPARE_WITH_TIMEOUT(simulatorState("1.1").value("scenery").toArray(),
+                              QJsonArray{wireRecord(18, 0, 0x7F, 0, 0, 1, 191)}, waitMs);
+}
+
+void TestScenarioSafety::makeChange(Change change)
+{
+    answerer->setAnswer(QMessageBox::Yes);
+    switch (change) {
+    case NoChange:
+        break;
+    case Added:
+    case AddedThenUploaded:
+    case AddedThenDownloaded:
+        onNext<SceneryEditor>(confirmEditor);
+        press(*window, "addScenarioButton");
+        if (change == AddedThenUploaded)
+            press(*window, "uploadSceneryButton");
+        else if (change == AddedThenDownloaded)
+            press(*window, "downloadSceneryButton");
+        break;
+    case Edited:
+        onNext<SceneryEditor>(confirmEditor);
+        editRow(*window, 0);
+        break;
+    case Removed:
+        removeRow(*window, 0);
+        break;
+    case Cleared:
+        press(*window, "deleteSceneryButton");
+        break;
+    case Imported: {
+        const QString file = home->filePath(QStringLiteral("in.vsc"));
+        writeFile(file, R"({"scenarios": [{"days": 96, "events": []}]})");
+        chooseFile(file);
+        press(*window, "importSceneryButton");
+        break;
+    }
+    }
+}
+
+void TestScenarioSafety::disconnectNamesUnsavedChanges_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("lost");
+    QTest::newRow("nothing changed") << int(NoChange) << false;
+    QTest::newRow("added") << int(Added) << true;
+    QTest::newRow("edited") << int(Edited) << true;
+    QTest::newRow("removed") << int(Removed) << true;
+    QTest::newRow("cleared") << int(Cleared) << true;
+    QTest::newRow("imported") << int(Imported) << true;
+    QTest::newRow("added, then uploaded") << int(AddedThenUploaded) << false;
+    QTest::newRow("added, then downloaded") << int(AddedThenDownloaded) << false;
+}
+
+void TestScenarioSafety::disconnectNamesUnsavedChanges()
+{
+    QFETCH(int, change);
+    QFETCH(bool, lost);
+    connectFakeDriver(answerOneRequest);
+    currentNCB->scenarios[0].insert(Scenario(groupOne));
+    window->on_groupChange(groupOne);
+    makeChange(Change(change));
+    answerer->setAnswer(QMessageBox::No);
+    answerer->clear();
+
+    child<QPushButton>(*window, "connectButton")->click();
+    QCOMPARE(answerer->texts(), QStringList{lost ? changesLost.arg("5.3") : plainDisconnect});
+    QVERIFY(window->link() != nullptr);
+}
+
+void TestScenarioSafety::lostChangesAnswerDecides_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("disconnect, No") << "disconnect" << int(QMessageBox::No);
+    QTest::newRow("disconnect, Yes") << "disconnect" << int(QMessageBox::Yes);
+    QTest::newRow("Exit, No") << "exit" << int(QMessageBox::No);
+    QTest::newRow("Exit, Yes") << "exit" << int(QMessageBox::Yes);
+    QTest::newRow("window close, No") << "close" << int(QMessageBox::No);
+    QTest::newRow("window close, Yes") << "close" << int(QMessageBox::Yes);
+    // Yes would end the test's own event loops with the restart code.
+    QTest::newRow("restart, No") << "restart" << int(QMessageBox::No);
+}
+
+void TestScenarioSafety::lostChangesAnswerDecides()
+{
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    connectFakeDriver({});
+    currentNCB->scenarios[0].insert(Scenario(groupOne));
+    window->on_groupChange(groupOne);
+    makeChange(Cleared);
+    answerer->setAnswer(QMessageBox::StandardButton(answer));
+    answerer->clear();
+
+    if (how == QLatin1String("disconnect"))
+        child<QPushButton>(*window, "connectButton")->click();
+    else if (how == QLatin1String("exit"))
+        trigger("actionExit");
+    else if (how == QLatin1String("close"))
+        window->close();
+    else
+        window->restart();
+
+    // Asked once; No keeps the link and the window.
+    QCOMPARE(answerer->texts(), QStringList{changesLost.arg("5.3")});
+    const bool ends = answer == QMessageBox::Yes;
+    QCOMPARE(window->link() == nullptr, ends);
+    QCOMPARE(window->isVisible(), !ends || how == QLatin1String("disconnect"));
+}
+
+void TestScenarioSafety::questionNamesEveryChangedNcb()
+{
+    connectSimulator();
+    makeChange(Cleared);
+    const QList<QPushButton*> buttons = unitButtons(*window);
+    QCOMPARE(buttonTexts(*window), (QStringList{"1.1", "2.1", "2.2", "2.3"}));
+    buttons.at(3)->click();
+    QCOMPARE(currentNCB->toString(), std::string("2.3"));
+    makeChange(Cleared);
+    answerer->setAnswer(QMessageBox::No);
+    answerer->clear();
+
+    child<QPushButton>(*window, "connectButton")->click();
+    QCOMPARE(answerer->texts(), QStringList{changesLost.arg("1.1, 2.3")});
+}
+
+QTEST_MAIN(TestScenarioSafety)
+#include "tst_scenariosafety.moc"
