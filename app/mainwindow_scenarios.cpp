@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "reportedaction.h"
 
+#include "filedialogfolder.h"
 #include "globals.h"
 #include "group.h"
 #include "io_dialog.h"
@@ -228,8 +229,10 @@ void MainWindow::exportScenery()
     dialog.setViewMode(QFileDialog::Detail);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setWindowTitle(tr("Exportiere scenario for %1").arg(currentGroup->getQName()));
+    dialog.setDirectory(FileDialogFolder::initial());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    FileDialogFolder::remember(dialog.selectedFiles().first());
     const QString path = ScenarioFile::withExtension(dialog.selectedFiles().first());
     const QByteArray text = ScenarioFile::write(currentNCB->scenarios[currentGroup->index]);
     QSaveFile file(path);
@@ -252,8 +255,10 @@ void MainWindow::importScenery()
     dialog.setViewMode(QFileDialog::Detail);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setWindowTitle(tr("Import scenario"));
+    dialog.setDirectory(FileDialogFolder::initial());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    FileDialogFolder::remember(dialog.selectedFiles().first());
     const QString path = dialog.selectedFiles().first();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -1,5 +1,6 @@
 #include "powerconsumptiondialog.h"
 
+#include "filedialogfolder.h"
 #include "group.h"
 #include "mainwindow.h"
 #include "ncb.h"
@@ -234,9 +235,11 @@ void PowerConsumptionDialog::on_saveButton_pressed()
     dialog.setNameFilter(tr("CSV Files (*.csv)"));
     dialog.setViewMode(QFileDialog::Detail);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(FileDialogFolder::initial());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString chosen = dialog.selectedFiles().constFirst();
+    FileDialogFolder::remember(chosen);
     const QString path = csvSavePath(chosen);
     // The file dialog asked about the name it was given, not about the one with ".csv".
     if (path != chosen && QFileInfo::exists(path) && !confirmReplacing(path))
