@@ -125,6 +125,8 @@ private slots:
     void cells();
     void rowsAreLabelledAndUseTheirOwnPeriodStart();
     void downloadWithoutLinkEmptiesTheTable();
+    void enterOnlyCloses_data();
+    void enterOnlyCloses();
     void save_data();
     void save();
     void saveCancelledWritesNothing();
@@ -250,6 +252,34 @@ void TestPowerConsumptionDialog::downloadWithoutLinkEmptiesTheTable()
     press(dialog, "queryButton");
     QVERIFY(records.empty());
     QCOMPARE(table(dialog)->rowCount(), 0);
+}
+
+void TestPowerConsumptionDialog::enterOnlyCloses_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("table") << "tableWidget";
+    QTest::newRow("Download") << "queryButton";
+    QTest::newRow("Clear Periode") << "clearButton";
+}
+
+// Download without a link would empty the table; Clear would ask first.
+void TestPowerConsumptionDialog::enterOnlyCloses()
+{
+    QFETCH(QString, focus);
+    const int id = RegistryFixture::idOf(5, 3, 2);
+    records[id] = recordOf(id, 100, 255);
+    MessageBoxAnswerer answerer;
+    PowerConsumptionDialog dialog(window.get(), records, settings.get());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* target = dialog.findChild<QWidget*>(focus);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(records.size(), size_t(1));
+    QCOMPARE(table(dialog)->rowCount(), 1);
+    QCOMPARE(answerer.count(), 0);
 }
 
 void TestPowerConsumptionDialog::save_data()
