@@ -6,6 +6,7 @@
 #include "ncb.h"
 #include "powerfigures.h"
 #include "settings.h"
+#include "tableprinter.h"
 #include "ui_powerconsumptiondialog.h"
 
 #include <QCloseEvent>
@@ -16,15 +17,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTableWidgetItem>
 #include <QTemporaryFile>
 #include <QUrl>
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -303,7 +301,7 @@ void PowerConsumptionDialog::on_printButton_pressed()
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!choosePrinter(printer))
         return;
-    printSnapshot(printer);
+    TablePrinter(*ui->tableWidget).print(printer);
 }
 
 bool PowerConsumptionDialog::choosePrinter(QPrinter& printer)
@@ -312,23 +310,4 @@ bool PowerConsumptionDialog::choosePrinter(QPrinter& printer)
     dialog.setWindowTitle(tr("Print Power Consumption Table"));
     dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
     return dialog.exec() == QDialog::Accepted;
-}
-
-// A snapshot of the whole dialog, scaled to fill the page in one direction and centred.
-void PowerConsumptionDialog::printSnapshot(QPrinter& printer)
-{
-    QPixmap snapshot(size());
-    render(&snapshot);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    const QRect paintable = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
-    const double scale = std::min(double(paintable.width()) / snapshot.width(),
-                                  double(paintable.height()) / snapshot.height());
-    painter.translate(paper.x() + paintable.width() / 2, paper.y() + paintable.height() / 2);
-    painter.scale(scale, scale);
-    painter.translate(-(width() / 2), -(height() / 2));
-    painter.drawPixmap(0, 0, snapshot);
-    painter.end();
 }
