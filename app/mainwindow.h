@@ -153,6 +153,7 @@ public slots:
     void debugOff();
     void setRealtimeClock();
 
+    void on_liveSlider_actionTriggered(int action);
     void on_liveSlider_valueChanged(int value);
     void on_liveSlider_sliderReleased();
     void on_liveIPCheckBox_clicked(bool checked);
@@ -227,6 +228,8 @@ private:
     bool fetchAnswer(const NCB& ncb, const QString& title, const char* cmd, QJsonValue* result);
     bool acceptedForCurrentNCB(QDialog& dialog);
     void showLiveBrightness(int percent);
+    // Sends the slider's value for the selected group, unless the lock after a send holds.
+    void sendLiveBrightness();
     void showLiveAddress(const Group& group);
     QString noGroupText() const;
 
@@ -258,4 +261,6 @@ private:
     QWidgetAction* connectAction;
     // Set while a page refresh runs, so that the refresh does not start itself again.
     bool recBreak;
+    // Set between a key, wheel or groove action on the live slider and the value change it makes.
+    bool liveStepPending = false;
 };
