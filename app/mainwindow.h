@@ -175,6 +175,7 @@ private:
     void closeMonitorUnreported();
     bool showSitePicture(const QString& path);
     void restoreLayout();
+    void fitIntoScreen();
 
     void attachLink();
     void dropFailedLink();
@@ -263,4 +264,6 @@ private:
     bool recBreak;
     // Set between a key, wheel or groove action on the live slider and the value change it makes.
     bool liveStepPending = false;
+    // The window's first show has fitted it into the screen.
+    bool fittedIntoScreen = false;
 };
