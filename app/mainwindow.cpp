@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "elidedlabel.h"
 #include "reportedaction.h"
 
 #include "switchtime.h"
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWidgetAction>
 
@@ -134,11 +136,11 @@ void MainWindow::buildStatusBar()
     versionLabel = new QLabel(QLatin1String(Product::name) + QObject::tr(" Version ") + QLatin1String(Product::version));
     versionLabel->setObjectName(QStringLiteral("versionLabel"));
     ui->statusBar->addPermanentWidget(versionLabel, 0);
-    statusLabel = new QLabel(QObject::tr("Not connected"));
+    // The connected text lists every controller; a city's list is cut short, not the window widened.
+    statusLabel = new ElidedLabel(QObject::tr("Not connected"));
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    // The connected text lists every controller; a city's list must not widen the window.
-    statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    ui->statusBar->addWidget(statusLabel, 0);
+    // The stretch gives it the free width of the bar, which its size policy does not claim.
+    ui->statusBar->addWidget(statusLabel, 1);
     infoLabel = new QLabel(QString());
     infoLabel->setObjectName(QStringLiteral("infoLabel"));
     ui->statusBar->addWidget(infoLabel, 0);
@@ -224,6 +226,21 @@ void MainWindow::restoreLayout()
         ui->splitterBox->restoreState(fromStored(settings->splitterState));
 }
 
+// A geometry stored on a larger screen, or the form's size on a small or scaled screen, would
+// reach past the screen's edges.
+void MainWindow::fitIntoScreen()
+{
+    if (screen() == nullptr || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect available = screen()->availableGeometry();
+    const QSize frameMargins = frameGeometry().size() - size();
+    resize(size().boundedTo(available.size() - frameMargins));
+    const QRect frame = frameGeometry();
+    const int left = std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
+    const int top = std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
+    move(left, top);
+}
+
 void MainWindow::shutdown()
 {
     stop();
@@ -268,6 +285,11 @@ void MainWindow::showEvent(QShowEvent* event)
 {
     scene->fitInView();
     QMainWindow::showEvent(event);
+    // Only a shown window knows the size of its frame.
+    if (!fittedIntoScreen) {
+        fittedIntoScreen = true;
+        fitIntoScreen();
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -156,6 +156,7 @@ public slots:
     void debugOff();
     void setRealtimeClock();
 
+    void on_liveSlider_actionTriggered(int action);
     void on_liveSlider_valueChanged(int value);
     void on_liveSlider_sliderReleased();
     void on_liveIPCheckBox_clicked(bool checked);
@@ -177,6 +178,7 @@ private:
     void closeMonitorUnreported();
     bool showSitePicture(const QString& path);
     void restoreLayout();
+    void fitIntoScreen();
 
     void attachLink();
     void dropFailedLink();
@@ -236,6 +238,8 @@ private:
     bool fetchAnswer(const NCB& ncb, const QString& title, const char* cmd, QJsonValue* result);
     bool acceptedForCurrentNCB(QDialog& dialog);
     void showLiveBrightness(int percent);
+    // Sends the slider's value for the selected group, unless the lock after a send holds.
+    void sendLiveBrightness();
     void showLiveAddress(const Group& group);
     QString noGroupText() const;
 
@@ -269,4 +273,8 @@ private:
     bool recBreak;
     // Set by a request from outside to end the program.
     bool endRequested = false;
+    // Set between a key, wheel or groove action on the live slider and the value change it makes.
+    bool liveStepPending = false;
+    // The window's first show has fitted it into the screen.
+    bool fittedIntoScreen = false;
 };

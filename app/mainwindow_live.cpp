@@ -12,7 +12,10 @@
 
 #include <QDebug>
 #include <QMessageBox>
+#include <QSlider>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -89,8 +92,19 @@ void MainWindow::showLiveBrightness(int percent)
     ui->livePercentField->setText(QString::asprintf("%i%%", percent));
 }
 
+// Keys, the wheel and presses beside the handle change the value without a release; such a
+// change is sent as a release is, so that the page never shows a level that was not sent.
+// The value follows this signal at once, unless it stays as it is.
+void MainWindow::on_liveSlider_actionTriggered(int action)
+{
+    const QSlider* slider = ui->liveSlider;
+    liveStepPending = action != QAbstractSlider::SliderNoAction && !slider->isSliderDown()
+                      && slider->sliderPosition() != slider->value();
+}
+
 void MainWindow::on_liveSlider_valueChanged(int value)
 {
+    const bool stepped = std::exchange(liveStepPending, false);
     if (liveTimer->isActive()) {
         ui->liveSlider->setValue(currentGroup != nullptr ? currentGroup->liveBrightness : 0);
         return;
@@ -98,9 +112,16 @@ void MainWindow::on_liveSlider_valueChanged(int value)
     const int snapped = Brightness::snappedLivePercent(value);
     ui->liveSlider->setValue(snapped);
     ui->livePercentField->setText(QString::asprintf("%i%%", snapped));
+    if (stepped)
+        sendLiveBrightness();
 }
 
 void MainWindow::on_liveSlider_sliderReleased()
+{
+    sendLiveBrightness();
+}
+
+void MainWindow::sendLiveBrightness()
 {
     Group* const group = currentGroup;
     if (group == nullptr)

@@ -4,6 +4,7 @@
 #include "reportedaction.h"
 
 #include "driver.h"
+#include "filedialogfolder.h"
 #include "globals.h"
 #include "group.h"
 #include "io_dialog.h"
@@ -304,9 +305,11 @@ void MainWindow::exportScenery()
     dialog.setViewMode(QFileDialog::Detail);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setWindowTitle(tr("Exportiere scenario for %1").arg(currentGroup->getQName()));
+    dialog.setDirectory(FileDialogFolder::initial());
     const PageTarget target{driver, currentNCB, currentGroup};
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || !target.stillCurrent(currentGroup))
         return;
+    FileDialogFolder::remember(dialog.selectedFiles().first());
     const QString path = ScenarioFile::withExtension(dialog.selectedFiles().first());
     const QByteArray text = ScenarioFile::write(currentNCB->scenarios[currentGroup->index]);
     if (!WholeFileWriter::write(path, text))
@@ -328,9 +331,11 @@ void MainWindow::importScenery()
     dialog.setViewMode(QFileDialog::Detail);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setWindowTitle(tr("Import scenario"));
+    dialog.setDirectory(FileDialogFolder::initial());
     const PageTarget target{driver, currentNCB, currentGroup};
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || !target.stillCurrent(currentGroup))
         return;
+    FileDialogFolder::remember(dialog.selectedFiles().first());
     const QString path = dialog.selectedFiles().first();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -4,6 +4,7 @@
 #include "reportedaction.h"
 
 #include "about.h"
+#include "filedialogfolder.h"
 #include "globals.h"
 #include "languagechooser.h"
 #include "monitor.h"
@@ -110,10 +111,15 @@ void MainWindow::picture()
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilter(tr("Graphics files (*.png *.gif *.jpg *.bmp)"));
         dialog.setViewMode(QFileDialog::Detail);
-        dialog.selectFile(QString::fromStdString(settings->picture));
+        dialog.setDirectory(FileDialogFolder::initial());
+        // Preselecting a picture elsewhere would move the dialog to that picture's folder.
+        const QString stored = QString::fromStdString(settings->picture);
+        if (QFileInfo(stored).absolutePath() == dialog.directory().absolutePath())
+            dialog.selectFile(stored);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
         const QString path = dialog.selectedFiles().first();
+        FileDialogFolder::remember(path);
         // A file that is no picture would only be refused again at every start.
         if (!showSitePicture(path))
             return;

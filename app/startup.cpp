@@ -106,7 +106,9 @@ int Startup::runPass(int& argc, char* argv[])
     // requested meanwhile, and the loop would then never end.
     QTimer::singleShot(0, &window, &MainWindow::start);
     closeOnTermination(termination, window, canceller.triggered());
-    return application.exec();
+    const int code = application.exec();
+    // A request to end wins over a restart announced before it came.
+    return code == restartCode && canceller.triggered() ? 0 : code;
 }
 
 void Startup::loadSettings(Settings& settings)

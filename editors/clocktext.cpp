@@ -1,6 +1,6 @@
 #include "clocktext.h"
 
-#include <QCoreApplication>
+#include "setrealtimeclockdialog.h"
 
 namespace ClockText {
 
@@ -19,25 +19,10 @@ int member(const QJsonObject& result, const char* key)
 
 } // namespace
 
-QString dayName(int index)
-{
-    static const char* const day_names[] = {
-        QT_TRANSLATE_NOOP("SetRealtimeClockDialog", "Monday"),
-        QT_TRANSLATE_NOOP("SetRealtimeClockDialog", "Tuesday"),
-        QT_TRANSLATE_NOOP("SetRealtimeClockDialog", "Wednesday"),
-        QT_TRANSLATE_NOOP("SetRealtimeClockDialog", "Thursday"),
-        QT_TRANSLATE_NOOP("SetRealtimeClockDialog", "Friday"),
-        QT_TRANSLATE_NOOP("SetRealtimeClockDialog", "Saturday"),
-        QT_TRANSLATE_NOOP("SetRealtimeClockDialog", "Sunday"),
-    };
-    if (index < 0 || index > 6)
-        return QStringLiteral("???");
-    return QCoreApplication::translate("SetRealtimeClockDialog", day_names[index]);
-}
-
 QString ncbLine(const QJsonObject& result)
 {
-    return dayName(member(result, "dow") - 1) + QLatin1Char(' ') + twoDigits(member(result, "day"))
+    return SetRealtimeClockDialog::getDayName(member(result, "dow") - 1) + QLatin1Char(' ')
+           + twoDigits(member(result, "day"))
            + QLatin1Char('.') + twoDigits(member(result, "month")) + QLatin1Char('.')
            + twoDigits(member(result, "year")) + QLatin1Char(' ') + twoDigits(member(result, "hour"))
            + QLatin1Char(':') + twoDigits(member(result, "min")) + QLatin1Char(':')
@@ -46,7 +31,8 @@ QString ncbLine(const QJsonObject& result)
 
 QString computerLine(const QDateTime& time)
 {
-    return dayName(time.date().dayOfWeek() - 1) + time.toString(QStringLiteral(" dd.MM.yy hh:mm:ss"));
+    return SetRealtimeClockDialog::getDayName(time.date().dayOfWeek() - 1)
+           + time.toString(QStringLiteral(" dd.MM.yy hh:mm:ss"));
 }
 
 QJsonObject setData(const QDateTime& time)

@@ -5,11 +5,8 @@
 #include <QString>
 
 // The clock lines of the real-time clock dialog and the clock members of its requests.
-// Day names are translated in the dialog's context "SetRealtimeClockDialog".
+// Day names are the dialog's (SetRealtimeClockDialog::getDayName).
 namespace ClockText {
-
-// Index 0 = Monday .. 6 = Sunday; "???" for any other index.
-QString dayName(int index);
 
 // The unit's clock from a "getRTC" result, e.g. "Friday 05.03.21 07:04:09"; members that are
 // missing or not whole numbers count as 0.

@@ -1,10 +1,12 @@
 #include "powerconsumptiondialog.h"
 
+#include "filedialogfolder.h"
 #include "group.h"
 #include "mainwindow.h"
 #include "ncb.h"
 #include "powerfigures.h"
 #include "settings.h"
+#include "tableprinter.h"
 #include "ui_powerconsumptiondialog.h"
 #include "wholefilewriter.h"
 
@@ -15,15 +17,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTableWidgetItem>
 #include <QTemporaryFile>
 #include <QUrl>
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -234,9 +233,11 @@ void PowerConsumptionDialog::on_saveButton_pressed()
     dialog.setNameFilter(tr("CSV Files (*.csv)"));
     dialog.setViewMode(QFileDialog::Detail);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(FileDialogFolder::initial());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString chosen = dialog.selectedFiles().constFirst();
+    FileDialogFolder::remember(chosen);
     const QString path = csvSavePath(chosen);
     // The file dialog asked about the name it was given, not about the one with ".csv".
     if (path != chosen && QFileInfo::exists(path) && !confirmReplacing(path))
@@ -298,7 +299,7 @@ void PowerConsumptionDialog::on_printButton_pressed()
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!choosePrinter(printer))
         return;
-    printSnapshot(printer);
+    TablePrinter(*ui->tableWidget).print(printer);
 }
 
 bool PowerConsumptionDialog::choosePrinter(QPrinter& printer)
@@ -307,23 +308,4 @@ bool PowerConsumptionDialog::choosePrinter(QPrinter& printer)
     dialog.setWindowTitle(tr("Print Power Consumption Table"));
     dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
     return dialog.exec() == QDialog::Accepted;
-}
-
-// A snapshot of the whole dialog, scaled to fill the page in one direction and centred.
-void PowerConsumptionDialog::printSnapshot(QPrinter& printer)
-{
-    QPixmap snapshot(size());
-    render(&snapshot);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    const QRect paintable = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
-    const double scale = std::min(double(paintable.width()) / snapshot.width(),
-                                  double(paintable.height()) / snapshot.height());
-    painter.translate(paper.x() + paintable.width() / 2, paper.y() + paintable.height() / 2);
-    painter.scale(scale, scale);
-    painter.translate(-(width() / 2), -(height() / 2));
-    painter.drawPixmap(0, 0, snapshot);
-    painter.end();
 }

@@ -54,7 +54,6 @@ private:
     bool confirmReplacing(const QString& path);
     void saveTo(const QString& path);
     void exportToDesktop();
-    void printSnapshot(QPrinter& printer);
     // Runs an output step; a failure is shown in a box titled "Error".
     void reportFailures(const std::function<void()>& step);
 

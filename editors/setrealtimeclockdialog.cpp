@@ -229,3 +229,14 @@ void SetRealtimeClockDialog::display_computer_time()
 {
     ui->computerField->setText(ClockText::computerLine(QDateTime::currentDateTime()));
 }
+
+QString SetRealtimeClockDialog::getDayName(int index)
+{
+    static const char* const day_names[] = {
+        QT_TR_NOOP("Monday"), QT_TR_NOOP("Tuesday"),  QT_TR_NOOP("Wednesday"), QT_TR_NOOP("Thursday"),
+        QT_TR_NOOP("Friday"), QT_TR_NOOP("Saturday"), QT_TR_NOOP("Sunday"),
+    };
+    if (index < 0 || index > 6)
+        return QStringLiteral("???");
+    return tr(day_names[index]);
+}

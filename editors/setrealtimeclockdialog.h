@@ -38,6 +38,9 @@ public:
     // 0 at once without a link or a current unit; else runs the dialog modally.
     int exec() override;
 
+    // Index 0 = Monday .. 6 = Sunday, translated; "???" for any other index.
+    static QString getDayName(int index);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

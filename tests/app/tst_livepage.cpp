@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace LinkTesting;
@@ -40,7 +41,8 @@ private slots:
     void releaseSendsBrightnessThatTheSimulatorKeeps_data();
     void releaseSendsBrightnessThatTheSimulatorKeeps();
     void sliderIsLockedAfterASend();
-    void keyboardMovesSnapButSendNothing();
+    void keysAndWheelSendAsAReleaseDoes_data();
+    void keysAndWheelSendAsAReleaseDoes();
     void addressFieldsDecideWhatIsSent_data();
     void addressFieldsDecideWhatIsSent();
     void ownAddressBytesFollowTheGroup();
@@ -57,6 +59,8 @@ private:
     void selectGroup(int ip0, int ip1, int groupNo);
     // Moves the slider as a drag would and lets it go.
     void release(int value);
+    // Moves the slider as the operator's key or wheel named by how would.
+    void step(const QString& how);
     // Waits until the slider lock after an accepted command has ended.
     void waitForUnlock();
 };
@@ -234,19 +238,61 @@ void TestLivePage::sliderIsLockedAfterASend()
     QCOMPARE(sent->withCommand("setBR").size(), 2);
 }
 
-void TestLivePage::keyboardMovesSnapButSendNothing()
+void TestLivePage::step(const QString& how)
 {
+    if (how == QLatin1String("wheel")) {
+        const QPoint centre = slider()->rect().center();
+        QWheelEvent notch(centre, slider()->mapToGlobal(centre), QPoint(), QPoint(0, QWheelEvent::DefaultDeltasPerStep),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(slider(), &notch);
+        return;
+    }
+    const QMap<QString, Qt::Key> keys{{"up", Qt::Key_Up}, {"down", Qt::Key_Down}, {"page up", Qt::Key_PageUp},
+                                      {"end", Qt::Key_End}};
+    QTest::keyClick(slider(), keys.value(how));
+}
+
+void TestLivePage::keysAndWheelSendAsAReleaseDoes_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("byte");
+
+    QTest::newRow("arrow up") << "up" << 5 << 13;
+    QTest::newRow("page up") << "page up" << 25 << 64;
+    QTest::newRow("end") << "end" << 100 << 255;
+    QTest::newRow("wheel") << "wheel" << 15 << 38;
+}
+
+void TestLivePage::keysAndWheelSendAsAReleaseDoes()
+{
+    QFETCH(QString, how);
+    QFETCH(int, percent);
+    QFETCH(int, byte);
+
     writeSimulatorState(remoteControlled());
     connectSimulator();
     selectGroup(1, 1, 1);
-    slider()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    QCOMPARE(text("livePercentField"), QStringLiteral("5%"));
-    slider()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    QCOMPARE(text("livePercentField"), QStringLiteral("30%"));
+    // A value set by the program itself is snapped and not sent.
     slider()->setValue(43);
     QCOMPARE(slider()->value(), 45);
-    QCOMPARE(text("livePercentField"), QStringLiteral("45%"));
     QVERIFY(sent->withCommand("setBR").isEmpty());
+    slider()->setValue(0);
+
+    step(how);
+    QCOMPARE(slider()->value(), percent);
+    QCOMPARE(text("livePercentField"), QString::number(percent) + "%");
+    QList<QJsonObject> commands = sent->withCommand("setBR");
+    QCOMPARE(commands.size(), 1);
+    QCOMPARE(commands.last().value("data").toObject().value("ip").toArray(), (QJsonArray{1, 1, 1, 255}));
+    QCOMPARE(commands.last().value("data").toObject().value("br").toInt(-1), byte);
+    QCOMPARE(Group::fromId(groupId(1, 1, 0)).liveBrightness, percent);
+
+    // Under the lock a key goes back to the sent value and sends nothing.
+    step("down");
+    QCOMPARE(slider()->value(), percent);
+    QCOMPARE(text("livePercentField"), QString::number(percent) + "%");
+    QCOMPARE(sent->withCommand("setBR").size(), 1);
 }
 
 void TestLivePage::addressFieldsDecideWhatIsSent_data()

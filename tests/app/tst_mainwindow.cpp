@@ -1,3 +1,4 @@
+#include "elidedlabel.h"
 #include "globals.h"
 #include "mainwindow.h"
 #include "messageboxanswerer.h"
@@ -6,6 +7,7 @@
 
 #include <QAction>
 #include <QGraphicsView>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -52,6 +55,18 @@ void closeBy(MainWindow& window, const QString& how)
         window.close();
 }
 
+// Pixels of the label's picture darker than its background: the text that can be seen.
+int inkOf(QWidget* widget)
+{
+    const QImage picture = widget->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            ink += QColor(picture.pixel(x, y)).lightness() < 128 ? 1 : 0;
+    }
+    return ink;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -74,6 +89,10 @@ private slots:
     void closeStoresLayoutAndNextWindowRestoresIt_data();
     void closeStoresLayoutAndNextWindowRestoresIt();
     void closeThatCannotStoreTellsAndStillCloses();
+    void statusTextIsShown_data();
+    void statusTextIsShown();
+    void windowFitsTheScreen_data();
+    void windowFitsTheScreen();
 
 private:
     QTemporaryDir home;
@@ -285,6 +304,77 @@ void TestMainWindow::closeThatCannotStoreTellsAndStillCloses()
     QCOMPARE(answerer.titles(), QStringList{"Error"});
     QVERIFY2(answerer.texts().value(0).startsWith(QStringLiteral("Unable to write file")), qPrintable(answerer.texts().value(0)));
     QVERIFY(!window.isVisible());
+}
+
+void TestMainWindow::statusTextIsShown_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole");
+
+    QTest::newRow("not connected") << "Not connected" << true;
+    QTest::newRow("waiting") << "Waiting for connection" << true;
+    QTest::newRow("connected") << "Connected to drv 2.1 [1.200,5.3]" << true;
+    QStringList city;
+    for (int unit = 0; unit < 3000; ++unit)
+        city << QStringLiteral("%1.%2").arg(unit / 250 + 1).arg(unit % 250 + 1);
+    QTest::newRow("a city's controllers") << "Connected to drv 2.1 [" + city.join(',') + "]" << false;
+}
+
+void TestMainWindow::statusTextIsShown()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+
+    Settings settings;
+    MainWindow window;
+    window.setSettings(qApp, &settings);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize shownSize = window.size();
+    auto* label = child<ElidedLabel>(window, "statusLabel");
+    label->setText(text);
+    const QFontMetrics metrics = label->fontMetrics();
+    // The bar gives the label the width that the version text leaves.
+    QTRY_VERIFY2(label->width() > window.width() / 2, qPrintable(QString::number(label->width())));
+    QCOMPARE(window.size(), shownSize);
+    QVERIFY(window.minimumSizeHint().width() <= shownSize.width());
+    const QString shown = label->shownText();
+    QVERIFY2(metrics.horizontalAdvance(shown) <= label->contentsRect().width(), qPrintable(shown));
+    if (whole) {
+        QCOMPARE(shown, text);
+    } else {
+        QVERIFY2(shown.startsWith(QLatin1String("Connected to drv 2.1 [1.1,1.2,")), qPrintable(shown));
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+    }
+    QVERIFY(inkOf(label) > 0);
+}
+
+void TestMainWindow::windowFitsTheScreen_data()
+{
+    QTest::addColumn<QSize>("stored");
+    QTest::newRow("first window at the form's size") << QSize();
+    QTest::newRow("stored on a larger screen") << QSize(3000, 2000);
+}
+
+void TestMainWindow::windowFitsTheScreen()
+{
+    QFETCH(QSize, stored);
+
+    Settings settings;
+    if (stored.isValid()) {
+        QMainWindow larger;
+        larger.resize(stored);
+        settings.winGeometry = larger.saveGeometry().toBase64().toStdString();
+    }
+    MainWindow window;
+    window.setSettings(qApp, &settings);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect available = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                      .arg(frame.x()).arg(frame.y()).arg(frame.width())
+                                                      .arg(frame.height()).arg(available.width()).arg(available.height())));
 }
 
 QTEST_MAIN(TestMainWindow)

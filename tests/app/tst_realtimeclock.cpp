@@ -75,6 +75,8 @@ private slots:
     void linkStoppingCloses();
     void closeRequestWaitsForTheReply();
     void noAnswerGivesUp();
+    void enterSendsNothing_data();
+    void enterSendsNothing();
 
 private:
     void connectByScript(const QStringList& clockLines);
@@ -316,6 +318,35 @@ void TestRealtimeClock::noAnswerGivesUp()
     QCOMPARE(run(dialog), int(QDialog::Rejected));
     QVERIFY(clock.elapsed() >= SetRealtimeClockDialog::replyTimeoutMs);
     QCOMPARE(dialogBoxTexts(*answerer), QStringList{"The NCB did not answer within 10 seconds."});
+    QCOMPARE(sent->commands(), QStringList{"getRTC"});
+}
+
+void TestRealtimeClock::enterSendsNothing_data()
+{
+    QTest::addColumn<bool>("focusOnSet");
+    QTest::newRow("focus where the dialog puts it") << false;
+    QTest::newRow("focus on Set") << true;
+}
+
+void TestRealtimeClock::enterSendsNothing()
+{
+    QFETCH(bool, focusOnSet);
+    connectByScript({"await getRTC", replyLine(compact(friday)), "await getRTC"});
+    SetRealtimeClockDialog dialog(window.get(), window->link());
+    bool typed = false;
+    DialogWatcher<SetRealtimeClockDialog> watcher([&](SetRealtimeClockDialog* shown) {
+        if (typed || field(*shown, "ncbField") != fridayLine)
+            return;
+        typed = true;
+        QApplication::setActiveWindow(shown);
+        if (focusOnSet)
+            setButton(*shown)->setFocus();
+        QWidget* target = shown->focusWidget() != nullptr ? shown->focusWidget() : shown;
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClick(target, Qt::Key_Enter);
+    });
+    run(dialog);
+    QVERIFY(typed);
     QCOMPARE(sent->commands(), QStringList{"getRTC"});
 }
 

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QtTest>
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -162,6 +163,8 @@ private slots:
     void chosenLanguageRestartsConnectedInIt();
     void newPictureShowsAtOnceAndAfterRestart();
     void tenPressesOnAboutLogoRestartInDeveloperMode();
+    void terminationDuringRestartBoxEnds_data();
+    void terminationDuringRestartBoxEnds();
 
 private:
     int runPasses();
@@ -315,6 +318,45 @@ void TestRestart::tenPressesOnAboutLogoRestartInDeveloperMode()
     QVERIFY(openAfterNine);
     QVERIFY(passes.at(0).boxTitles.contains(QStringLiteral("Restart")));
     QVERIFY(passes.at(1).developerMenuVisible);
+}
+
+void TestRestart::terminationDuringRestartBoxEnds_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("picture") << "actionPicture";
+    QTest::newRow("language") << "actionLanguage";
+}
+
+void TestRestart::terminationDuringRestartBoxEnds()
+{
+    QFETCH(QString, action);
+    const QString path = home->filePath(QStringLiteral("site.png"));
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(path));
+    bool closedByTermination = false;
+    scripts << [&](MainWindow& window) {
+        onBox = [&](QMessageBox* box) {
+            if (box->windowTitle() != QLatin1String("Restart"))
+                return;
+            std::raise(SIGTERM);
+            QTRY_VERIFY_WITH_TIMEOUT(!box->isVisible(), waitMs);
+            closedByTermination = !window.isVisible();
+        };
+        DialogAnswerer<QFileDialog> files([&path](QFileDialog* dialog) { return acceptFile(dialog, path); });
+        DialogAnswerer<QInputDialog> chooser([](QInputDialog* dialog) {
+            dialog->setTextValue(QStringLiteral("German"));
+            dialog->accept();
+            return true;
+        });
+        trigger(window, action.toLatin1().constData());
+    };
+
+    QCOMPARE(runPasses(), 0);
+
+    QCOMPARE(passes.size(), 1);
+    QVERIFY(passes.at(0).boxTitles.contains(QStringLiteral("Restart")));
+    QVERIFY(closedByTermination);
 }
 
 int main(int argc, char* argv[])

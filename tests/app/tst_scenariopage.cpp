@@ -74,15 +74,18 @@ QFileDialog* visibleFileDialog()
 
 // Answers the next file dialog with the path, as if typed into its name field and confirmed.
 // The dialog lists its folder in the background and may drop the path meanwhile, so the path
-// is given again until the dialog holds it.
-void chooseFile(const QString& path)
+// is given again until the dialog holds it. openedIn, when given, receives the folder that the
+// dialog showed first.
+void chooseFile(const QString& path, QString* openedIn = nullptr)
 {
     auto* poll = new QTimer;
     poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [poll, path] {
+    QObject::connect(poll, &QTimer::timeout, [poll, path, openedIn] {
         QFileDialog* dialog = visibleFileDialog();
         if (dialog == nullptr)
             return;
+        if (openedIn != nullptr && openedIn->isEmpty())
+            *openedIn = dialog->directory().absolutePath();
         dialog->selectFile(path);
         if (auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
             nameField->setText(path);
@@ -274,8 +277,11 @@ void TestScenarioPage::exportedFileGoesToAnotherGroup()
                                                                          {"hour", 5}, {"minute", 30}, {"brightness", 255}}}}}}}}));
 
     window->on_groupChange(secondGroup);
-    chooseFile(file);
+    QString importOpenedIn;
+    chooseFile(file, &importOpenedIn);
     press("importSceneryButton");
+    // Where the export went, not the program's folder.
+    QCOMPARE(importOpenedIn, home->path());
     QCOMPARE(answerer.texts(), QStringList());
     QCOMPARE(shownTitles(), QStringList{"G 1.4: Weekend"});
     QCOMPARE(describe(currentNCB->scenarios[3]), QStringList{"60[5:30/255]"});

@@ -1,4 +1,5 @@
 #include "clocktext.h"
+#include "setrealtimeclockdialog.h"
 
 #include <QJsonObject>
 #include <QtTest>
@@ -7,15 +8,15 @@ class TestClockText : public QObject
 {
     Q_OBJECT
 private slots:
-    void dayName_data();
-    void dayName();
+    void getDayName_data();
+    void getDayName();
     void ncbLine_data();
     void ncbLine();
     void computerLine();
     void setData();
 };
 
-void TestClockText::dayName_data()
+void TestClockText::getDayName_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("name");
@@ -27,11 +28,11 @@ void TestClockText::dayName_data()
     QTest::newRow("-1") << -1 << "???";
 }
 
-void TestClockText::dayName()
+void TestClockText::getDayName()
 {
     QFETCH(int, index);
     QFETCH(QString, name);
-    QCOMPARE(ClockText::dayName(index), name);
+    QCOMPARE(SetRealtimeClockDialog::getDayName(index), name);
 }
 
 void TestClockText::ncbLine_data()

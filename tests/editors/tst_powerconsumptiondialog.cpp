@@ -104,6 +104,16 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The standard output of a poppler-utils program.
+QString runPoppler(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        qWarning("%s (poppler-utils) failed", qPrintable(program));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 const QByteArray headerStart = "Group;\"Power no dimming   [WATT]\";";
 
 }
@@ -126,6 +136,8 @@ private slots:
     void cells();
     void rowsAreLabelledAndUseTheirOwnPeriodStart();
     void downloadWithoutLinkEmptiesTheTable();
+    void enterOnlyCloses_data();
+    void enterOnlyCloses();
     void save_data();
     void save();
     void saveThatDoesNotFitKeepsPreviousFile_data();
@@ -134,7 +146,8 @@ private slots:
     void exportHandsFileToDesktop();
     void exportFailuresAreShown_data();
     void exportFailuresAreShown();
-    void printsOneLandscapePage();
+    void printsTheWholeTableOnLandscapePages_data();
+    void printsTheWholeTableOnLandscapePages();
     void geometryIsKeptAfterClose();
 
 private:
@@ -253,6 +266,34 @@ void TestPowerConsumptionDialog::downloadWithoutLinkEmptiesTheTable()
     press(dialog, "queryButton");
     QVERIFY(records.empty());
     QCOMPARE(table(dialog)->rowCount(), 0);
+}
+
+void TestPowerConsumptionDialog::enterOnlyCloses_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("table") << "tableWidget";
+    QTest::newRow("Download") << "queryButton";
+    QTest::newRow("Clear Periode") << "clearButton";
+}
+
+// Download without a link would empty the table; Clear would ask first.
+void TestPowerConsumptionDialog::enterOnlyCloses()
+{
+    QFETCH(QString, focus);
+    const int id = RegistryFixture::idOf(5, 3, 2);
+    records[id] = recordOf(id, 100, 255);
+    MessageBoxAnswerer answerer;
+    PowerConsumptionDialog dialog(window.get(), records, settings.get());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* target = dialog.findChild<QWidget*>(focus);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(records.size(), size_t(1));
+    QCOMPARE(table(dialog)->rowCount(), 1);
+    QCOMPARE(answerer.count(), 0);
 }
 
 void TestPowerConsumptionDialog::save_data()
@@ -429,12 +470,31 @@ void TestPowerConsumptionDialog::exportFailuresAreShown()
     QVERIFY(desktop.urls.isEmpty());
 }
 
-void TestPowerConsumptionDialog::printsOneLandscapePage()
+void TestPowerConsumptionDialog::printsTheWholeTableOnLandscapePages_data()
 {
-    const int id = RegistryFixture::idOf(5, 3, 2);
-    records[id] = recordOf(id, 100, 255);
+    QTest::addColumn<int>("groups");
+    QTest::addColumn<int>("dataPointSize");
+    QTest::addColumn<bool>("severalPages");
+
+    QTest::newRow("one row") << 1 << 10 << false;
+    QTest::newRow("more rows than a page holds") << 32 << 16 << true;
+}
+
+// The dialog at its size shows neither every column nor every row; the print holds them all.
+void TestPowerConsumptionDialog::printsTheWholeTableOnLandscapePages()
+{
+    QFETCH(int, groups);
+    QFETCH(int, dataPointSize);
+    QFETCH(bool, severalPages);
+
+    QStringList rowNames;
+    for (int index = 0; index < groups; ++index) {
+        const int id = index < 16 ? RegistryFixture::idOf(5, 3, unsigned(index)) : RegistryFixture::idOf(1, 200, unsigned(index - 16));
+        records[id] = recordOf(id, 100, 128, 2400000, 1200000);
+        rowNames << (index < 16 ? QStringLiteral("G 3.%1").arg(index + 1) : QStringLiteral("G 200.%1").arg(index - 15));
+    }
+    settings->dataFont.setPointSize(dataPointSize);
     PdfPrintingDialog dialog(window.get(), records, settings.get());
-    dialog.resize(700, 900);
     dialog.show();
 
     press(dialog, "printButton");
@@ -442,16 +502,47 @@ void TestPowerConsumptionDialog::printsOneLandscapePage()
 
     dialog.pdfPath = dir->filePath("table.pdf");
     press(dialog, "printButton");
-    QProcess pdfinfo;
-    pdfinfo.start("pdfinfo", {dialog.pdfPath});
-    QVERIFY2(pdfinfo.waitForFinished(30000), "pdfinfo (poppler-utils) is needed");
-    const QString info = QString::fromLocal8Bit(pdfinfo.readAllStandardOutput());
-    QVERIFY2(QRegularExpression("^Pages:\\s+1$", QRegularExpression::MultilineOption).match(info).hasMatch(),
-             qPrintable(info));
+    const QString info = runPoppler("pdfinfo", {dialog.pdfPath});
+    const QRegularExpressionMatch pageCount =
+        QRegularExpression("^Pages:\\s+(\\d+)$", QRegularExpression::MultilineOption).match(info);
+    QVERIFY2(pageCount.hasMatch(), qPrintable(info));
+    const int pages = pageCount.captured(1).toInt();
+    QCOMPARE(pages > 1, severalPages);
     const QRegularExpressionMatch size =
         QRegularExpression("^Page size:\\s+([0-9.]+) x ([0-9.]+) pts", QRegularExpression::MultilineOption).match(info);
     QVERIFY2(size.hasMatch(), qPrintable(info));
     QVERIFY2(size.captured(1).toDouble() > size.captured(2).toDouble(), qPrintable(info));
+
+    QStringList titleWords;
+    for (int column = 0; column < table(dialog)->columnCount(); ++column)
+        titleWords << table(dialog)->horizontalHeaderItem(column)->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    QString allPages;
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = runPoppler("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-layout", dialog.pdfPath, "-"});
+        const QStringList words = text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        for (const QString& word : titleWords)
+            QVERIFY2(words.contains(word), qPrintable(QStringLiteral("page %1 lacks %2").arg(page).arg(word)));
+        for (const char* button : {"Download", "Save", "Export", "Print", "Clear", "Periode", "Close"})
+            QVERIFY2(!words.contains(QLatin1String(button)), button);
+        allPages += text;
+    }
+    for (const QString& name : rowNames) {
+        const QRegularExpression shown(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(name)));
+        QCOMPARE(allPages.count(shown), 1);
+    }
+    // The row titles are printed at a size that can be read, not shrunk to fit one page.
+    const QString boxes = runPoppler("pdftotext", {"-bbox", dialog.pdfPath, "-"});
+    QRegularExpressionMatchIterator titles =
+        QRegularExpression(R"re(yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">G</word>)re").globalMatch(boxes);
+    int titlesSeen = 0;
+    for (; titles.hasNext(); ++titlesSeen) {
+        const QRegularExpressionMatch title = titles.next();
+        const double points = title.captured(2).toDouble() - title.captured(1).toDouble();
+        QVERIFY2(points >= 6, qPrintable(QString::number(points)));
+    }
+    QCOMPARE(titlesSeen, groups);
+    // Every figure of the last row is there: all ten columns fit the page.
+    QVERIFY2(allPages.contains(QRegularExpression("100\\s+50\\s+50\\s+2000\\s+1000\\s+1000")), qPrintable(allPages));
 }
 
 void TestPowerConsumptionDialog::geometryIsKeptAfterClose()

@@ -2,6 +2,7 @@
 #include "ncbmodedialog.h"
 #include "ntxdialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -208,6 +209,8 @@ void TestValueDialogs::buttonsActWhenPressed_data()
         QTest::addRow("%s OK", kind) << kind << "pushButton" << int(QDialog::Accepted);
         QTest::addRow("%s Cancel", kind) << kind << "cancelButton" << int(QDialog::Rejected);
         QTest::addRow("%s Escape", kind) << kind << "escape" << int(QDialog::Rejected);
+        QTest::addRow("%s Return", kind) << kind << "return" << int(QDialog::Accepted);
+        QTest::addRow("%s Enter", kind) << kind << "enter" << int(QDialog::Accepted);
     }
 }
 
@@ -229,6 +232,12 @@ void TestValueDialogs::buttonsActWhenPressed()
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     if (action == QLatin1String("escape")) {
         QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    } else if (action == QLatin1String("return") || action == QLatin1String("enter")) {
+        // Typed where the operator's keys go: the widget that has the focus.
+        QApplication::setActiveWindow(dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QVERIFY(dialog->focusWidget() != nullptr);
+        QTest::keyClick(dialog->focusWidget(), action == QLatin1String("return") ? Qt::Key_Return : Qt::Key_Enter);
     } else {
         // The press alone ends the dialog, before any release.
         QTest::mousePress(dialog->findChild<QPushButton*>(action), Qt::LeftButton);
