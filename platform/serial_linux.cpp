@@ -213,6 +213,13 @@ bool claimExclusively(int fd)
     throw std::runtime_error(message);
 }
 
+// TIOCEXCL outlives the descriptor: a failed open after the claim must give it up again.
+[[noreturn]] void failOpeningClaimed(int fd, const std::string& message)
+{
+    ioctl(fd, TIOCNXCL);
+    failOpening(fd, message);
+}
+
 int readAll(int fd, char* buffer, unsigned int length)
 {
     unsigned int done = 0;
@@ -313,10 +320,10 @@ void Serial::open()
     if (!claimExclusively(fd))
         failOpening(fd, "Unable to open file: " + portName);
     if (!applyLineSettings(settings, *this) || tcsetattr(fd, TCSANOW, &settings) != 0)
-        failOpening(fd, "Unable to set COMM state: " + portName);
+        failOpeningClaimed(fd, "Unable to set COMM state: " + portName);
     tcflush(fd, TCIOFLUSH);
     if (!setNonBlocking(fd, !isBlocking))
-        failOpening(fd, "Unable to set COMM state: " + portName);
+        failOpeningClaimed(fd, "Unable to set COMM state: " + portName);
     handle = fd;
 }
 
