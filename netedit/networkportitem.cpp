@@ -1,9 +1,9 @@
 #include "networkportitem.h"
 
 #include "networkdeviceitem.h"
+#include "rowicon.h"
 
 #include <QObject>
-#include <QIcon>
 
 namespace {
 
@@ -37,20 +37,20 @@ QString NetworkPortItem::to_string() const
 void NetworkPortItem::update_row()
 {
     setText(0, name);
-    setIcon(0, QIcon(portIcon(name, present)));
+    setIcon(0, RowIcon::named(portIcon(name, present)));
     // A type outside the enumeration leaves the properties column as it was.
     switch (port_type) {
     case DIRECT:
         setText(1, QObject::tr("Direct NCB"));
-        setIcon(1, QIcon(QStringLiteral(":/res/network-wired-3.ico")));
+        setIcon(1, RowIcon::named(QStringLiteral(":/res/network-wired-3.ico")));
         break;
     case LRR_NETWORK:
         setText(1, QObject::tr("LRR ID: %1, retries: %2, delay: %3").arg(master_id).arg(retries).arg(delay));
-        setIcon(1, QIcon(QStringLiteral(":/res/network-wireless.ico")));
+        setIcon(1, RowIcon::named(QStringLiteral(":/res/network-wireless.ico")));
         break;
     case NOT_USED:
         setText(1, QObject::tr("Not used"));
-        setIcon(1, QIcon(QStringLiteral(":/res/ignore.ico")));
+        setIcon(1, RowIcon::named(QStringLiteral(":/res/ignore.ico")));
         break;
     }
 }
