@@ -104,11 +104,16 @@ void NetworkPortItem::set_delay(int value)
     update_row();
 }
 
+// Runs for every device read, over every device before it: the item type is told by its
+// number rather than by a cast.
 NetworkDeviceItem* NetworkPortItem::find_device(int submaster_id) const
 {
     for (int i = 0; i < childCount(); ++i) {
-        auto* device = dynamic_cast<NetworkDeviceItem*>(child(i));
-        if (device != nullptr && device->submaster_id == submaster_id)
+        QTreeWidgetItem* item = child(i);
+        if (item->type() != DEVICE_ITEM)
+            continue;
+        auto* device = static_cast<NetworkDeviceItem*>(item);
+        if (device->submaster_id == submaster_id)
             return device;
     }
     return nullptr;
@@ -128,10 +133,12 @@ void NetworkPortItem::copy_port(const NetworkPortItem& source)
     update_row();
 }
 
+// The values are set before the one row update: a paste makes hundreds of these rows.
 void NetworkPortItem::add_copy_of(const NetworkDeviceItem& source)
 {
     auto* device = new NetworkDeviceItem(source.name, this);
-    device->set_submaster_id(source.submaster_id);
-    device->copy_from(&source);
+    device->submaster_id = source.submaster_id;
+    device->retries = source.retries;
+    device->delay = source.delay;
     device->update_row();
 }

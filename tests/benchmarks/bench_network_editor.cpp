@@ -17,8 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -50,17 +50,11 @@ QByteArray networkOf(int devices)
     return QJsonDocument(QJsonObject{{"net", ports}}).toJson();
 }
 
-double residentMegabytes()
+// The heap in use: unlike the resident size it drops when a round's window is freed, so each
+// round's growth is its own.
+double heapMegabytes()
 {
-    long pages = 0;
-    long resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm != nullptr) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / MEGABYTE;
+    return double(mallinfo2().uordblks) / MEGABYTE;
 }
 
 // The editor's data folder with its network file, for the whole process.
@@ -119,14 +113,14 @@ void editorStart(benchmark::State& state)
     const NetworkFolder folder(int(state.range(0)));
     double growth = 0;
     for (auto _ : state) {
-        const double before = residentMegabytes();
+        const double before = heapMegabytes();
         std::unique_ptr<MainWindow> window = loadedEditor();
-        growth = residentMegabytes() - before;
+        growth = heapMegabytes() - before;
         state.PauseTiming();
         window.reset();
         state.ResumeTiming();
     }
-    state.counters["resident_growth_MB"] = growth;
+    state.counters["heap_growth_MB"] = growth;
 }
 
 // The same file parsed and its rows put into a plain tree at once, sorted and fitted once.
@@ -137,7 +131,7 @@ void bareStart(benchmark::State& state)
     const QIcon deviceIcon(QStringLiteral(":/res/device.ico"));
     double growth = 0;
     for (auto _ : state) {
-        const double before = residentMegabytes();
+        const double before = heapMegabytes();
         auto tree = std::make_unique<QTreeWidget>();
         tree->setColumnCount(2);
         QFile file(folder.path());
@@ -168,12 +162,12 @@ void bareStart(benchmark::State& state)
         tree->resizeColumnToContents(0);
         tree->show();
         paint(*tree);
-        growth = residentMegabytes() - before;
+        growth = heapMegabytes() - before;
         state.PauseTiming();
         tree.reset();
         state.ResumeTiming();
     }
-    state.counters["resident_growth_MB"] = growth;
+    state.counters["heap_growth_MB"] = growth;
 }
 
 // Each round cuts the port that the last one filled and pastes it onto a new empty port, so
@@ -195,7 +189,8 @@ void pasteCutPort(benchmark::State& state)
         paint(*window);
         state.ResumeTiming();
         trigger(*window, "action_Paste");
-        paint(*window);
+        // The rest of the window does not change.
+        paint(tree);
         source = target;
     }
     if (topLevelNamed(tree, source)->childCount() != DEVICES_PER_PORT)
@@ -205,14 +200,19 @@ void pasteCutPort(benchmark::State& state)
 // The same rows made anew under an empty item of a plain tree and the old item deleted.
 void barePaste(benchmark::State& state)
 {
+    const QIcon portIcon(QStringLiteral(":/res/network-wireless.ico"));
     const QIcon deviceIcon(QStringLiteral(":/res/device.ico"));
     QTreeWidget tree;
     tree.setColumnCount(2);
     const int devices = int(state.range(0));
     for (int p = 0; p * DEVICES_PER_PORT < devices; ++p) {
         auto* port = new QTreeWidgetItem(&tree, QStringList{portName(p), QStringLiteral("LRR")});
-        for (int d = 1; d <= DEVICES_PER_PORT && p * DEVICES_PER_PORT + d <= devices; ++d)
-            new QTreeWidgetItem(port, QStringList{QStringLiteral("%1.%2").arg(p + 1).arg(d), QStringLiteral("retries")});
+        port->setIcon(1, portIcon);
+        for (int d = 1; d <= DEVICES_PER_PORT && p * DEVICES_PER_PORT + d <= devices; ++d) {
+            auto* device = new QTreeWidgetItem(
+                port, QStringList{QStringLiteral("%1.%2").arg(p + 1).arg(d), QStringLiteral("retries")});
+            device->setIcon(0, deviceIcon);
+        }
     }
     tree.expandAll();
     tree.show();
@@ -221,6 +221,7 @@ void barePaste(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto* target = new QTreeWidgetItem(&tree, QStringList{QStringLiteral("TARGET%1").arg(round++), QStringLiteral("LRR")});
+        target->setIcon(1, portIcon);
         paint(tree);
         state.ResumeTiming();
         QList<QTreeWidgetItem*> copies;
