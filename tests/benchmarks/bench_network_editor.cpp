@@ -54,7 +54,8 @@ QByteArray networkOf(int devices)
 // round's growth is its own.
 double heapMegabytes()
 {
-    return double(mallinfo2().uordblks) / MEGABYTE;
+    const struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd) / MEGABYTE;
 }
 
 // The editor's data folder with its network file, for the whole process.
