@@ -9,6 +9,7 @@
 #include "newnetworkdevicewizard.h"
 #include "newnetworkportwizard.h"
 #include "serial.h"
+#include "treebatch.h"
 #include "ui_mainwindow.h"
 
 #include <QDebug>
@@ -42,6 +43,7 @@ MainWindow::MainWindow(QWidget* parent, PortLister listPorts)
     , cutMode(false)
     , modified(false)
     , listPorts(std::move(listPorts))
+    , treeBatch(nullptr)
 {
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("%1 [%2]").arg(windowTitle(), QLatin1String(EditorVersion::text)));
@@ -104,7 +106,7 @@ NetworkPortItem* MainWindow::addNetworkPort(const QString& name, NetworkPortItem
     ui->treeWidget->addTopLevelItem(port);
     ui->treeWidget->setSortingEnabled(true);
     ui->treeWidget->sortByColumn(0, Qt::AscendingOrder);
-    ui->treeWidget->resizeColumnToContents(0);
+    fitTree();
     modified = true;
     return port;
 }
@@ -117,7 +119,7 @@ NetworkDeviceItem* MainWindow::addNetworkDevice(NetworkPortItem* port, int subma
         throw Failures::failure(tr("Submaster ID %1 is already in use").arg(submasterId));
     auto* device = new NetworkDeviceItem(QStringLiteral("%1.%2").arg(QStringLiteral("NCB ")).arg(submasterId), port);
     device->set_submaster_id(submasterId);
-    ui->treeWidget->resizeColumnToContents(0);
+    fitTree();
     modified = true;
     return device;
 }
@@ -216,7 +218,10 @@ NetworkPortItem* MainWindow::targetPort() const
 
 void MainWindow::fitTree()
 {
-    ui->treeWidget->resizeColumnToContents(0);
+    if (treeBatch != nullptr)
+        treeBatch->fitLater();
+    else
+        ui->treeWidget->resizeColumnToContents(0);
 }
 
 bool MainWindow::askYesNo(const QString& text)
@@ -412,29 +417,27 @@ void MainWindow::on_pasteButton_pressed()
 {
     if (clipboardItem == nullptr || selectedItem == nullptr || !selectedItem->can_copy_from(clipboardItem))
         return;
-    selectedItem->copy_from(clipboardItem);
+    {
+        // Only the rows under the target change their order.
+        TreeBatch batch(ui->treeWidget, treeBatch);
+        batch.sortOnly(selectedItem);
+        selectedItem->copy_from(clipboardItem);
+        if (cutMode)
+            releaseCutItem();
+    }
     modified = true;
-    if (cutMode)
-        releaseCutItem();
     updateMenus();
 }
 
-// After a paste in cut mode the cut item leaves its place, unless the paste did not take it
-// over: a device pasted onto a device only lends its values, so it stays where it is.
+// After a paste in cut mode the cut item leaves the tree, a port of this computer too, unless
+// the paste did not take it over: a device pasted onto a device only lends its values, so it
+// stays where it is.
 void MainWindow::releaseCutItem()
 {
     NetworkItem* cut = clipboardItem;
     const bool takenOver = !(cut->type() == NetworkItem::DEVICE_ITEM && selectedItem->type() == NetworkItem::DEVICE_ITEM);
-    auto* port = cut->type() == NetworkItem::PORT_ITEM ? static_cast<NetworkPortItem*>(cut) : nullptr;
-    if (!takenOver) {
-        clipboardItem = nullptr;
-    } else if (port != nullptr && port->present) {
-        // A port of this computer is left as Delete leaves it.
-        port->set_port_type(NetworkPortItem::NOT_USED);
-        deleteDevicesOf(port);
-    } else {
+    if (takenOver)
         deleteItem(cut);
-    }
     selectedItem = nullptr;
     clipboardItem = nullptr;
 }

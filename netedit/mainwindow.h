@@ -14,6 +14,7 @@ class QCloseEvent;
 class QJsonArray;
 class QJsonObject;
 class QTreeWidgetItem;
+class TreeBatch;
 class Ui_MainWindow;
 
 namespace RS232 {
@@ -90,6 +91,7 @@ private:
     NetworkPortItem* selectedPort() const;
     NetworkDeviceItem* selectedDevice() const;
     NetworkPortItem* targetPort() const;
+    // Fits column 0 to its contents, or has the open batch of row changes do it at its end.
     void fitTree();
 
     NetworkPortItem* addNewNetworkPort();
@@ -118,4 +120,6 @@ private:
     bool cutMode;
     bool modified;
     PortLister listPorts;
+    // The batch of row changes under way, or null.
+    TreeBatch* treeBatch;
 };

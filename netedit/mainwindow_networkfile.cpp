@@ -3,6 +3,7 @@
 
 #include "failures.h"
 #include "networkdeviceitem.h"
+#include "treebatch.h"
 #include "ui_mainwindow.h"
 #include "wholefilewriter.h"
 
@@ -139,6 +140,7 @@ void MainWindow::readNetwork(const QByteArray& bytes, const std::string& path)
         throw Failures::failure(
             tr("Unable to parse file \"%1\": %2").arg(QString::fromStdString(path), error.errorString()));
     }
+    const TreeBatch batch(ui->treeWidget, treeBatch);
     for (const QJsonValue& element : document.object().value(QStringLiteral("net")).toArray()) {
         if (!element.isObject())
             throw Failures::failure(tr("Port structure is not an object"));

@@ -1,8 +1,8 @@
 #include "networkdeviceitem.h"
 
 #include "networkportitem.h"
+#include "rowicon.h"
 
-#include <QIcon>
 #include <QObject>
 #include <QStringList>
 
@@ -37,7 +37,7 @@ QString NetworkDeviceItem::to_string() const
 void NetworkDeviceItem::update_row()
 {
     setText(0, to_string());
-    setIcon(0, QIcon(QStringLiteral(":/res/device.ico")));
+    setIcon(0, RowIcon::named(QStringLiteral(":/res/device.ico")));
     const QStringList shownRetries = shownValue(retries, port != nullptr ? port->retries : retries);
     const QStringList shownDelay = shownValue(delay, port != nullptr ? port->delay : delay);
     setText(1, QObject::tr("retries: %1%2, delay: %3%4")

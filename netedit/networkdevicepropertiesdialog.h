@@ -1,6 +1,5 @@
 #pragma once
 
-#include "heldspinvalue.h"
 #include "networkdeviceitem.h"
 #include "networkportitem.h"
 
@@ -11,7 +10,7 @@ class QSpinBox;
 class Ui_NetworkDevicePropertiesDialog;
 
 // Edits a device's own retries and delay, or lets it inherit them from its port; the values
-// reach the device only when the user accepts, and only what the user changed differs.
+// reach the device only when the user accepts, as the spin boxes show them.
 class NetworkDevicePropertiesDialog : public QDialog
 {
     Q_OBJECT
@@ -26,14 +25,12 @@ public:
 private:
     using PortValue = int NetworkPortItem::*;
 
-    void lockWhileInherited(QCheckBox* inherit, QSpinBox* box, HeldSpinValue& value, PortValue portValue);
-    void showOwnOrInherited(QCheckBox* inherit, QSpinBox* box, HeldSpinValue& value, int own, PortValue portValue);
+    void lockWhileInherited(QCheckBox* inherit, QSpinBox* box, PortValue portValue);
+    void showOwnOrInherited(QCheckBox* inherit, QSpinBox* box, int own, PortValue portValue);
     int inheritedValue(PortValue portValue) const;
-    static int chosenValue(const QCheckBox* inherit, const HeldSpinValue& value, int own);
+    static int chosenValue(const QCheckBox* inherit, const QSpinBox* box, int own);
 
     Ui_NetworkDevicePropertiesDialog* ui;
-    HeldSpinValue retries;
-    HeldSpinValue delay;
     // The port of the device being edited, for the inherited values.
     const NetworkPortItem* port;
 };

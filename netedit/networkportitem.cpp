@@ -1,9 +1,9 @@
 #include "networkportitem.h"
 
 #include "networkdeviceitem.h"
+#include "rowicon.h"
 
 #include <QObject>
-#include <QIcon>
 
 namespace {
 
@@ -37,20 +37,20 @@ QString NetworkPortItem::to_string() const
 void NetworkPortItem::update_row()
 {
     setText(0, name);
-    setIcon(0, QIcon(portIcon(name, present)));
+    setIcon(0, RowIcon::named(portIcon(name, present)));
     // A type outside the enumeration leaves the properties column as it was.
     switch (port_type) {
     case DIRECT:
         setText(1, QObject::tr("Direct NCB"));
-        setIcon(1, QIcon(QStringLiteral(":/res/network-wired-3.ico")));
+        setIcon(1, RowIcon::named(QStringLiteral(":/res/network-wired-3.ico")));
         break;
     case LRR_NETWORK:
         setText(1, QObject::tr("LRR ID: %1, retries: %2, delay: %3").arg(master_id).arg(retries).arg(delay));
-        setIcon(1, QIcon(QStringLiteral(":/res/network-wireless.ico")));
+        setIcon(1, RowIcon::named(QStringLiteral(":/res/network-wireless.ico")));
         break;
     case NOT_USED:
         setText(1, QObject::tr("Not used"));
-        setIcon(1, QIcon(QStringLiteral(":/res/ignore.ico")));
+        setIcon(1, RowIcon::named(QStringLiteral(":/res/ignore.ico")));
         break;
     }
 }
@@ -104,11 +104,16 @@ void NetworkPortItem::set_delay(int value)
     update_row();
 }
 
+// Runs for every device read, over every device before it: the item type is told by its
+// number rather than by a cast.
 NetworkDeviceItem* NetworkPortItem::find_device(int submaster_id) const
 {
     for (int i = 0; i < childCount(); ++i) {
-        auto* device = dynamic_cast<NetworkDeviceItem*>(child(i));
-        if (device != nullptr && device->submaster_id == submaster_id)
+        QTreeWidgetItem* item = child(i);
+        if (item->type() != DEVICE_ITEM)
+            continue;
+        auto* device = static_cast<NetworkDeviceItem*>(item);
+        if (device->submaster_id == submaster_id)
             return device;
     }
     return nullptr;
@@ -128,10 +133,12 @@ void NetworkPortItem::copy_port(const NetworkPortItem& source)
     update_row();
 }
 
+// The values are set before the one row update: a paste makes hundreds of these rows.
 void NetworkPortItem::add_copy_of(const NetworkDeviceItem& source)
 {
     auto* device = new NetworkDeviceItem(source.name, this);
-    device->set_submaster_id(source.submaster_id);
-    device->copy_from(&source);
+    device->submaster_id = source.submaster_id;
+    device->retries = source.retries;
+    device->delay = source.delay;
     device->update_row();
 }

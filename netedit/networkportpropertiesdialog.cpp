@@ -18,9 +18,6 @@ Ui_NetworkPortPropertiesDialog* setUpForm(QDialog* dialog)
 NetworkPortPropertiesDialog::NetworkPortPropertiesDialog(QWidget* parent)
     : QDialog(parent)
     , ui(setUpForm(this))
-    , masterId(ui->masterIdSpinBox)
-    , retries(ui->retriesSpinBox)
-    , delay(ui->delaySpinBox)
 {
     showWhenChecked(ui->unusedRadioButton, false);
     showWhenChecked(ui->localNCBRadioButton, false);
@@ -38,15 +35,16 @@ int NetworkPortPropertiesDialog::exec(NetworkPortItem* port)
         return Rejected;
     setWindowTitle(windowTitle() + QStringLiteral(" [%1]").arg(port->to_string()));
     checkTypeButton(port->port_type);
-    masterId.show(port->master_id);
-    retries.show(port->retries);
-    delay.show(port->delay);
+    // The boxes clamp to their ranges, and what they show is what OK stores.
+    ui->masterIdSpinBox->setValue(port->master_id);
+    ui->retriesSpinBox->setValue(port->retries);
+    ui->delaySpinBox->setValue(port->delay);
     if (exec() != Accepted)
         return Rejected;
     port->set_port_type(chosenType(port->port_type));
-    port->set_master_id(masterId.value());
-    port->set_retries(retries.value());
-    port->set_delay(delay.value());
+    port->set_master_id(ui->masterIdSpinBox->value());
+    port->set_retries(ui->retriesSpinBox->value());
+    port->set_delay(ui->delaySpinBox->value());
     return Accepted;
 }
 

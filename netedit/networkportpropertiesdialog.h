@@ -1,6 +1,5 @@
 #pragma once
 
-#include "heldspinvalue.h"
 #include "networkportitem.h"
 
 #include <QDialog>
@@ -9,7 +8,7 @@ class QAbstractButton;
 class Ui_NetworkPortPropertiesDialog;
 
 // Edits a port's type, master identifier, retries and delay; the values reach the port only
-// when the user accepts, and only what the user changed differs from before.
+// when the user accepts, as the spin boxes show them.
 class NetworkPortPropertiesDialog : public QDialog
 {
     Q_OBJECT
@@ -30,7 +29,4 @@ private:
     void showWhenChecked(QAbstractButton* button, bool visible);
 
     Ui_NetworkPortPropertiesDialog* ui;
-    HeldSpinValue masterId;
-    HeldSpinValue retries;
-    HeldSpinValue delay;
 };

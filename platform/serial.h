@@ -52,6 +52,7 @@ public:
 
     std::string portName;
     std::string systemLocation;
+    // On Linux the name of the driver that took the device, such as cp210x.
     std::string description;
     std::string manufacturer;
     std::string serialNumber;

@@ -69,15 +69,6 @@ void readIdentifiers(Serial& port, const fs::path& vendorFile, const fs::path& p
     port.productIdentifier = helpers::parseDeviceIdentifier(product, prefix, 4, port.hasProductIdentifier);
 }
 
-std::string describe(const std::string& product, const std::string& driver)
-{
-    if (product.empty())
-        return driver;
-    if (driver.empty())
-        return product;
-    return product + " (" + driver + ")";
-}
-
 // Newer kernels put the serial core's own port and controller devices between a tty and the
 // hardware; the driver that names the port is the hardware's.
 fs::path hardwareDevice(fs::path folder)
@@ -98,17 +89,16 @@ Serial portOf(const fs::path& entry, const fs::path& rootFolder)
     Serial port;
     port.portName = entry.filename().string();
     port.systemLocation = "/dev/" + port.portName;
-    const std::string driver = resolved(deviceFolder / "driver").filename().string();
+    // The driver that took the device names its family; a product string is whatever its
+    // maker wrote into it.
+    port.description = resolved(deviceFolder / "driver").filename().string();
     const fs::path usbFolder = usbDeviceFolder(deviceFolder, rootFolder);
     if (!usbFolder.empty()) {
         port.manufacturer = firstLineOf(usbFolder / "manufacturer");
         port.serialNumber = firstLineOf(usbFolder / "serial");
         readIdentifiers(port, usbFolder / "idVendor", usbFolder / "idProduct");
-        port.description = describe(firstLineOf(usbFolder / "product"), driver);
-    } else {
-        if (isFile(deviceFolder / "vendor"))
-            readIdentifiers(port, deviceFolder / "vendor", deviceFolder / "device");
-        port.description = driver;
+    } else if (isFile(deviceFolder / "vendor")) {
+        readIdentifiers(port, deviceFolder / "vendor", deviceFolder / "device");
     }
     return port;
 }
@@ -213,6 +203,13 @@ bool claimExclusively(int fd)
     throw std::runtime_error(message);
 }
 
+// TIOCEXCL outlives the descriptor: a failed open after the claim must give it up again.
+[[noreturn]] void failOpeningClaimed(int fd, const std::string& message)
+{
+    ioctl(fd, TIOCNXCL);
+    failOpening(fd, message);
+}
+
 int readAll(int fd, char* buffer, unsigned int length)
 {
     unsigned int done = 0;
@@ -285,7 +282,8 @@ void Serial::enumerate(std::vector<Serial>& ports, const std::string& rootFolder
     fs::directory_iterator entries(root / "sys/class/tty", error);
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
         Serial port = portOf(entries->path(), root);
-        if (!port.portName.empty() && !helpers::anyOfPorts(ports, port.portName))
+        if (!port.portName.empty() && port.portName.find("LPT") == std::string::npos
+            && !helpers::anyOfPorts(ports, port.portName))
             ports.push_back(std::move(port));
     }
     helpers::sortByPortName(ports);
@@ -313,10 +311,10 @@ void Serial::open()
     if (!claimExclusively(fd))
         failOpening(fd, "Unable to open file: " + portName);
     if (!applyLineSettings(settings, *this) || tcsetattr(fd, TCSANOW, &settings) != 0)
-        failOpening(fd, "Unable to set COMM state: " + portName);
+        failOpeningClaimed(fd, "Unable to set COMM state: " + portName);
     tcflush(fd, TCIOFLUSH);
     if (!setNonBlocking(fd, !isBlocking))
-        failOpening(fd, "Unable to set COMM state: " + portName);
+        failOpeningClaimed(fd, "Unable to set COMM state: " + portName);
     handle = fd;
 }
 

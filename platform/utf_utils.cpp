@@ -43,21 +43,45 @@ bool decodeLeadByte(unsigned char lead, int& continuationBytes, std::uint32_t& p
     return true;
 }
 
-template <typename Text, typename ReadOne, typename Result>
-Result convert(const Text& text, ReadOne readOne, Result result)
+// Whether a unit can only stand inside a sequence, so it cannot have broken one.
+bool continuesSequence(char unit)
 {
-    using Unit = typename Text::value_type;
+    return isContinuationByte(static_cast<unsigned char>(unit));
+}
+
+bool continuesSequence(WideChar unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+template <typename Unit, typename ResultUnit>
+std::basic_string<ResultUnit> convert(const std::basic_string<Unit>& text, bool tolerant)
+{
+    std::basic_string<ResultUnit> result;
     std::size_t position = 0;
-    Source<Unit> source([&](Unit& unit) {
+    const std::function<bool(Unit&)> next = [&text, &position](Unit& unit) {
         if (position == text.size())
             return false;
         unit = text[position++];
         return true;
-    });
-    const auto append = [&result](typename Result::value_type unit) { result.push_back(unit); };
-    for (Codepoint codepoint = readOne(source); codepoint != Codepoint::END; codepoint = readOne(source))
-        codepoint.output(std::function<void(typename Result::value_type)>(append));
-    return result;
+    };
+    const std::function<void(ResultUnit)> put = [&result](ResultUnit unit) { result.push_back(unit); };
+    for (;;) {
+        const std::size_t start = position;
+        Codepoint codepoint;
+        try {
+            codepoint = Codepoint::input(next);
+        } catch (const invalid_encoding_exception&) {
+            if (!tolerant)
+                throw;
+            if (position - start > 1 && !continuesSequence(text[position - 1]))
+                --position;
+            codepoint = Codepoint::INVALID;
+        }
+        if (codepoint == Codepoint::END)
+            return result;
+        codepoint.output(put);
+    }
 }
 
 } // namespace
@@ -67,11 +91,11 @@ const char* invalid_encoding_exception::what() const noexcept
     return "Invalid UTF encoding";
 }
 
-Codepoint Codepoint::input(ByteSource& source)
+Codepoint Codepoint::input(std::function<bool(char&)> next)
 {
     static const std::uint32_t smallestOfLength[] = {0, 0x80, 0x800, 0x10000};
     char byte = 0;
-    if (!source.take(byte))
+    if (!next(byte))
         return END;
     const unsigned char lead = static_cast<unsigned char>(byte);
     if (lead < 0x80)
@@ -81,12 +105,8 @@ Codepoint Codepoint::input(ByteSource& source)
     if (!decodeLeadByte(lead, continuationBytes, value))
         throw invalid_encoding_exception();
     for (int i = 0; i < continuationBytes; ++i) {
-        if (!source.take(byte))
+        if (!next(byte) || !isContinuationByte(static_cast<unsigned char>(byte)))
             throw invalid_encoding_exception();
-        if (!isContinuationByte(static_cast<unsigned char>(byte))) {
-            source.handBack(byte);
-            throw invalid_encoding_exception();
-        }
         value = value << 6 | (static_cast<unsigned char>(byte) & 0x3F);
     }
     if (value < smallestOfLength[continuationBytes] || !isScalarValue(value))
@@ -94,44 +114,40 @@ Codepoint Codepoint::input(ByteSource& source)
     return Codepoint(value);
 }
 
-Codepoint Codepoint::input(UnitSource& source)
+Codepoint Codepoint::input(std::function<bool(WideChar&)> next)
 {
-    char16_t high = 0;
-    if (!source.take(high))
+    WideChar high = 0;
+    if (!next(high))
         return END;
     if (!isSurrogate(high))
         return Codepoint(high);
     if (high >= 0xDC00)
         throw invalid_encoding_exception();
-    char16_t low = 0;
-    if (!source.take(low))
+    WideChar low = 0;
+    if (!next(low) || low < 0xDC00 || low > 0xDFFF)
         throw invalid_encoding_exception();
-    if (low < 0xDC00 || low > 0xDFFF) {
-        source.handBack(low);
-        throw invalid_encoding_exception();
-    }
     return Codepoint(0x10000 + ((std::uint32_t(high & 0x3FF) << 10) | (low & 0x3FF)));
 }
 
-Codepoint Codepoint::input_safe(ByteSource& source)
+Codepoint Codepoint::input_safe(std::function<bool(char&)> next)
 {
     try {
-        return input(source);
+        return input(std::move(next));
     } catch (const invalid_encoding_exception&) {
         return INVALID;
     }
 }
 
-Codepoint Codepoint::input_safe(UnitSource& source)
+Codepoint Codepoint::input_safe(std::function<bool(WideChar&)> next)
 {
     try {
-        return input(source);
+        return input(std::move(next));
     } catch (const invalid_encoding_exception&) {
         return INVALID;
     }
 }
 
-void Codepoint::output(const std::function<void(char)>& put) const
+void Codepoint::output(std::function<void(char)> put) const
 {
     const std::uint32_t v = isScalarValue(value) ? value : INVALID.value;
     if (v <= 0x7F) {
@@ -151,36 +167,36 @@ void Codepoint::output(const std::function<void(char)>& put) const
     }
 }
 
-void Codepoint::output(const std::function<void(char16_t)>& put) const
+void Codepoint::output(std::function<void(WideChar)> put) const
 {
     const std::uint32_t v = isScalarValue(value) ? value : INVALID.value;
     if (v <= 0xFFFF) {
-        put(char16_t(v));
+        put(WideChar(v));
         return;
     }
     const std::uint32_t w = v - 0x10000;
-    put(char16_t(0xD800 | (w >> 10)));
-    put(char16_t(0xDC00 | (w & 0x3FF)));
+    put(WideChar(0xD800 | (w >> 10)));
+    put(WideChar(0xDC00 | (w & 0x3FF)));
 }
 
-std::u16string s2ws_utf(const std::string& text)
+WideString s2ws_utf(const std::string& text)
 {
-    return convert(text, [](ByteSource& source) { return Codepoint::input(source); }, std::u16string());
+    return convert<char, WideChar>(text, false);
 }
 
-std::u16string s2ws_utf_safe(const std::string& text)
+WideString s2ws_utf_safe(const std::string& text) noexcept
 {
-    return convert(text, [](ByteSource& source) { return Codepoint::input_safe(source); }, std::u16string());
+    return convert<char, WideChar>(text, true);
 }
 
-std::string ws2s_utf(const std::u16string& text)
+std::string ws2s_utf(const WideString& text)
 {
-    return convert(text, [](UnitSource& source) { return Codepoint::input(source); }, std::string());
+    return convert<WideChar, char>(text, false);
 }
 
-std::string ws2s_utf_safe(const std::u16string& text)
+std::string ws2s_utf_safe(const WideString& text) noexcept
 {
-    return convert(text, [](UnitSource& source) { return Codepoint::input_safe(source); }, std::string());
+    return convert<WideChar, char>(text, true);
 }
 
 } // namespace utf

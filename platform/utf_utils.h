@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cwchar>
 #include <exception>
 #include <functional>
 #include <string>
@@ -9,46 +10,20 @@
 // at a time. The strict forms throw on bad input, the safe forms put U+FFFD in its place.
 namespace utf {
 
+// The unit of the wide strings: the platform's own wide character where it has 16 bits, a
+// 16-bit character type where wchar_t is wider.
+#if WCHAR_MAX <= 0xFFFF
+using WideChar = wchar_t;
+#else
+using WideChar = char16_t;
+#endif
+using WideString = std::basic_string<WideChar>;
+
 class invalid_encoding_exception : public std::exception
 {
 public:
     const char* what() const noexcept override;
 };
-
-// Units from a function that stores the next one and returns true, or returns false when none
-// is left. A unit that breaks a sequence is handed back, so the next read starts with it.
-template <typename Unit>
-class Source
-{
-public:
-    explicit Source(std::function<bool(Unit&)> next)
-        : next(std::move(next))
-    {
-    }
-
-    bool take(Unit& unit)
-    {
-        if (!hasHandedBack)
-            return next(unit);
-        unit = handedBack;
-        hasHandedBack = false;
-        return true;
-    }
-
-    void handBack(Unit unit)
-    {
-        handedBack = unit;
-        hasHandedBack = true;
-    }
-
-private:
-    std::function<bool(Unit&)> next;
-    Unit handedBack{};
-    bool hasHandedBack = false;
-};
-
-using ByteSource = Source<char>;
-using UnitSource = Source<char16_t>;
 
 class Codepoint
 {
@@ -63,16 +38,17 @@ public:
     // What the readers give when the source is used up before a code point begins.
     static const Codepoint END;
 
+    // Each reader asks next for one unit after another; next returns false when none is left.
     // Refuse overlong forms, surrogates and values above U+10FFFF.
-    static Codepoint input(ByteSource& source);
-    static Codepoint input(UnitSource& source);
+    static Codepoint input(std::function<bool(char&)> next);
+    static Codepoint input(std::function<bool(WideChar&)> next);
     // INVALID in place of a bad sequence; other failures (of the source) still throw.
-    static Codepoint input_safe(ByteSource& source);
-    static Codepoint input_safe(UnitSource& source);
+    static Codepoint input_safe(std::function<bool(char&)> next);
+    static Codepoint input_safe(std::function<bool(WideChar&)> next);
 
     // A value that is no Unicode scalar value is written as U+FFFD.
-    void output(const std::function<void(char)>& put) const;
-    void output(const std::function<void(char16_t)>& put) const;
+    void output(std::function<void(char)> put) const;
+    void output(std::function<void(WideChar)> put) const;
 
     bool operator==(Codepoint other) const { return value == other.value; }
     bool operator!=(Codepoint other) const { return value != other.value; }
@@ -80,9 +56,10 @@ public:
     std::uint32_t value;
 };
 
-std::u16string s2ws_utf(const std::string& text);
-std::u16string s2ws_utf_safe(const std::string& text);
-std::string ws2s_utf(const std::u16string& text);
-std::string ws2s_utf_safe(const std::u16string& text);
+// The safe forms read a unit that broke a sequence again, as the start of the next one.
+WideString s2ws_utf(const std::string& text);
+WideString s2ws_utf_safe(const std::string& text) noexcept;
+std::string ws2s_utf(const WideString& text);
+std::string ws2s_utf_safe(const WideString& text) noexcept;
 
 } // namespace utf

@@ -2,10 +2,12 @@
 // and what the main program's tool bar shows.
 #include "editorfixture.h"
 #include "messageboxanswerer.h"
+#include "networkportpropertiesdialog.h"
 #include "newnetworkdevicewizard.h"
 #include "newnetworkportwizard.h"
 #include "testpaths.h"
 
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,6 +42,16 @@ void addDeviceByWizard(MainWindow& window, const QString& submasterId)
         wizard->accept();
     });
     press(window, "addButton");
+}
+
+// Edits the selected port into a radio network, leaving its values as the dialog shows them.
+void makeRadioNetworkInDialog(MainWindow& window)
+{
+    onNextDialog<NetworkPortPropertiesDialog>([](NetworkPortPropertiesDialog* dialog) {
+        dialog->findChild<QRadioButton*>("lrrRadioButton")->setChecked(true);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    press(window, "editButton");
 }
 
 QProcessEnvironment childEnvironment()
@@ -105,6 +117,7 @@ class TestEndToEnd : public QObject
 
 private slots:
     void savedNetworkReachesDriverAndMainProgram();
+    void portMadeRadioNetworkInDialogReachesDriverAndMainProgram();
 };
 
 void TestEndToEnd::savedNetworkReachesDriverAndMainProgram()
@@ -127,6 +140,29 @@ void TestEndToEnd::savedNetworkReachesDriverAndMainProgram()
 
     QCOMPARE(simulatedControllers(), (QStringList{"auto 1.1", "COM3 5.1", "COM3 5.2", "COM3 5.3"}));
     QCOMPARE(mainProgramToolBar(), QStringLiteral("1.1 5.1 5.2 5.3"));
+}
+
+// A port of this computer starts not used with master identifier 0, which the dialog shows as 1.
+void TestEndToEnd::portMadeRadioNetworkInDialogReachesDriverAndMainProgram()
+{
+    EditorFixture fixture;
+    MainWindow& window = fixture.open(oneAdapter);
+    {
+        MessageBoxAnswerer answerer(QMessageBox::Yes);
+        QVERIFY(window.load());
+    }
+    window.show();
+    select(window, QStringLiteral("COM5"));
+    makeRadioNetworkInDialog(window);
+    QCOMPARE(portNamed(window, QStringLiteral("COM5"))->text(1), QStringLiteral("LRR ID: 1, retries: 5, delay: 5000"));
+    for (const char* id : {"1", "2"})
+        addDeviceByWizard(window, QLatin1String(id));
+    press(window, "okButton");
+    QVERIFY(!window.isVisible());
+    QVERIFY(fixture.network().contains("\"master_id\": 1,"));
+
+    QCOMPARE(simulatedControllers(), (QStringList{"COM5 1.1", "COM5 1.2"}));
+    QCOMPARE(mainProgramToolBar(), QStringLiteral("1.1 1.2"));
 }
 
 int main(int argc, char* argv[])

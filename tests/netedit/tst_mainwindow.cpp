@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -96,6 +97,7 @@ private slots:
     void cutCopyPaste_data();
     void cutCopyPaste();
     void sortsByLocale();
+    void readFitsTheFirstColumn();
     void portFilter_data();
     void portFilter();
 
@@ -414,6 +416,12 @@ void TestMainWindow::cutCopyPaste_data()
     QTest::newRow("copy device onto port") << "COM3/4" << false << "COM6"
                                            << QStringList{com3, com3device4, com4, com6, com6device1, com6device4}
                                            << false;
+    QTest::newRow("copy device onto port: sorted in")
+        << "COM6/1" << false << "COM3"
+        << QStringList{com3,
+                       "  NCB .1 port=COM3 submaster=1 retries=-1 delay=-1 | 7.1 | retries: 5 (inherit), delay: 5000 (inherit)",
+                       com3device4, com4, com6, com6device1}
+        << false;
     QTest::newRow("cut device onto port: moved") << "COM3/4" << true << "COM6"
                                                  << QStringList{com3, com4, com6, com6device1, com6device4} << false;
     QTest::newRow("cut device onto device: kept")
@@ -433,9 +441,9 @@ void TestMainWindow::cutCopyPaste_data()
                        "COM4 present=0 type=2 master=8 retries=5 delay=5000 | COM4 | LRR ID: 8, retries: 5, delay: 5000",
                        "  NCB .1 port=COM4 submaster=1 retries=-1 delay=-1 | 8.1 | retries: 5 (inherit), delay: 5000 (inherit)"}
         << false;
-    QTest::newRow("cut present port: left not used")
+    QTest::newRow("cut present port: row gone")
         << "COM3" << true << "COM6"
-        << QStringList{"COM3 present=1 type=0 master=7 retries=5 delay=5000 | COM3 | Not used", com4,
+        << QStringList{com4,
                        "COM6 present=0 type=2 master=7 retries=5 delay=5000 | COM6 | LRR ID: 7, retries: 5, delay: 5000",
                        "  NCB .4 port=COM6 submaster=4 retries=3 delay=-1 | 7.4 | retries: 3, delay: 5000 (inherit)"}
         << false;
@@ -462,6 +470,10 @@ void TestMainWindow::cutCopyPaste()
 
     QCOMPARE(describe(*treeOf(window)), tree);
     QVERIFY(window.isModified());
+    // Rows added later still find their place.
+    QVERIFY(treeOf(window)->isSortingEnabled());
+    QCOMPARE(treeOf(window)->header()->sortIndicatorSection(), 0);
+    QCOMPARE(treeOf(window)->header()->sortIndicatorOrder(), Qt::AscendingOrder);
     select(window, QStringLiteral("COM4"));
     QCOMPARE(actionOf(window, "action_Paste")->isEnabled(), pasteAgain);
 }
@@ -475,6 +487,21 @@ void TestMainWindow::sortsByLocale()
         rows << treeOf(window)->topLevelItem(i)->text(0);
     // English collation, pinned by main(): case does not come first, as it would by byte order.
     QCOMPARE(rows, (QStringList{"auto", "COM3", "com4"}));
+}
+
+// The column is fitted once after the read, to every row it then holds.
+void TestMainWindow::readFitsTheFirstColumn()
+{
+    MainWindow& window = fixture->openLoaded(R"({"net": [
+        {"name": "COM3", "type": "lrr", "master_id": 7, "ncbs": [{"submaster_id": 4}]},
+        {"name": "a port with a name longer than the column", "type": "lrr", "master_id": 9,
+         "ncbs": [{"submaster_id": 1}, {"submaster_id": 2}]}]})");
+    QTreeWidget* tree = treeOf(window);
+    const int width = tree->columnWidth(0);
+    QVERIFY(width > tree->fontMetrics().horizontalAdvance(QStringLiteral("a port with a name longer than the column")));
+    tree->resizeColumnToContents(0);
+    QCOMPARE(tree->columnWidth(0), width);
+    QVERIFY(tree->isSortingEnabled());
 }
 
 void TestMainWindow::portFilter_data()

@@ -89,8 +89,8 @@ private slots:
     void portDialogShowsPort_data();
     void portDialogShowsPort();
     void choosingTypeShowsOrHidesRows();
-    void untouchedPortOkChangesNothing_data();
-    void untouchedPortOkChangesNothing();
+    void untouchedPortOkStoresWhatIsShown_data();
+    void untouchedPortOkStoresWhatIsShown();
     void portOkStoresEdits_data();
     void portOkStoresEdits();
     void hiddenRowsAreStoredToo();
@@ -98,8 +98,8 @@ private slots:
 
     void deviceDialogShowsDevice_data();
     void deviceDialogShowsDevice();
-    void untouchedDeviceOkChangesNothing_data();
-    void untouchedDeviceOkChangesNothing();
+    void untouchedDeviceOkStoresWhatIsShown_data();
+    void untouchedDeviceOkStoresWhatIsShown();
     void deviceOkStoresEdits_data();
     void deviceOkStoresEdits();
     void inheritLocksPortValue();
@@ -172,35 +172,40 @@ void TestPropertyDialogs::choosingTypeShowsOrHidesRows()
     }, QDialogButtonBox::Cancel, [&] { return dialog.exec(fixture.port); });
 }
 
-void TestPropertyDialogs::untouchedPortOkChangesNothing_data()
+// Values the boxes show as they are come back unchanged; values they clamp come back clamped.
+void TestPropertyDialogs::untouchedPortOkStoresWhatIsShown_data()
 {
     QTest::addColumn<NetworkPortItem::port_type_t>("type");
-    QTest::addColumn<int>("masterId");
-    QTest::addColumn<int>("retries");
-    QTest::addColumn<int>("delay");
+    QTest::addColumn<QList<int>>("values");
+    QTest::addColumn<QList<int>>("stored");
 
-    QTest::newRow("direct with master 0") << NetworkPortItem::DIRECT << 0 << 5 << 5000;
-    QTest::newRow("not used") << NetworkPortItem::NOT_USED << 0 << 5 << 5000;
-    QTest::newRow("radio network in range") << NetworkPortItem::LRR_NETWORK << 9 << 3 << 700;
-    QTest::newRow("radio network beyond ranges") << NetworkPortItem::LRR_NETWORK << 0 << 150 << 20000;
-    QTest::newRow("negative values") << NetworkPortItem::LRR_NETWORK << -1 << -3 << -100;
-    QTest::newRow("type no button names") << NetworkPortItem::port_type_t(7) << 4 << 5 << 5000;
+    QTest::newRow("direct with master 0") << NetworkPortItem::DIRECT << QList<int>{0, 5, 5000}
+                                          << QList<int>{1, 5, 5000};
+    QTest::newRow("not used with master 0") << NetworkPortItem::NOT_USED << QList<int>{0, 5, 5000}
+                                            << QList<int>{1, 5, 5000};
+    QTest::newRow("radio network in range") << NetworkPortItem::LRR_NETWORK << QList<int>{9, 3, 700}
+                                            << QList<int>{9, 3, 700};
+    QTest::newRow("radio network beyond ranges") << NetworkPortItem::LRR_NETWORK << QList<int>{0, 150, 20000}
+                                                 << QList<int>{1, 99, 10000};
+    QTest::newRow("negative values") << NetworkPortItem::LRR_NETWORK << QList<int>{-1, -3, -100}
+                                     << QList<int>{1, 0, 0};
+    QTest::newRow("type no button names") << NetworkPortItem::port_type_t(7) << QList<int>{4, 5, 5000}
+                                          << QList<int>{4, 5, 5000};
 }
 
-void TestPropertyDialogs::untouchedPortOkChangesNothing()
+void TestPropertyDialogs::untouchedPortOkStoresWhatIsShown()
 {
     QFETCH(NetworkPortItem::port_type_t, type);
-    QFETCH(int, masterId);
-    QFETCH(int, retries);
-    QFETCH(int, delay);
+    QFETCH(QList<int>, values);
+    QFETCH(QList<int>, stored);
 
-    PortFixture fixture(type, masterId, retries, delay);
-    const QStringList before = describe(fixture.port);
+    PortFixture fixture(type, values.at(0), values.at(1), values.at(2));
     NetworkPortPropertiesDialog dialog(nullptr);
     const int result = runModal(dialog, [] {}, QDialogButtonBox::Ok, [&] { return dialog.exec(fixture.port); });
 
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(describe(fixture.port), before);
+    QCOMPARE(fixture.port->port_type, type);
+    QCOMPARE(QList<int>({fixture.port->master_id, fixture.port->retries, fixture.port->delay}), stored);
 }
 
 void TestPropertyDialogs::portOkStoresEdits_data()
@@ -214,11 +219,17 @@ void TestPropertyDialogs::portOkStoresEdits_data()
     QTest::newRow("direct becomes radio network")
         << NetworkPortItem::DIRECT << "lrrRadioButton" << QStringList{"12", "3", "700"}
         << NetworkPortItem::LRR_NETWORK << QList<int>{12, 3, 700};
+    QTest::newRow("direct becomes radio network, values untouched")
+        << NetworkPortItem::DIRECT << "lrrRadioButton" << QStringList{"", "", ""}
+        << NetworkPortItem::LRR_NETWORK << QList<int>{1, 99, 10000};
+    QTest::newRow("not used becomes radio network, values untouched")
+        << NetworkPortItem::NOT_USED << "lrrRadioButton" << QStringList{"", "", ""}
+        << NetworkPortItem::LRR_NETWORK << QList<int>{1, 99, 10000};
     QTest::newRow("only the type changes")
         << NetworkPortItem::LRR_NETWORK << "localNCBRadioButton" << QStringList{"", "", ""}
-        << NetworkPortItem::DIRECT << QList<int>{0, 150, 20000};
+        << NetworkPortItem::DIRECT << QList<int>{1, 99, 10000};
     QTest::newRow("one value changes") << NetworkPortItem::LRR_NETWORK << "" << QStringList{"", "42", ""}
-                                       << NetworkPortItem::LRR_NETWORK << QList<int>{0, 42, 20000};
+                                       << NetworkPortItem::LRR_NETWORK << QList<int>{1, 42, 10000};
     QTest::newRow("typing stops at the range")
         << NetworkPortItem::LRR_NETWORK << "" << QStringList{"300", "123", "99999"}
         << NetworkPortItem::LRR_NETWORK << QList<int>{30, 12, 9999};
@@ -232,7 +243,7 @@ void TestPropertyDialogs::portOkStoresEdits()
     QFETCH(NetworkPortItem::port_type_t, storedType);
     QFETCH(QList<int>, stored);
 
-    // Starts with values that the spin boxes cannot show, so that only the typed ones change.
+    // Starts with values that the spin boxes show clamped.
     PortFixture fixture(type, 0, 150, 20000);
     NetworkPortPropertiesDialog dialog(nullptr);
     const int result = runModal(dialog, [&] {
@@ -321,34 +332,36 @@ void TestPropertyDialogs::deviceDialogShowsDevice()
     }, QDialogButtonBox::Cancel, [&] { return dialog.exec(fixture.device); });
 }
 
-void TestPropertyDialogs::untouchedDeviceOkChangesNothing_data()
+void TestPropertyDialogs::untouchedDeviceOkStoresWhatIsShown_data()
 {
     QTest::addColumn<int>("ownRetries");
     QTest::addColumn<int>("ownDelay");
     QTest::addColumn<int>("portRetries");
     QTest::addColumn<int>("portDelay");
+    QTest::addColumn<QList<int>>("stored");
 
-    QTest::newRow("inherits both") << -1 << -1 << 5 << 5000;
-    QTest::newRow("other negative values") << -5 << -2 << 5 << 5000;
-    QTest::newRow("own values") << 3 << 3000 << 5 << 5000;
-    QTest::newRow("own values beyond the ranges") << 150 << 0 << 5 << 5000;
-    QTest::newRow("inherited values beyond the ranges") << -1 << -1 << 150 << 0;
+    QTest::newRow("inherits both") << -1 << -1 << 5 << 5000 << QList<int>{-1, -1};
+    QTest::newRow("other negative values") << -5 << -2 << 5 << 5000 << QList<int>{-5, -2};
+    QTest::newRow("own values") << 3 << 3000 << 5 << 5000 << QList<int>{3, 3000};
+    QTest::newRow("own values beyond the ranges") << 150 << 0 << 5 << 5000 << QList<int>{99, 1};
+    QTest::newRow("inherited values beyond the ranges") << -1 << -1 << 150 << 0 << QList<int>{-1, -1};
 }
 
-void TestPropertyDialogs::untouchedDeviceOkChangesNothing()
+void TestPropertyDialogs::untouchedDeviceOkStoresWhatIsShown()
 {
     QFETCH(int, ownRetries);
     QFETCH(int, ownDelay);
     QFETCH(int, portRetries);
     QFETCH(int, portDelay);
+    QFETCH(QList<int>, stored);
 
     DeviceFixture fixture(ownRetries, ownDelay, portRetries, portDelay);
-    const QStringList before = describe(fixture.port);
     NetworkDevicePropertiesDialog dialog(nullptr);
     const int result = runModal(dialog, [] {}, QDialogButtonBox::Ok, [&] { return dialog.exec(fixture.device); });
 
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(describe(fixture.port), before);
+    QCOMPARE(QList<int>({fixture.device->retries, fixture.device->delay}), stored);
+    QCOMPARE(QList<int>({fixture.port->retries, fixture.port->delay}), QList<int>({portRetries, portDelay}));
 }
 
 void TestPropertyDialogs::deviceOkStoresEdits_data()
@@ -356,23 +369,28 @@ void TestPropertyDialogs::deviceOkStoresEdits_data()
     QTest::addColumn<int>("ownRetries");
     QTest::addColumn<int>("ownDelay");
     QTest::addColumn<int>("portRetries");
+    QTest::addColumn<int>("portDelay");
     QTest::addColumn<QStringList>("typedRetries");
     QTest::addColumn<QStringList>("typedDelay");
     QTest::addColumn<int>("storedRetries");
     QTest::addColumn<int>("storedDelay");
 
     // A typed text of "toggle" clicks the row's Inherit box instead of typing.
-    QTest::newRow("stop inheriting retries") << -1 << -1 << 7 << QStringList{"toggle"} << QStringList{} << 7 << -1;
-    QTest::newRow("stop inheriting a value beyond the range")
-        << -1 << -1 << 150 << QStringList{"toggle"} << QStringList{} << 150 << -1;
-    QTest::newRow("stop inheriting and type") << -1 << -1 << 7 << QStringList{"toggle", "12"} << QStringList{} << 12
-                                              << -1;
-    QTest::newRow("start inheriting") << 3 << 3000 << 7 << QStringList{"toggle"} << QStringList{"toggle"} << -1 << -1;
-    QTest::newRow("type own values") << 3 << 3000 << 7 << QStringList{"42"} << QStringList{"800"} << 42 << 800;
-    QTest::newRow("typing stops at the range") << 3 << 3000 << 7 << QStringList{"123"} << QStringList{"999999"} << 12
-                                               << 99999;
+    QTest::newRow("stop inheriting retries") << -1 << -1 << 7 << 5000 << QStringList{"toggle"} << QStringList{} << 7
+                                             << -1;
+    QTest::newRow("stop inheriting retries beyond the range")
+        << -1 << -1 << 200 << 5000 << QStringList{"toggle"} << QStringList{} << 99 << -1;
+    QTest::newRow("stop inheriting a delay below the range")
+        << -1 << -1 << 7 << 0 << QStringList{} << QStringList{"toggle"} << -1 << 1;
+    QTest::newRow("stop inheriting and type") << -1 << -1 << 7 << 5000 << QStringList{"toggle", "12"} << QStringList{}
+                                              << 12 << -1;
+    QTest::newRow("start inheriting") << 3 << 3000 << 7 << 5000 << QStringList{"toggle"} << QStringList{"toggle"} << -1
+                                      << -1;
+    QTest::newRow("type own values") << 3 << 3000 << 7 << 5000 << QStringList{"42"} << QStringList{"800"} << 42 << 800;
+    QTest::newRow("typing stops at the range") << 3 << 3000 << 7 << 5000 << QStringList{"123"} << QStringList{"999999"}
+                                               << 12 << 99999;
     QTest::newRow("inherit and back shows the port's value")
-        << 3 << 3000 << 7 << QStringList{"toggle", "toggle"} << QStringList{} << 7 << 3000;
+        << 3 << 3000 << 7 << 5000 << QStringList{"toggle", "toggle"} << QStringList{} << 7 << 3000;
 }
 
 void TestPropertyDialogs::deviceOkStoresEdits()
@@ -380,12 +398,13 @@ void TestPropertyDialogs::deviceOkStoresEdits()
     QFETCH(int, ownRetries);
     QFETCH(int, ownDelay);
     QFETCH(int, portRetries);
+    QFETCH(int, portDelay);
     QFETCH(QStringList, typedRetries);
     QFETCH(QStringList, typedDelay);
     QFETCH(int, storedRetries);
     QFETCH(int, storedDelay);
 
-    DeviceFixture fixture(ownRetries, ownDelay, portRetries, 5000);
+    DeviceFixture fixture(ownRetries, ownDelay, portRetries, portDelay);
     NetworkDevicePropertiesDialog dialog(nullptr);
     const auto edit = [&dialog](const char* inherit, const char* box, const QStringList& steps) {
         for (const QString& step : steps) {

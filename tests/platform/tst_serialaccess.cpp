@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -255,7 +256,14 @@ void TestSerialAccess::refusesLineSettings()
     port.stopBits = stopBits;
     QCOMPARE(messageOf([&] { port.open(); }), QString::fromStdString("Unable to set COMM state: " + pty->portName));
     QVERIFY(!port.isOpen());
-    // The failed attempt left no lock behind.
+    // The failed attempt left the port shared, as TIOCEXCL would keep every user but root out.
+    const int observer = ::open(("/dev/" + pty->portName).c_str(), O_RDWR | O_NOCTTY);
+    QVERIFY(observer >= 0);
+    int exclusive = -1;
+    QCOMPARE(ioctl(observer, TIOCGEXCL, &exclusive), 0);
+    ::close(observer);
+    QCOMPARE(exclusive, 0);
+    // Nor any lock.
     Serial other(pty->portName, "");
     other.open();
     QVERIFY(other.isOpen());

@@ -55,6 +55,7 @@ const std::string usbBus = "sys/devices/pci0000:00/0000:00:14.0/usb1";
 void buildMachine(DeviceTree& tree)
 {
     tree.folder("sys/bus/usb-serial/drivers/cp210x");
+    tree.folder("sys/bus/usb-serial/drivers/ch341-uart");
     tree.folder("sys/bus/usb/drivers/cdc_acm");
     tree.folder("sys/bus/pnp/drivers/serial");
     tree.folder("sys/bus/platform/drivers/serial8250");
@@ -67,6 +68,13 @@ void buildMachine(DeviceTree& tree)
     tree.file(adapter + "/product", "CP2102 USB to UART Bridge Controller");
     tree.file(adapter + "/serial", "0001");
     tree.tty("ttyUSB0", adapter + "/1-1:1.0/ttyUSB0", "sys/bus/usb-serial/drivers/cp210x");
+
+    // Another adapter family whose product string claims to be one of the first.
+    const std::string lookalike = usbBus + "/1-3";
+    tree.file(lookalike + "/idVendor", "1a86");
+    tree.file(lookalike + "/idProduct", "7523");
+    tree.file(lookalike + "/product", "USB Serial (CP210x compatible)");
+    tree.tty("ttyUSB1", lookalike + "/1-3:1.0/ttyUSB1", "sys/bus/usb-serial/drivers/ch341-uart");
 
     // A CDC-ACM device: the tty hangs below the USB interface.
     const std::string modem = usbBus + "/1-2";
@@ -90,6 +98,9 @@ void buildMachine(DeviceTree& tree)
     tree.file(uart + "/00:01:0/00:01:0.0/tty/ttyS0/type", "4");
     tree.tty("ttyS1", "sys/devices/platform/serial8250", "sys/bus/platform/drivers/serial8250");
     tree.file("sys/devices/platform/serial8250/tty/ttyS1/type", "0");
+
+    // A printer port by name: never a serial port, whatever drives it.
+    tree.tty("ttyLPT0", "sys/devices/platform/serial8250.1", "sys/bus/platform/drivers/serial8250");
 
     // A virtual terminal has no device.
     tree.folder("sys/devices/virtual/tty/tty1");
@@ -152,11 +163,13 @@ void TestSerialEnumeration::listsThePorts_data()
     QTest::addColumn<uint>("product");
     QTest::addColumn<bool>("cp210x");
 
-    QTest::newRow("cdc-acm") << 0 << "ttyACM0" << "Arduino Uno (cdc_acm)" << "Arduino (www.arduino.cc)"
-                             << "75830333" << true << 0x2341u << 0x0043u << false;
+    QTest::newRow("cdc-acm") << 0 << "ttyACM0" << "cdc_acm" << "Arduino (www.arduino.cc)" << "75830333" << true
+                             << 0x2341u << 0x0043u << false;
     QTest::newRow("serial port") << 1 << "ttyS0" << "serial" << "" << "" << false << 0u << 0u << false;
-    QTest::newRow("cp210x") << 2 << "ttyUSB0" << "CP2102 USB to UART Bridge Controller (cp210x)" << "Silicon Labs"
-                            << "0001" << true << 0x10C4u << 0xEA60u << true;
+    QTest::newRow("cp210x") << 2 << "ttyUSB0" << "cp210x" << "Silicon Labs" << "0001" << true << 0x10C4u << 0xEA60u
+                            << true;
+    QTest::newRow("product string naming cp210x") << 3 << "ttyUSB1" << "ch341-uart" << "" << "" << true << 0x1A86u
+                                                  << 0x7523u << false;
 }
 
 void TestSerialEnumeration::listsThePorts()
@@ -192,7 +205,7 @@ void TestSerialEnumeration::listsOnlyThePortsInNameOrder()
     QStringList names;
     for (const Serial& port : ports)
         names << QString::fromStdString(port.portName);
-    QCOMPARE(names, QStringList({"ttyACM0", "ttyS0", "ttyUSB0"}));
+    QCOMPARE(names, QStringList({"ttyACM0", "ttyS0", "ttyUSB0", "ttyUSB1"}));
 }
 
 void TestSerialEnumeration::replacesTheList()
@@ -200,7 +213,7 @@ void TestSerialEnumeration::replacesTheList()
     ports.clear();
     ports.emplace_back("stale", "left from before");
     Serial::enumerate(ports, temporary.path().toStdString());
-    QCOMPARE(ports.size(), std::size_t(3));
+    QCOMPARE(ports.size(), std::size_t(4));
     QCOMPARE(ports.front().portName, std::string("ttyACM0"));
 }
 
@@ -224,7 +237,7 @@ void TestSerialEnumeration::pciCardGivesItsIdentifiers()
     tree.tty("ttyS4", card, "sys/bus/pci/drivers/serial");
     tree.file(card + "/tty/ttyS4/type", "4");
     Serial::enumerate(ports, temporary.path().toStdString());
-    QCOMPARE(ports.size(), std::size_t(4));
+    QCOMPARE(ports.size(), std::size_t(5));
     const Serial& port = ports[2];
     QCOMPARE(port.portName, std::string("ttyS4"));
     QCOMPARE(port.description, std::string("serial"));

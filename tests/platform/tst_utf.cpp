@@ -12,11 +12,11 @@ std::string bytesFromHex(const QString& hex)
     return QByteArray::fromHex(hex.toLatin1()).toStdString();
 }
 
-std::u16string unitsFromHex(const QString& hex)
+utf::WideString unitsFromHex(const QString& hex)
 {
-    std::u16string units;
+    utf::WideString units;
     for (const QString& word : hex.split(' ', Qt::SkipEmptyParts))
-        units.push_back(char16_t(word.toUShort(nullptr, 16)));
+        units.push_back(utf::WideChar(word.toUShort(nullptr, 16)));
     return units;
 }
 
@@ -25,10 +25,10 @@ QString hexOf(const std::string& bytes)
     return QByteArray::fromStdString(bytes).toHex(' ').toUpper();
 }
 
-QString hexOf(const std::u16string& units)
+QString hexOf(const utf::WideString& units)
 {
     QStringList words;
-    for (char16_t unit : units)
+    for (utf::WideChar unit : units)
         words << QString("%1").arg(unsigned(unit), 4, 16, QChar('0')).toUpper();
     return words.join(' ');
 }
@@ -51,12 +51,27 @@ std::string utf8Of(utf::Codepoint codepoint)
     return bytes;
 }
 
-std::u16string utf16Of(utf::Codepoint codepoint)
+utf::WideString utf16Of(utf::Codepoint codepoint)
 {
-    std::u16string units;
-    codepoint.output(std::function<void(char16_t)>([&](char16_t unit) { units.push_back(unit); }));
+    utf::WideString units;
+    codepoint.output(std::function<void(utf::WideChar)>([&](utf::WideChar unit) { units.push_back(unit); }));
     return units;
 }
+
+// A source over the bytes that counts how many were taken.
+std::function<bool(char&)> sourceOf(const std::string& bytes, std::size_t& position)
+{
+    return [&bytes, &position](char& byte) {
+        if (position == bytes.size())
+            return false;
+        byte = bytes[position++];
+        return true;
+    };
+}
+
+// The tolerant conversions promise not to throw.
+static_assert(noexcept(utf::s2ws_utf_safe(std::string())));
+static_assert(noexcept(utf::ws2s_utf_safe(utf::WideString())));
 
 } // namespace
 
@@ -71,6 +86,8 @@ private slots:
     void writers_data();
     void writers();
     void readerSignalsTheEndApartFromTheReplacementCharacter();
+    void safeReaderKeepsWhatItTook_data();
+    void safeReaderKeepsWhatItTook();
     void safeReaderLetsFailuresOfTheSourceThrough();
 };
 
@@ -133,7 +150,7 @@ void TestUtf::utf16ToUtf8()
     QFETCH(QString, input);
     QFETCH(QString, strict);
     QFETCH(QString, safe);
-    const std::u16string units = unitsFromHex(input);
+    const utf::WideString units = unitsFromHex(input);
     QCOMPARE(strictResult(utf::ws2s_utf, units), strict);
     QCOMPARE(hexOf(utf::ws2s_utf_safe(units)), safe);
 }
@@ -171,23 +188,43 @@ void TestUtf::readerSignalsTheEndApartFromTheReplacementCharacter()
 {
     const std::string bytes = bytesFromHex("EF BF BD");
     std::size_t position = 0;
-    utf::ByteSource source([&](char& byte) {
-        if (position == bytes.size())
-            return false;
-        byte = bytes[position++];
-        return true;
-    });
+    const std::function<bool(char&)> source = sourceOf(bytes, position);
     QCOMPARE(utf::Codepoint::input(source), utf::Codepoint::INVALID);
     QCOMPARE(utf::Codepoint::input(source), utf::Codepoint::END);
     QVERIFY(utf::Codepoint::END != utf::Codepoint::INVALID);
 }
 
+// A reader on its own cannot give a unit back: what a failed read took stays taken.
+void TestUtf::safeReaderKeepsWhatItTook_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<uint>("codepoint");
+    QTest::addColumn<int>("taken");
+
+    QTest::newRow("good sequence") << "C3 A9 41" << 0xE9u << 2;
+    QTest::newRow("breaking byte") << "C3 41" << 0xFFFDu << 2;
+    QTest::newRow("stray continuation byte") << "80 41" << 0xFFFDu << 1;
+    QTest::newRow("truncated") << "E2 82" << 0xFFFDu << 2;
+}
+
+void TestUtf::safeReaderKeepsWhatItTook()
+{
+    QFETCH(QString, input);
+    QFETCH(uint, codepoint);
+    QFETCH(int, taken);
+    const std::string bytes = bytesFromHex(input);
+    std::size_t position = 0;
+    QCOMPARE(utf::Codepoint::input_safe(sourceOf(bytes, position)).value, codepoint);
+    QCOMPARE(int(position), taken);
+}
+
 void TestUtf::safeReaderLetsFailuresOfTheSourceThrough()
 {
-    utf::ByteSource bytes{std::function<bool(char&)>()};
-    QVERIFY_EXCEPTION_THROWN(utf::Codepoint::input_safe(bytes), std::bad_function_call);
-    utf::UnitSource units([](char16_t&) -> bool { throw std::runtime_error("source failed"); });
-    QVERIFY_EXCEPTION_THROWN(utf::Codepoint::input_safe(units), std::runtime_error);
+    QVERIFY_EXCEPTION_THROWN(utf::Codepoint::input_safe(std::function<bool(char&)>()), std::bad_function_call);
+    const std::function<bool(utf::WideChar&)> failing = [](utf::WideChar&) -> bool {
+        throw std::runtime_error("source failed");
+    };
+    QVERIFY_EXCEPTION_THROWN(utf::Codepoint::input_safe(failing), std::runtime_error);
 }
 
 QTEST_APPLESS_MAIN(TestUtf)
