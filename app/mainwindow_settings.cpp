@@ -8,6 +8,7 @@
 #include "globals.h"
 #include "languagechooser.h"
 #include "monitor.h"
+#include "programwait.h"
 #include "scene.h"
 #include "settings.h"
 #include "startup.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
-#include <QProcess>
 
 #include <exception>
 
@@ -230,5 +230,6 @@ void MainWindow::on_networkConfiguration()
     }
     // One argument per word, so that a stored language cannot add options of its own.
     const QStringList arguments{QStringLiteral("-l"), QString::fromStdString(settings->language)};
-    QProcess::execute(RADMAP, arguments);
+    // Not QProcess::execute: the window would stop painting until the editor ends.
+    ProgramWait::run(RADMAP, arguments);
 }

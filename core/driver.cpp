@@ -180,7 +180,8 @@ void Driver::onErrorOccurred(QProcess::ProcessError processError)
     const QString text = QLatin1String("<<ERROR>>") + tr("Driver error: ") + process->program()
                          + QStringLiteral(", [Error %1]").arg(int(processError));
     emit monitor(text);
-    if (scope.linkAlive())
+    // A child that the link killed for a broken frame has been reported once already.
+    if (scope.linkAlive() && !outputRefused)
         emit error(text, ownId());
 }
 
@@ -190,7 +191,7 @@ void Driver::onFinished(int exitCode, QProcess::ExitStatus status)
     const QString text = QLatin1String("<<EVENT>>") + tr("Driver exit: ")
                          + QStringLiteral("[Exit code %1/%2]").arg(exitCode).arg(int(status));
     emit monitor(text);
-    if (exitCode != 0 && scope.linkAlive())
+    if (exitCode != 0 && scope.linkAlive() && !outputRefused)
         emit error(text, ownId());
 }
 

@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
+  # Qt's own texts (Yes, Cancel, the file, colour and font dialogs) in the system's language
+  qttranslations5-l10n
   g++-mingw-w64-x86-64
   libbenchmark-dev
   clang libclang-rt-dev

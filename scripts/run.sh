@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and starts the main program from its run directory (the simulating driver is its default).
+# Builds the programs and their run directory (not the tests) and starts the main program from
+# there (the simulating driver is its default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+BUILD_TARGET=programs bash scripts/build.sh
 cd build/bin
 exec ./veltozem2 "$@"

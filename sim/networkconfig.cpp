@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -26,6 +27,21 @@ QSet<int> lrrMasterIds(const QJsonArray& ports)
             ids.insert(object.value("master_id").toInt());
     }
     return ids;
+}
+
+// The keys and the editor's initial retries and delay of an LRR port, as the editor saves them.
+QJsonObject builtInSite()
+{
+    const QJsonObject direct{{"name", "COM1"}, {"type", "direct"}};
+    const QJsonObject lrr{{"name", "COM2"},
+                          {"type", "lrr"},
+                          {"master_id", 2},
+                          {"retries", 5},
+                          {"delay", 5000},
+                          {"ncbs", QJsonArray{QJsonObject{{"submaster_id", 1}},
+                                              QJsonObject{{"submaster_id", 2}},
+                                              QJsonObject{{"submaster_id", 3}}}}};
+    return {{"net", QJsonArray{direct, lrr}}};
 }
 
 } // namespace
@@ -118,7 +134,21 @@ bool NetworkConfig::readPorts(const QJsonArray& ports, QString* error)
 
 void NetworkConfig::useBuiltInSite()
 {
-    specs = {{"COM1", 1, 1, false}, {"COM2", 2, 1, true}, {"COM2", 2, 2, true}, {"COM2", 2, 3, true}};
+    specs.clear();
+    QString unused;
+    readPorts(builtInSite().value("net").toArray(), &unused);
+}
+
+bool NetworkConfig::writeBuiltInSite(const QString& path, QString* error)
+{
+    const QByteArray bytes = QJsonDocument(builtInSite()).toJson(QJsonDocument::Indented);
+    // Renamed into place once complete: an editor or driver starting meanwhile never reads half of it.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 const QVector<ChannelSpec>& NetworkConfig::channels() const

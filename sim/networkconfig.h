@@ -17,7 +17,8 @@ struct ChannelSpec
     QString address() const;
 };
 
-// The simulated network: the network editor's "config.net", or the built-in site without it.
+// The simulated network: the network editor's "config.net", or the built-in site without it:
+// a direct NCB on COM1 and an LRR network on COM2 with the NCBs 2.1, 2.2 and 2.3.
 // Each "lrr" port gives one channel per device, address [master_id, submaster_id], remote.
 // Each "direct" port gives one channel whose NCB has the address [a, 1], a being the smallest
 // number from 1 up that is neither the master_id of any "lrr" port of the file nor already
@@ -31,6 +32,10 @@ public:
     // False with a reason in `error` when the file cannot be read or is not a network.
     bool load(const QString& path, QString* error);
     void useBuiltInSite();
+
+    // The built-in site as the network editor writes it, so that the editor opens the network
+    // that the main program shows. False with a reason in `error` when it cannot be written.
+    static bool writeBuiltInSite(const QString& path, QString* error);
 
     const QVector<ChannelSpec>& channels() const;
 

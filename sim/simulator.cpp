@@ -68,7 +68,11 @@ bool Simulator::buildNetwork()
     const QString path = NetworkConfig::filePath();
     if (!QFileInfo::exists(path)) {
         network.useBuiltInSite();
-        sendMonitor(QStringLiteral("No %1, simulating the built-in site").arg(path));
+        QString problem;
+        if (NetworkConfig::writeBuiltInSite(path, &problem))
+            sendMonitor(QStringLiteral("No %1, simulating the built-in site, written there").arg(path));
+        else
+            sendMonitor(QStringLiteral("No %1, simulating the built-in site; cannot write it: %2").arg(path, problem));
     } else {
         QString problem;
         if (!network.load(path, &problem)) {

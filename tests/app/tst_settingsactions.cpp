@@ -13,6 +13,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QThread>
 #include <QtTest>
 
@@ -104,13 +105,15 @@ private:
     QTemporaryDir dir;
 };
 
-// Ends the editor from another thread once it has started, as its user would: the GUI thread
-// is blocked while the main window waits for the editor.
+// Ends the editor from another thread once it has started and the test has released it, as
+// its user would: the GUI thread may be blocked while the main window waits for the editor.
+// Without a release flag it ends the editor at once; with one it ends it after a minute at the
+// latest, so that a main window that does not come back fails its test instead of hanging.
 class EditorCloser
 {
 public:
-    explicit EditorCloser(const QString& pidFile)
-        : thread(QThread::create([this, pidFile] { closeWhenStarted(pidFile); }))
+    explicit EditorCloser(const QString& pidFile, const std::atomic<bool>* release = nullptr)
+        : thread(QThread::create([this, pidFile, release] { closeWhenStarted(pidFile, release); }))
     {
         thread->start();
     }
@@ -124,7 +127,7 @@ public:
     bool closed() const { return sent; }
 
 private:
-    void closeWhenStarted(const QString& pidFile)
+    void closeWhenStarted(const QString& pidFile, const std::atomic<bool>* release)
     {
         for (int tries = 0; tries < 1500 && editorPid <= 0; ++tries) {
             QThread::msleep(20);
@@ -132,6 +135,11 @@ private:
         }
         if (editorPid <= 0)
             return;
+        for (int tries = 0; tries < 3000 && release != nullptr && !*release; ++tries) {
+            if (::kill(editorPid, 0) != 0)
+                return;
+            QThread::msleep(20);
+        }
         sent = true;
         ::kill(editorPid, SIGTERM);
     }
@@ -139,6 +147,23 @@ private:
     std::unique_ptr<QThread> thread;
     std::atomic<pid_t> editorPid{0};
     std::atomic<bool> sent{false};
+};
+
+// Counts the paint events that reach a widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 } // namespace
@@ -165,6 +190,8 @@ private slots:
     void networkConfigurationRunsEditorAndWaits_data();
     void networkConfigurationRunsEditorAndWaits();
     void networkConfigurationWithoutEditor();
+    void windowPaintsButTakesNoInputWhileEditorRuns();
+    void endOfRunAsksEditorToEnd();
 
 private:
     void loadSettings(const QString& driverPath = QString());
@@ -441,6 +468,70 @@ void TestSettingsActions::networkConfigurationWithoutEditor()
 
     MainWindow withoutEditor;
     QVERIFY(!child<QAction>(withoutEditor, "actionNetworkConfiguration")->isVisible());
+}
+
+void TestSettingsActions::windowPaintsButTakesNoInputWhileEditorRuns()
+{
+    loadSettings();
+    auto* typed = new QLineEdit(window.get());
+    typed->show();
+    PaintCounter paints(window.get());
+    std::atomic<bool> checked{false};
+    EditorCloser closer(runDir->pidFile(), &checked);
+    bool editorRan = false;
+    QString typedMeanwhile;
+    bool paintedMeanwhile = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        editorRan = QTest::qWaitFor([&] { return closer.pid() > 0; }, waitMs) && ::kill(closer.pid(), 0) == 0;
+        QTest::mouseClick(typed, Qt::LeftButton);
+        QTest::keyClicks(typed, QStringLiteral("typed"));
+        typedMeanwhile = typed->text();
+        paints.count = 0;
+        window->update();
+        paintedMeanwhile = QTest::qWaitFor([&] { return paints.count > 0; }, waitMs);
+        checked = true;
+    });
+    child<QAction>(*window, "actionNetworkConfiguration")->trigger();
+
+    QVERIFY(editorRan);
+    QVERIFY(closer.closed());
+    QCOMPARE(typedMeanwhile, QString());
+    QVERIFY(paintedMeanwhile);
+    // Input reaches the window again once the editor has ended.
+    QTest::keyClicks(typed, QStringLiteral("typed"));
+    QCOMPARE(typed->text(), QStringLiteral("typed"));
+}
+
+// A run that ends while the editor is open (an end request, a restart) asks the editor to end,
+// which writes its changes, instead of leaving it behind or killing it.
+void TestSettingsActions::endOfRunAsksEditorToEnd()
+{
+    loadSettings();
+    const QString asked = runDir->path() + QStringLiteral("/asked to end");
+    writeFile(runDir->editor(), QStringLiteral("#!/bin/sh\n"
+                                               "trap 'kill $!; touch \"%1\"; exit 0' TERM\n"
+                                               "echo $$ > pid.txt\n"
+                                               "sleep 600 &\n"
+                                               "wait $!\n")
+                                    .arg(asked)
+                                    .toUtf8());
+    // Ends an editor that was not asked, so that the test fails instead of hanging.
+    std::atomic<bool> never{false};
+    EditorCloser fallback(runDir->pidFile(), &never);
+    QTimer::singleShot(0, child<QAction>(*window, "actionNetworkConfiguration"), &QAction::trigger);
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        if (fallback.pid() > 0) {
+            poll.stop();
+            QCoreApplication::exit(0);
+        }
+    });
+    poll.start(20);
+    QCOMPARE(QApplication::exec(), 0);
+
+    QVERIFY(!fallback.closed());
+    QVERIFY(QFile::exists(asked));
+    QCOMPARE(::kill(fallback.pid(), 0), -1);
 }
 
 QTEST_MAIN(TestSettingsActions)

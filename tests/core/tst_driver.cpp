@@ -102,6 +102,7 @@ private slots:
     void exitCode();
     void shutdownSendsQuitOnce();
     void shutdownKillsChildThatIgnoresQuit();
+    void oversizedFrameIsReportedOnce();
     void attachMissingProgram();
     void bytesLeftByNestedGuardAreTaken();
     void receiverEndsLinkInsideSignal_data();
@@ -337,6 +338,17 @@ void TestDriver::shutdownKillsChildThatIgnoresQuit()
     QVERIFY(log.has(R"(monitor: <<TX>>{"cmd":"quit"})"));
     // Killed: a crash exit by a signal.
     QVERIFY(log.events.filter(QRegularExpression(R"(^error: <<EVENT>>Driver exit: \[Exit code \d+/1\])")).size() == 1);
+}
+
+// The link kills the child itself; the child's death is no second failure to report.
+void TestDriver::oversizedFrameIsReportedOnce()
+{
+    Driver driver;
+    SignalLog log(&driver);
+    QVERIFY(attachFake(driver, "flood 0123456789abcdef"));
+    QTRY_VERIFY_WITH_TIMEOUT(log.hasPrefix("monitor: <<EVENT>>Driver exit: "), 60000);
+    const QString dropped = "The driver sent a frame of more than 64 MB; connection dropped";
+    QCOMPARE(log.events.filter(QRegularExpression("^(error|fatal): ")), QStringList{"fatal: " + dropped});
 }
 
 void TestDriver::attachMissingProgram()

@@ -7,6 +7,7 @@
 #include "treefixture.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <csignal>
@@ -40,10 +41,17 @@ const QByteArray autoDirect = R"({
 }
 )";
 
+// Types the path into the focused name field, as a user would: selectFile() leaves a field
+// that has the focus as it is, so that the dialog would accept nothing.
 void chooseFile(const QString& path)
 {
     onNextDialog<QFileDialog>([path](QFileDialog* dialog) {
-        dialog->selectFile(path);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name != nullptr);
+        dialog->activateWindow();
+        name->setFocus();
+        QTRY_VERIFY(name->hasFocus());
+        name->setText(path);
         static_cast<QDialog*>(dialog)->accept();
     });
 }

@@ -248,6 +248,41 @@ QDateTime clockTime(const QJsonValue& result)
                      QTime(r.value("hour").toInt(), r.value("min").toInt(), r.value("sec").toInt()));
 }
 
+// The network file that the editor writes for the built-in site.
+const QByteArray builtInSiteFile = R"({
+    "net": [
+        {
+            "name": "COM1",
+            "type": "direct"
+        },
+        {
+            "delay": 5000,
+            "master_id": 2,
+            "name": "COM2",
+            "ncbs": [
+                {
+                    "submaster_id": 1
+                },
+                {
+                    "submaster_id": 2
+                },
+                {
+                    "submaster_id": 3
+                }
+            ],
+            "retries": 5,
+            "type": "lrr"
+        }
+    ]
+}
+)";
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 struct PowerRecord
 {
     quint64 totalFull = 0;
@@ -281,6 +316,8 @@ private slots:
     void startUpEvents();
     void networkFile_data();
     void networkFile();
+    void builtInSiteIsWrittenForTheEditor_data();
+    void builtInSiteIsWrittenForTheEditor();
     void unreadableNetworkFile_data();
     void unreadableNetworkFile();
     void commandAnswers_data();
@@ -395,6 +432,44 @@ void TestSimulator::networkFile()
     QCOMPARE(sim.infos("init_done").size(), 1);
     QVERIFY(sim.quit());
     QVERIFY2(sim.problems.isEmpty(), qPrintable(sim.problems.join('\n')));
+    // A network of the operator's is never replaced.
+    QCOMPARE(bytesOf(home.path() + "/veltoncb/config.net"), file);
+}
+
+void TestSimulator::builtInSiteIsWrittenForTheEditor_data()
+{
+    QTest::addColumn<bool>("writable");
+
+    QTest::newRow("writable driver folder") << true;
+    // A file where the driver folder belongs: nothing can be written there, not even as root.
+    QTest::newRow("driver folder cannot be made") << false;
+}
+
+// The second run reads what the first wrote, or, without it, simulates the same site again.
+void TestSimulator::builtInSiteIsWrittenForTheEditor()
+{
+    QFETCH(bool, writable);
+    QTemporaryDir home;
+    const QString networkPath = home.filePath("veltoncb/config.net");
+    if (!writable)
+        QVERIFY(QFile(home.filePath("veltoncb")).open(QIODevice::WriteOnly));
+
+    for (int run = 0; run < 2; ++run) {
+        SimProcess sim(home.path());
+        QVERIFY(sim.start());
+        QStringList ports;
+        for (const QJsonValue& channel : sim.infos("channels").value(0).value("data").toArray())
+            ports << channel.toObject().value("port").toObject().value("name").toString();
+        QStringList announced;
+        for (const QJsonObject& indication : sim.infos("connect_indication")) {
+            const QJsonObject data = indication.value("data").toObject();
+            const QJsonArray ip = data.value("ip").toArray();
+            announced << QString("%1 %2.%3").arg(ports.value(data.value("ch").toInt())).arg(ip.at(0).toInt()).arg(ip.at(1).toInt());
+        }
+        QCOMPARE(announced, QStringList({"COM1 1.1", "COM2 2.1", "COM2 2.2", "COM2 2.3"}));
+        QCOMPARE(bytesOf(networkPath), writable ? builtInSiteFile : QByteArray());
+        QVERIFY(sim.quit());
+    }
 }
 
 void TestSimulator::unreadableNetworkFile_data()

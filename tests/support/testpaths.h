@@ -10,4 +10,5 @@ inline QString sourceDir() { return QStringLiteral(VELTO_SOURCE_DIR); }
 inline QString simulator() { return runDir() + QStringLiteral("/VeltoMOC.exe"); }
 inline QString fakeDriver() { return testBinDir() + QStringLiteral("/fakedriver"); }
 inline QString toolBarProbe() { return testBinDir() + QStringLiteral("/toolbarprobe"); }
+inline QString networkProbe() { return testBinDir() + QStringLiteral("/networkprobe"); }
 }

@@ -1,0 +1,83 @@
+#include "programwait.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QProcess>
+
+namespace {
+
+// As long as the driver gets after "quit": the editor writes its changes when asked to end.
+constexpr int endWaitMs = 30000;
+
+} // namespace
+
+void ProgramWait::run(const QString& program, const QStringList& arguments)
+{
+    ProgramWait blocker;
+    QEventLoop loop;
+    QProcess process;
+    // The other program's messages reach the terminal as they would from a plain start.
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    bool ended = false;
+    const auto end = [&] {
+        ended = true;
+        // Lifted at once: a box opened meanwhile must be answerable before the loop returns.
+        QCoreApplication::instance()->removeEventFilter(&blocker);
+        loop.quit();
+    };
+    connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, end);
+    connect(&process, &QProcess::errorOccurred, &loop, [end](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            end();
+    });
+    QCoreApplication::instance()->installEventFilter(&blocker);
+    process.start(program, arguments);
+    if (!ended)
+        loop.exec();
+    QCoreApplication::instance()->removeEventFilter(&blocker);
+    if (process.state() == QProcess::NotRunning)
+        return;
+    // The loop ended because this program is ending.
+    process.terminate();
+    if (!process.waitForFinished(endWaitMs))
+        process.kill();
+    process.waitForFinished(endWaitMs);
+}
+
+bool ProgramWait::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isUserInput(event))
+        return true;
+    // A close that the program asks for itself (an end request) still goes through.
+    if (event->type() == QEvent::Close && event->spontaneous())
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+bool ProgramWait::isUserInput(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}

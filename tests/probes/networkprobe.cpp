@@ -1,0 +1,40 @@
+// The network editor's window as it opens over the data folders of the calling test, on a
+// computer without serial adapters: prints every box its start-up read shows (answered No) and
+// then its tree, one row a line, devices indented, as the operator sees it. Lets the tests of
+// the main program show what the editor makes of the files the suite writes.
+#include "mainwindow.h"
+#include "messageboxanswerer.h"
+#include "serial.h"
+
+#include <QApplication>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+
+void printRow(const QTreeWidgetItem& item, const char* indent)
+{
+    std::printf("%s%s | %s\n", indent, qPrintable(item.text(0)), qPrintable(item.text(1)));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    MessageBoxAnswerer answerer(QMessageBox::No);
+    MainWindow window(nullptr, [](std::vector<RS232::Serial>& ports) { ports.clear(); });
+    const bool loaded = window.load();
+    for (const MessageBoxAnswerer::Seen& box : answerer.seen())
+        std::printf("box %s: %s\n", qPrintable(box.title), qPrintable(box.text));
+    const QTreeWidget* tree = window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    for (int port = 0; tree != nullptr && port < tree->topLevelItemCount(); ++port) {
+        const QTreeWidgetItem* item = tree->topLevelItem(port);
+        printRow(*item, "");
+        for (int device = 0; device < item->childCount(); ++device)
+            printRow(*item->child(device), "  ");
+    }
+    std::fflush(stdout);
+    return loaded ? 0 : 1;
+}
