@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "elidedlabel.h"
 #include "reportedaction.h"
+#include "blockednewsfilter.h"
 
 #include "switchtime.h"
 #include "driver.h"
@@ -12,6 +13,7 @@
 #include "scenerylistmodel.h"
 #include "settings.h"
 #include "toast.h"
+#include "unitbuttonaction.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
@@ -27,7 +29,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -113,6 +114,7 @@ MainWindow::MainWindow()
     sceneryListModel = new SceneryListModel(this);
     ui->scenariosList->setModel(sceneryListModel);
     buildConnectButton();
+    ui->mainToolBar->installEventFilter(new BlockedNewsFilter(ui->mainToolBar));
     connectActions();
     ui->toolBox->setCurrentWidget(ui->scenariosPage);
     since_label_template = ui->pc_since_label->text().toStdString();
@@ -709,11 +711,9 @@ void MainWindow::makeButton(unsigned index)
 {
     NCB& unit = ncbs.units[index];
     removeButtonOf(unit);
-    // Without a parent: moving a button out of the crowded tool bar costs a walk over all of them.
-    auto* button = new QPushButton(QString::fromStdString(unit.name));
+    auto* button = new QPushButton(QString::fromStdString(unit.name), ui->mainToolBar);
     button->setStyleSheet(unitStyle);
-    auto* action = new QWidgetAction(ui->mainToolBar);
-    action->setDefaultWidget(button);
+    auto* action = new UnitButtonAction(button, ui->mainToolBar);
     ui->mainToolBar->addAction(action);
     unit.button = button;
     unit.action = action;
@@ -788,7 +788,8 @@ void MainWindow::onInitDoneEvent(const QJsonValue&)
     setCursor(Qt::ArrowCursor);
 }
 
-// Only the actions from the first one out of place on are taken out and added again.
+// Only the addressed buttons out of place are moved: those already at the end in address order
+// stay, and every other button keeps its place anyway.
 void MainWindow::moveAddressedButtonsToEnd()
 {
     std::vector<QAction*> addressed;
@@ -796,19 +797,14 @@ void MainWindow::moveAddressedButtonsToEnd()
         if (QWidgetAction* action = ncbs.units[entry.second].action)
             addressed.push_back(action);
     }
-    const std::set<QAction*> moving(addressed.begin(), addressed.end());
     const QList<QAction*> shown = ui->mainToolBar->actions();
-    std::vector<QAction*> wanted;
-    for (QAction* action : shown) {
-        if (moving.count(action) == 0)
-            wanted.push_back(action);
-    }
-    wanted.insert(wanted.end(), addressed.begin(), addressed.end());
-    const auto firstMisplaced = std::mismatch(shown.begin(), shown.end(), wanted.begin(), wanted.end());
-    for (auto action = firstMisplaced.first; action != shown.end(); ++action)
+    const auto inPlace = std::mismatch(addressed.rbegin(), addressed.rend(), shown.rbegin(), shown.rend());
+    const auto misplacedEnd = inPlace.first.base();
+    QAction* before = misplacedEnd != addressed.end() ? *misplacedEnd : nullptr;
+    for (auto action = addressed.begin(); action != misplacedEnd; ++action)
         ui->mainToolBar->removeAction(*action);
-    for (auto action = firstMisplaced.second; action != wanted.end(); ++action)
-        ui->mainToolBar->addAction(*action);
+    for (auto action = addressed.begin(); action != misplacedEnd; ++action)
+        ui->mainToolBar->insertAction(before, *action);
 }
 
 void MainWindow::onIndicationEvent(const QJsonValue& data)

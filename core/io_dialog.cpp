@@ -1,6 +1,7 @@
 #include "io_dialog.h"
 
 #include "driver.h"
+#include "driverid.h"
 #include "globals.h"
 #include "ncb.h"
 #include "ui_io_dialog.h"
@@ -107,10 +108,19 @@ void IO_Dialog::receive_slot(QJsonObject reply)
 void IO_Dialog::error_slot(QString message, QString id)
 {
     Q_UNUSED(message)
-    Q_UNUSED(id)
+    // The late exception of a request cancelled before ends nothing but that request.
+    if (isOtherRequest(id))
+        return;
     requestPending = false;
     reject();
     activateWindow();
+}
+
+// Errors of the link itself, and exceptions that name no request, end every transaction.
+bool IO_Dialog::isOtherRequest(const QString& errorId) const
+{
+    const QUuid named(errorId);
+    return !named.isNull() && named != id && named != Driver_ID;
 }
 
 void IO_Dialog::progress_slot(int percent)

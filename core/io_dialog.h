@@ -46,6 +46,7 @@ private:
     void disconnectLink();
     void startTimeout(int timeoutMs);
     void onLinkDestroyed();
+    bool isOtherRequest(const QString& errorId) const;
 
     Ui_IO_Dialog* ui;
     // Guarded: a receiver of the link's signals may delete the link while the dialog waits.

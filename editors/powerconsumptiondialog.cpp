@@ -16,9 +16,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStyle>
 #include <QTableWidgetItem>
 #include <QTemporaryFile>
 #include <QUrl>
@@ -32,6 +35,8 @@ const QColor header_color_2("#0000aa");
 const QColor header_color_3("#00aa00");
 
 constexpr int columnCount = 10;
+// Pixels a text must leave free in its column to be taken as one line without measuring it.
+constexpr int spareWidth = 4;
 const QString sinceFormat = QStringLiteral("dd.MM.yyyy hh:mm");
 
 const QColor& colorOfColumn(int column)
@@ -128,24 +133,69 @@ void PowerConsumptionDialog::fillTable()
 {
     QTableWidget* table = ui->tableWidget;
     const std::vector<PowerTableRow> rows = tableRows();
-    QStringList labels;
+    table->setRowCount(int(rows.size()));
     int row = 0;
     for (const PowerTableRow& line : rows) {
-        if (row >= table->rowCount())
-            table->insertRow(row);
         fillRow(row, line);
-        labels << line.name;
+        // The row titles need the header font; the cells get the data font.
+        auto* header = new QTableWidgetItem(line.name);
+        header->setFont(settings->headFont);
+        table->setVerticalHeaderItem(row, header);
         ++row;
     }
-    table->setRowCount(row);
-    table->setVerticalHeaderLabels(labels);
-    // Cells get the data font as they are filled; the row titles need the header font.
-    for (int r = 0; r < table->rowCount(); ++r) {
-        if (QTableWidgetItem* header = table->verticalHeaderItem(r))
-            header->setFont(settings->headFont);
-    }
     table->resizeColumnsToContents();
-    table->resizeRowsToContents();
+    fitRowHeights();
+}
+
+// The heights that resizeRowsToContents gives, without measuring every row: a row whose texts
+// all fit their columns on one line with room to spare is as tall as the first such row of its
+// kind, so only that one and the rows that may wrap are measured.
+void PowerConsumptionDialog::fitRowHeights()
+{
+    QTableWidget* table = ui->tableWidget;
+    QHeaderView* header = table->verticalHeader();
+    const QFontMetrics metrics(settings->dataFont);
+    const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1)
+                        + (table->showGrid() ? 1 : 0);
+    std::vector<int> room;
+    for (int column = 0; column < table->columnCount(); ++column)
+        room.push_back(table->columnWidth(column) - margins - spareWidth);
+    int oneLine[2] = {-1, -1};
+    // With updates on, each resize would place every row again to repaint from its own.
+    header->setUpdatesEnabled(false);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const bool onlyBrightness = table->item(row, 0) == nullptr;
+        int& height = oneLine[onlyBrightness ? 1 : 0];
+        const bool fits = fitsOnOneLine(row, metrics, room);
+        if (!fits || height < 0) {
+            // Public as an item view's; the table keeps its own override protected.
+            const int content = static_cast<const QAbstractItemView*>(table)->sizeHintForRow(row);
+            const int measured = std::max(content, header->sectionSizeHint(row));
+            const int bounded = std::min(std::max(measured, header->minimumSectionSize()), header->maximumSectionSize());
+            if (fits)
+                height = bounded;
+            header->resizeSection(row, bounded);
+        } else {
+            header->resizeSection(row, height);
+        }
+    }
+    header->setUpdatesEnabled(true);
+}
+
+// Adds up the advances of the characters: no shaping, so the room must leave some to spare.
+bool PowerConsumptionDialog::fitsOnOneLine(int row, const QFontMetrics& metrics, const std::vector<int>& room) const
+{
+    for (int column = 0; column < int(room.size()); ++column) {
+        const QTableWidgetItem* item = ui->tableWidget->item(row, column);
+        if (item == nullptr)
+            continue;
+        int width = 0;
+        for (const QChar c : item->text())
+            width += metrics.horizontalAdvance(c);
+        if (width > room[std::size_t(column)])
+            return false;
+    }
+    return true;
 }
 
 void PowerConsumptionDialog::fillRow(int row, const PowerTableRow& line)
@@ -179,14 +229,16 @@ void PowerConsumptionDialog::clearRow(int row)
 void PowerConsumptionDialog::setItem(int row, int column, QString text, const QColor& color)
 {
     QTableWidgetItem* item = ui->tableWidget->item(row, column);
-    if (item == nullptr) {
+    // A new item is set up before the table holds it, so the table hears of it once.
+    const bool isNew = item == nullptr;
+    if (isNew)
         item = new QTableWidgetItem;
-        ui->tableWidget->setItem(row, column, item);
-    }
     item->setText(QLatin1Char(' ') + text + QLatin1Char(' '));
     item->setTextAlignment(Qt::AlignRight);
     item->setFont(settings->dataFont);
     item->setForeground(QBrush(color, Qt::SolidPattern));
+    if (isNew)
+        ui->tableWidget->setItem(row, column, item);
 }
 
 void PowerConsumptionDialog::setItem(int row, int column, QDateTime time, const QColor& color)

@@ -12,6 +12,7 @@
 
 class MainWindow;
 class QCloseEvent;
+class QFontMetrics;
 class QPrinter;
 class Settings;
 class Ui_PowerConsumptionDialog;
@@ -42,6 +43,8 @@ private slots:
 private:
     void convertHeaders();
     void fillTable();
+    void fitRowHeights();
+    bool fitsOnOneLine(int row, const QFontMetrics& metrics, const std::vector<int>& room) const;
     void fillRow(int row, const PowerTableRow& line);
     void clearRow(int row);
     void exportTable(std::ostringstream& out);

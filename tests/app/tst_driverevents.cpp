@@ -29,6 +29,7 @@
 #include <QWidgetAction>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -54,6 +55,47 @@ QJsonObject indication(int ch, const QJsonValue& ip, const QJsonValue& mac = QJs
 {
     return {{"ch", ch}, {"ip", ip}, {"mac", mac}, {"rm", remote}};
 }
+
+// The most tool-bar actions added or removed within one turn of the event loop.
+class ToolBarWorkPerTurn : public QObject
+{
+public:
+    explicit ToolBarWorkPerTurn(QToolBar* toolBar)
+        : toolBar(toolBar)
+    {
+        toolBar->installEventFilter(this);
+        QObject::connect(&turn, &QTimer::timeout, [this] { endTurn(); });
+        turn.start(0);
+    }
+
+    ~ToolBarWorkPerTurn() override { toolBar->removeEventFilter(this); }
+
+    int most()
+    {
+        endTurn();
+        return mostInOneTurn;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved)
+            ++inThisTurn;
+        return false;
+    }
+
+private:
+    void endTurn()
+    {
+        mostInOneTurn = std::max(mostInOneTurn, inThisTurn);
+        inThisTurn = 0;
+    }
+
+    QToolBar* toolBar;
+    QTimer turn;
+    int inThisTurn = 0;
+    int mostInOneTurn = 0;
+};
 
 QStringList buttonStyles(MainWindow& window)
 {
@@ -123,6 +165,7 @@ private slots:
     void channelListBeyondAddressesIsRefused_data();
     void channelListBeyondAddressesIsRefused();
     void infosAfterLongChannelListWaitForItsButtons();
+    void fullChannelListWithOneAnsweringUnitKeepsWindowAnswering();
     void connectIndicationAddressesUnit_data();
     void connectIndicationAddressesUnit();
     void badConnectIndicationChangesNothing_data();
@@ -365,6 +408,31 @@ void TestDriverEvents::infosAfterLongChannelListWaitForItsButtons()
     QCOMPARE(unitButtons(*window).last()->text(), QString::fromStdString(ncbs.units[1999].toString()));
     QCOMPARE(currentNCB, &ncbs.units[1999]);
     QCOMPARE(areasOnMap(*window), (std::set<int>{groupId(5, 3, 2)}));
+}
+
+// Every channel that two address bytes can name, the first one answering: its button goes to
+// the end without the others being moved, and no turn of the event loop does more than a few
+// batches of buttons.
+void TestDriverEvents::fullChannelListWithOneAnsweringUnitKeepsWindowAnswering()
+{
+    startSilentLink();
+    QJsonArray list;
+    for (int i = 0; i < 65536; ++i)
+        list.append(channel(i, QStringLiteral("COM%1").arg(i)));
+    ToolBarWorkPerTurn work(child<QToolBar>(*window, "mainToolBar"));
+    window->on_info(info("channels", list));
+    window->on_info(info("connect_indication", indication(0, QJsonArray{5, 3})));
+    window->on_info(info("init_done"));
+
+    auto* status = child<QLabel>(*window, "statusLabel");
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(QLatin1String("Connected to")), 600000);
+    const QList<QPushButton*> buttons = unitButtons(*window);
+    QCOMPARE(buttons.size(), 65536);
+    QCOMPARE(buttons.first()->text(), QStringLiteral("COM1"));
+    QCOMPARE(buttons.last()->text(), QStringLiteral("5.3"));
+    QVERIFY2(work.most() <= 2048, qPrintable(QString::number(work.most())));
+    window->stop();
+    QVERIFY(unitButtons(*window).isEmpty());
 }
 
 void TestDriverEvents::connectIndicationAddressesUnit_data()

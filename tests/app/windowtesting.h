@@ -87,9 +87,10 @@ inline std::set<int> areasOnMap(MainWindow& window)
 inline QList<QPushButton*> unitButtons(MainWindow& window)
 {
     QList<QPushButton*> buttons;
-    for (QAction* action : child<QToolBar>(window, "mainToolBar")->actions()) {
+    QToolBar* toolBar = child<QToolBar>(window, "mainToolBar");
+    for (QAction* action : toolBar->actions()) {
         auto* widgetAction = qobject_cast<QWidgetAction*>(action);
-        auto* button = widgetAction ? qobject_cast<QPushButton*>(widgetAction->defaultWidget()) : nullptr;
+        auto* button = widgetAction ? qobject_cast<QPushButton*>(toolBar->widgetForAction(widgetAction)) : nullptr;
         if (button && button->objectName() != QLatin1String("connectButton"))
             buttons << button;
     }

@@ -49,6 +49,7 @@ private slots:
     void rejectedWithoutResult();
     void linkError_data();
     void linkError();
+    void lateExceptionOfCancelledRequest();
     void userCloseSendsCancel_data();
     void userCloseSendsCancel();
     void timeoutSendsCancel();
@@ -163,8 +164,7 @@ void TestIoDialog::linkError_data()
     QTest::addColumn<QString>("answer");
 
     QTest::newRow("exception of the request") << R"(out {"exception":"boom","erc":4104,"ch":0,"id":"$id"}\0)";
-    QTest::newRow("exception of another request")
-        << R"(out {"exception":"boom","ch":0,"id":"{00000000-0000-0000-0000-000000000009}"}\0)";
+    QTest::newRow("exception without id") << R"(out {"exception":"boom","erc":4104,"ch":0}\0)";
     QTest::newRow("frame that is not JSON") << R"(out garbage\0)";
     QTest::newRow("driver ends with an error code") << "exit 3";
 }
@@ -181,6 +181,30 @@ void TestIoDialog::linkError()
     QCOMPARE(dialog.transmit(request, 0), 0);
     QVERIFY(!requestPending);
     QVERIFY(lines.filter("\"cancel\"").isEmpty());
+}
+
+// The driver answers a cancelled request with an exception only while the next one waits.
+void TestIoDialog::lateExceptionOfCancelledRequest()
+{
+    const QUuid cancelled = QUuid::createUuid();
+    driver = startFake("await PCdownload\nawait cancel\nawait PCdownload\n"
+                       "out {\"exception\":\"cancelled\",\"erc\":4104,\"ch\":0,\"id\":\"" + cancelled.toString() + "\"}\\0\n"
+                       "out {\"id\":\"$id\",\"ch\":$ch,\"result\":[7]}\\0");
+    QVERIFY(driver);
+    QSignalSpy errors(driver.get(), &Driver::error);
+    {
+        IO_Dialog first(nullptr, driver.get(), &cancelled);
+        whenShown(first, [&] { first.close(); });
+        QJsonObject request{{"cmd", "PCdownload"}};
+        QCOMPARE(first.transmit(request, 0), 0);
+    }
+
+    IO_Dialog next(nullptr, driver.get(), nullptr);
+    QJsonObject request{{"cmd", "PCdownload"}};
+    QCOMPARE(next.transmit(request, 0), 1);
+    QCOMPARE(next.response.object().value("result").toArray(), QJsonArray{7});
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(!requestPending);
 }
 
 void TestIoDialog::userCloseSendsCancel_data()

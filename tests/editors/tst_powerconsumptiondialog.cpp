@@ -135,6 +135,7 @@ private slots:
     void cells_data();
     void cells();
     void rowsAreLabelledAndUseTheirOwnPeriodStart();
+    void rowsAreAsTallAsTheirContents();
     void downloadWithoutLinkEmptiesTheTable();
     void enterOnlyCloses_data();
     void enterOnlyCloses();
@@ -254,6 +255,29 @@ void TestPowerConsumptionDialog::rowsAreLabelledAndUseTheirOwnPeriodStart()
     QCOMPARE(lines.value(1), QByteArray("G 200.1;100;100;100;0;0;0;;0;0;0"));
     QCOMPARE(lines.value(2), QByteArray("G 3.3;100;100;100;0;0;0;01.03.2024 10:15;0;0;0"));
     QCOMPARE(answerer.count(), 0);
+}
+
+// Measured row by row, the rows keep their heights: those without lamp power, and one far down
+// whose number is too wide for the column that the first thousand rows sized.
+void TestPowerConsumptionDialog::rowsAreAsTallAsTheirContents()
+{
+    for (int n = 0; n < 1200; ++n) {
+        const int id = RegistryFixture::idOf(1, std::uint8_t(1 + n / 16), unsigned(n % 16));
+        records[id] = recordOf(id, n % 3 == 0 ? 0 : 100, 255, 120000);
+    }
+    const int wide = RegistryFixture::idOf(1, 75, 5);
+    records[wide] = recordOf(wide, 65535, 255, 0xffffffffffff);
+    PowerConsumptionDialog dialog(window.get(), records, settings.get());
+    QTableWidget* shown = table(dialog);
+    QList<int> heights;
+    for (int row = 0; row < shown->rowCount(); ++row)
+        heights << shown->rowHeight(row);
+
+    shown->resizeRowsToContents();
+    QList<int> measured;
+    for (int row = 0; row < shown->rowCount(); ++row)
+        measured << shown->rowHeight(row);
+    QCOMPARE(heights, measured);
 }
 
 void TestPowerConsumptionDialog::downloadWithoutLinkEmptiesTheTable()

@@ -1,0 +1,398 @@
+// The main program's paths at city scale, each beside the bare form of the same work: the power
+// records downloaded for the table, the table opened, a disconnect and a reconnect.
+#include "citysite.h"
+
+#include "driver.h"
+#include "driverid.h"
+#include "globals.h"
+#include "group.h"
+#include "mainwindow.h"
+#include "powerconsumptiondialog.h"
+#include "settings.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QUuid>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+using namespace CitySite;
+
+namespace {
+
+// Set in the environment of the driver child: the benchmark program then serves as a driver of
+// that many controllers that answers every request at once.
+const char answeringDriverUnits[] = "VELTO_BENCH_DRIVER_UNITS";
+
+QByteArray frameOf(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\0';
+}
+
+QByteArray infoFrame(const char* event, const QJsonValue& data)
+{
+    return frameOf({{"id", Driver_ID.toString()}, {"info", QJsonObject{{"event", event}, {"data", data}}}});
+}
+
+QJsonArray powerRecordsOf(int channel)
+{
+    QJsonArray records;
+    for (int group = 0; group < GROUPS; ++group) {
+        const int n = channel * GROUPS + group;
+        records.append(QString::asprintf("%012x;%012x;%012x;%012x;%04x;%02x", 240000 + n, 120000 + n, 2400 + n,
+                                         1200 + n, 100 + group, (n * 7) % 256));
+    }
+    return records;
+}
+
+// Reports the controllers, then answers each request at once until "quit".
+int runAnsweringDriver(int units)
+{
+    QByteArray out = infoFrame("greeter", QJsonObject{{"name", "bench"}, {"version", "1.0"}});
+    QJsonArray channels;
+    for (int unit = 0; unit < units; ++unit)
+        channels.append(QJsonObject{{"channel", unit}, {"port", QJsonObject{{"name", QStringLiteral("COM%1").arg(masterOf(unit) + 1)}}}});
+    out += infoFrame("channels", channels);
+    for (int unit = 0; unit < units; ++unit)
+        out += infoFrame("connect_indication", QJsonObject{{"ch", unit},
+                                                             {"ip", QJsonArray{masterOf(unit), submasterOf(unit)}},
+                                                             {"mac", QJsonArray{0, 0, unit >> 8 & 255, unit & 255}},
+                                                             {"rm", true}});
+    out += infoFrame("init_done", QJsonValue());
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        // Each request ends with 0x02 before the line feed.
+        const QByteArray text = QByteArray::fromStdString(line);
+        const QJsonObject request = QJsonDocument::fromJson(text.left(text.size() - 1)).object();
+        const QString cmd = request.value(QLatin1String("cmd")).toString();
+        if (cmd == QLatin1String("quit"))
+            return 0;
+        if (cmd == QLatin1String("cancel"))
+            continue;
+        const int channel = request.value(QLatin1String("ch")).toInt();
+        QJsonObject reply{{"id", request.value(QLatin1String("id"))}, {"ch", channel}, {"result", QJsonValue()}};
+        if (cmd == QLatin1String("PCdownload"))
+            reply.insert(QStringLiteral("result"), powerRecordsOf(channel));
+        const QByteArray frame = frameOf(reply);
+        std::fwrite(frame.constData(), 1, size_t(frame.size()), stdout);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+QLabel* statusLabelOf(MainWindow& window)
+{
+    return window.findChild<QLabel*>(QStringLiteral("statusLabel"));
+}
+
+bool connected(MainWindow& window)
+{
+    return statusLabelOf(window)->text().startsWith(QLatin1String("Connected to"));
+}
+
+// A window over a site of the given size, linked to the answering driver.
+class AnsweredProgram
+{
+public:
+    explicit AnsweredProgram(int units)
+        : files(units)
+    {
+        qputenv(answeringDriverUnits, QByteArray::number(units));
+        settings.load(Settings::settings_t::all);
+        settings.driver = QCoreApplication::applicationFilePath().toStdString();
+        window.setSettings(qApp, &settings);
+        window.resize(1280, 900);
+        window.show();
+        qApp->installEventFilter(&closer);
+        window.start();
+        linked = runEventsUntil([&] { return connected(window) && !requestPending; }, 600000);
+        qunsetenv(answeringDriverUnits);
+    }
+
+    ~AnsweredProgram()
+    {
+        qApp->removeEventFilter(&closer);
+        window.stop();
+        ncbs.infos.clear();
+    }
+
+    SiteFiles files;
+    Settings settings;
+    MainWindow window;
+    BoxCloser closer;
+    bool linked = false;
+};
+
+// Every record of the site, as the table's Download button asks for them.
+void downloadAllRecords(benchmark::State& state)
+{
+    AnsweredProgram program(int(state.range(0)));
+    if (!program.linked)
+        state.SkipWithError("the site did not link");
+    PowerConsumptionInfoSet records;
+    for (auto _ : state)
+        program.window.downloadPowerConsumption(records, true);
+    state.counters["records"] = double(records.size());
+}
+
+// The same "PCdownload" requests over the same link, each awaited in a plain event loop.
+void bareDownloadRoundTrips(benchmark::State& state)
+{
+    const int units = int(state.range(0));
+    AnsweredProgram program(units);
+    Driver* link = program.window.link();
+    if (!program.linked || link == nullptr) {
+        state.SkipWithError("the site did not link");
+        return;
+    }
+    for (auto _ : state) {
+        for (int unit = 0; unit < units; ++unit) {
+            const QString id = QUuid::createUuid().toString();
+            QEventLoop loop;
+            const auto answered = QObject::connect(link, &Driver::receive, &loop, [&](const QJsonObject& reply) {
+                if (reply.value(QLatin1String("id")).toString() == id)
+                    loop.quit();
+            });
+            link->send(QJsonObject{{"cmd", "PCdownload"}, {"ch", unit}, {"id", id}});
+            loop.exec();
+            QObject::disconnect(answered);
+        }
+    }
+}
+
+// A window whose registry holds the site's controllers, without a driver.
+class RegisteredSite
+{
+public:
+    explicit RegisteredSite(int units)
+        : files(units, false)
+    {
+        settings.load(Settings::settings_t::all);
+        window.setSettings(qApp, &settings);
+        window.resize(1280, 900);
+        window.show();
+        for (int unit = 0; unit < units; ++unit) {
+            ncbs.units.emplace_back(unit);
+            ncbs.byChannel.emplace(unit, unsigned(unit));
+            NCB& ncb = ncbs.units.back();
+            ncb.ip[0] = std::uint8_t(masterOf(unit));
+            ncb.ip[1] = std::uint8_t(submasterOf(unit));
+            ncbs.byAddress.emplace(ncb.addressKey(), unsigned(unit));
+            const QJsonArray texts = powerRecordsOf(unit);
+            for (int group = 0; group < GROUPS; ++group) {
+                PowerConsumptionInfo record;
+                record.grId = Group::idOf(ncb, unsigned(group));
+                record.decode(texts.at(group).toString().toStdString());
+                records.emplace(record.grId, record);
+            }
+        }
+    }
+
+    ~RegisteredSite()
+    {
+        window.stop();
+        ncbs.infos.clear();
+    }
+
+    SiteFiles files;
+    Settings settings;
+    MainWindow window;
+    PowerConsumptionInfoSet records;
+};
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Shows the widget and returns once its table has painted.
+void showAndPaint(QWidget& widget, QTableWidget& table)
+{
+    PaintCounter counter;
+    table.viewport()->installEventFilter(&counter);
+    widget.show();
+    runEventsUntil([&] { return counter.paints > 0; }, 600000);
+    table.viewport()->removeEventFilter(&counter);
+}
+
+// The table dialog built, filled, shown and painted.
+void openPowerTable(benchmark::State& state)
+{
+    RegisteredSite site(int(state.range(0)));
+    for (auto _ : state) {
+        PowerConsumptionDialog dialog(&site.window, site.records, &site.settings);
+        showAndPaint(dialog, *dialog.findChild<QTableWidget*>());
+        state.PauseTiming();
+        dialog.hide();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(site.records.size());
+}
+
+// A plain table of the same size with the same texts.
+void bareTable(benchmark::State& state)
+{
+    RegisteredSite site(int(state.range(0)));
+    for (auto _ : state) {
+        QTableWidget table(int(site.records.size()), 10);
+        QStringList labels;
+        int row = 0;
+        for (const auto& entry : site.records) {
+            labels << Group::fromId(entry.first).getQName();
+            for (int column = 0; column < 10; ++column)
+                table.setItem(row, column, new QTableWidgetItem(QStringLiteral(" %1 ").arg(entry.second.watt * column)));
+            ++row;
+        }
+        table.setVerticalHeaderLabels(labels);
+        table.resize(1000, 600);
+        showAndPaint(table, table);
+    }
+}
+
+// A window linked to a site of the given size from the driver's events, without a driver.
+class FedSite
+{
+public:
+    explicit FedSite(int units)
+        : units(units)
+        , files(units)
+    {
+        settings.load(Settings::settings_t::all);
+        window.setSettings(qApp, &settings);
+        window.resize(1280, 900);
+        window.show();
+        toolBar = window.findChild<QToolBar*>(QStringLiteral("mainToolBar"));
+    }
+
+    ~FedSite()
+    {
+        window.stop();
+        ncbs.infos.clear();
+    }
+
+    // The events of one connection, handled until the last button is there.
+    bool link()
+    {
+        QJsonArray channels;
+        for (int unit = 0; unit < units; ++unit)
+            channels.append(QJsonObject{{"channel", unit}, {"port", QJsonObject{{"name", "COM2"}}}});
+        window.on_info(QJsonObject{{"event", "channels"}, {"data", channels}});
+        for (int unit = 0; unit < units; ++unit)
+            window.on_info(QJsonObject{{"event", "connect_indication"},
+                                       {"data", QJsonObject{{"ch", unit},
+                                                            {"ip", QJsonArray{masterOf(unit), submasterOf(unit)}},
+                                                            {"mac", QJsonArray{0, 0, 0, unit & 255}},
+                                                            {"rm", true}}}});
+        window.on_info(QJsonObject{{"event", "init_done"}});
+        return runEventsUntil([&] { return connected(window) && toolBar->actions().size() == units + 1; }, 600000);
+    }
+
+    int units;
+    SiteFiles files;
+    Settings settings;
+    MainWindow window;
+    QToolBar* toolBar = nullptr;
+};
+
+// The link stopped: buttons, areas and units gone.
+void disconnectSite(benchmark::State& state)
+{
+    FedSite site(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!site.link())
+            state.SkipWithError("the site did not link");
+        state.counters["resident_MB"] = residentMegabytes();
+        state.ResumeTiming();
+        site.window.stop();
+        runEventsUntil([] { return true; });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Stopped and linked again from the same events.
+void reconnectSite(benchmark::State& state)
+{
+    FedSite site(int(state.range(0)));
+    if (!site.link())
+        state.SkipWithError("the site did not link");
+    for (auto _ : state) {
+        site.window.stop();
+        if (!site.link())
+            state.SkipWithError("the site did not link again");
+    }
+}
+
+// The floor of a disconnect: as many plain buttons of a shown window deleted with it.
+void bareDeleteButtons(benchmark::State& state)
+{
+    const int units = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<QWidget>();
+        for (int unit = 0; unit < units; ++unit)
+            new QPushButton(QStringLiteral("1.%1").arg(unit), window.get());
+        window->show();
+        runEventsUntil([] { return true; });
+        state.ResumeTiming();
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void recordSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
+void toolBarSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
+} // namespace
+
+BENCHMARK(downloadAllRecords)->Apply(recordSizes);
+BENCHMARK(bareDownloadRoundTrips)->Apply(recordSizes);
+BENCHMARK(openPowerTable)->Apply(recordSizes);
+BENCHMARK(bareTable)->Apply(recordSizes);
+BENCHMARK(disconnectSite)->Apply(toolBarSizes);
+BENCHMARK(reconnectSite)->Apply(toolBarSizes);
+BENCHMARK(bareDeleteButtons)->Apply(toolBarSizes);
+
+int main(int argc, char** argv)
+{
+    const int driverUnits = qEnvironmentVariableIntValue(answeringDriverUnits);
+    if (driverUnits > 0)
+        return runAnsweringDriver(driverUnits);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        qputenv("QT_LOGGING_RULES", "*.debug=false");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

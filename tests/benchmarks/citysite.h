@@ -1,0 +1,147 @@
+// Helpers of the benchmarks for city-sized sites: controllers on LRR ports with 16 areas each,
+// their settings files in a data directory of their own, and a wait on the event loop.
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+
+namespace CitySite {
+
+constexpr int GROUPS = 16;
+constexpr int KNEES = 8;
+
+// Controller i has the address [1 + i / 250, 1 + i % 250], as an LRR device of its master.
+inline int masterOf(int unit) { return 1 + unit / 250; }
+inline int submasterOf(int unit) { return 1 + unit % 250; }
+
+// Areas on a grid over the 4096 x 4096 picture, octagons of radius 40 around each cell centre.
+inline QJsonObject areaObject(int unit, int group, int units)
+{
+    const int cells = int(std::ceil(std::sqrt(double(units) * GROUPS)));
+    const double cell = 4096.0 / cells;
+    const int n = unit * GROUPS + group;
+    const double cx = (n % cells + 0.5) * cell;
+    const double cy = (n / cells + 0.5) * cell;
+    const double radius = std::min(40.0, cell / 3);
+    QJsonArray polygon;
+    for (int k = 0; k < KNEES; ++k) {
+        const double angle = 2 * M_PI * k / KNEES;
+        polygon.append(QJsonObject{{"x", cx + radius * std::cos(angle)}, {"y", cy + radius * std::sin(angle)}});
+    }
+    return {{"group", group + 1}, {"labelOffset", QJsonObject{{"x", cx - radius}, {"y", cy - radius}}}, {"polygon", polygon}};
+}
+
+inline QByteArray siteRecords(int units, bool withAreas)
+{
+    QJsonArray records;
+    for (int unit = 0; unit < units; ++unit) {
+        QJsonArray areas;
+        for (int group = 0; withAreas && group < GROUPS; ++group)
+            areas.append(areaObject(unit, group, units));
+        records.append(QJsonObject{{"ip", QJsonArray{masterOf(unit), submasterOf(unit)}}, {"since", ""}, {"areas", areas}});
+    }
+    return QJsonDocument(QJsonObject{{"ncbs", records}}).toJson(QJsonDocument::Indented);
+}
+
+inline QByteArray networkOf(int units)
+{
+    QJsonArray ports;
+    for (int first = 0; first < units; first += 250) {
+        QJsonArray devices;
+        for (int unit = first; unit < std::min(units, first + 250); ++unit)
+            devices.append(QJsonObject{{"submaster_id", submasterOf(unit)}});
+        ports.append(QJsonObject{{"name", QStringLiteral("COM%1").arg(masterOf(first) + 1)}, {"type", "lrr"},
+                                 {"master_id", masterOf(first)}, {"ncbs", devices}});
+    }
+    return QJsonDocument(QJsonObject{{"net", ports}}).toJson();
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+inline double residentMegabytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A data directory of its own with the settings files of a site of the given size, and the
+// simulator's network of the same controllers.
+class SiteFiles
+{
+public:
+    // An empty site has the controllers but no stored areas.
+    explicit SiteFiles(int units, bool withAreas = true)
+    {
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+        dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        QDir().mkpath(dataDir);
+        QDir().mkpath(home.filePath(QStringLiteral("data/veltoncb")));
+        writeFile(dataDir + "/all.cnf", R"({"timestamp": "1"})");
+        writeFile(dataDir + "/gen.cnf", R"({"driver": "", "language": "en", "picture": ""})");
+        writeFile(dataDir + "/gui.cnf", "{}");
+        records = siteRecords(units, withAreas);
+        writeFile(ncbPath(), records);
+        writeFile(home.filePath(QStringLiteral("data/veltoncb/config.net")), networkOf(units));
+    }
+
+    QString ncbPath() const { return dataDir + "/ncb.cnf"; }
+    QString homePath() const { return home.path(); }
+
+    QTemporaryDir home;
+    QString dataDir;
+    QByteArray records;
+};
+
+// Polls the event loop until done() holds; a limit keeps a broken run from hanging.
+template <typename Condition>
+bool runEventsUntil(Condition done, int limitMs = 120000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Closes every message box as soon as it shows: the connection toast would stay ten seconds.
+class BoxCloser : public QObject
+{
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+        return false;
+    }
+};
+
+} // namespace CitySite
