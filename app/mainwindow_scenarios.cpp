@@ -26,6 +26,7 @@
 
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -83,13 +84,8 @@ void MainWindow::updateSceneries()
 {
     if (currentNCB->channel < 0)
         return;
-    if (currentGroup == nullptr) {
-        allSceneries.clear();
-        for (const SceneryList& list : currentNCB->scenarios) {
-            for (const Scenario& scenario : list)
-                allSceneries.insert(scenario);
-        }
-    }
+    if (currentGroup == nullptr)
+        allSceneries = SceneryList::merged(currentNCB->scenarios, int(std::size(currentNCB->scenarios)));
     sceneryListModel->setScenarios(&shownSceneries());
 }
 

@@ -1,16 +1,50 @@
 #include "logtrim.h"
 
 namespace {
+
 constexpr int shortestDroppedLine = 100;
-}
+
+// The first ch at or after from, remembered across calls so that the log is searched once.
+class BreakFinder
+{
+public:
+    BreakFinder(const QString& log, QChar ch)
+        : log(log)
+        , ch(ch)
+    {
+    }
+
+    int firstFrom(int from)
+    {
+        if (!exhausted && found < from) {
+            found = log.indexOf(ch, from);
+            exhausted = found < 0;
+        }
+        return found;
+    }
+
+private:
+    const QString& log;
+    QChar ch;
+    int found = -1;
+    bool exhausted = false;
+};
+
+} // namespace
 
 QString trimmedLog(QString log, int limit)
 {
-    while (log.size() > limit) {
-        int pos = log.indexOf(QLatin1Char('\r'));
+    BreakFinder carriageReturns(log, QLatin1Char('\r'));
+    BreakFinder lineFeeds(log, QLatin1Char('\n'));
+    int start = 0;
+    while (log.size() - start > limit) {
+        int pos = carriageReturns.firstFrom(start);
         if (pos < 0)
-            pos = log.indexOf(QLatin1Char('\n'));
-        log.remove(0, pos >= shortestDroppedLine ? pos + 1 : shortestDroppedLine);
+            pos = lineFeeds.firstFrom(start);
+        if (pos >= 0)
+            pos -= start;
+        start += pos >= shortestDroppedLine ? pos + 1 : shortestDroppedLine;
     }
+    log.remove(0, start);
     return log;
 }

@@ -8,6 +8,15 @@
 #include <QCloseEvent>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace {
+
+// Laying out a line is fast up to about this length; far beyond it, it takes seconds.
+constexpr int longestShownLine = 10 * monitorLogLimit;
+
+} // namespace
 
 Monitor::Monitor(MainWindow* mainWindow)
     : QDialog(nullptr)
@@ -15,6 +24,8 @@ Monitor::Monitor(MainWindow* mainWindow)
     , mainWindow(mainWindow)
 {
     ui->setupUi(this);
+    // Nothing is ever undone in a log, and a busy link would fill the undo stack without end.
+    ui->textBrowser->document()->setUndoRedoEnabled(false);
 }
 
 Monitor::~Monitor()
@@ -41,38 +52,70 @@ void Monitor::setMonitorFont(const QFont& font)
 
 void Monitor::on_monitor(QString data)
 {
-    trimLog();
-    appendLine(data);
+    if (data.size() > longestShownLine) {
+        showTrimmedWith(data);
+        return;
+    }
+    QScrollBar* scrollBar = ui->textBrowser->verticalScrollBar();
+    const int dropped = droppedHead();
+    const bool follow = dropped > 0 || scrollBar->value() >= scrollBar->maximum();
+    // Two edits, one at each end: as one edit block they would lay out the whole log again.
+    QTextCursor cursor(ui->textBrowser->document());
+    if (dropped > 0) {
+        cursor.setPosition(dropped, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    appendLine(cursor, data);
+    if (follow)
+        followOnce(dropped > 0);
 }
 
-void Monitor::trimLog()
+// A flood brings many lines between two paints: the log scrolls once for all of them, which
+// saves moving the window's picture for every line.
+void Monitor::followOnce(bool cursorToEnd)
 {
-    const QString log = ui->textBrowser->toPlainText();
-    const int dropped = log.size() - trimmedLog(log).size();
-    if (dropped == 0)
+    cursorToEndPending = cursorToEndPending || cursorToEnd;
+    if (followPending)
         return;
-    // Only the dropped head goes: setting the kept text would lay the whole log out again for
-    // every line a busy link sends. A line break is one position in the document as in the text.
-    QTextCursor head(ui->textBrowser->document());
-    head.setPosition(dropped, QTextCursor::KeepAnchor);
-    head.removeSelectedText();
-    ui->textBrowser->moveCursor(QTextCursor::End);
-    QScrollBar* scrollBar = ui->textBrowser->verticalScrollBar();
-    scrollBar->setValue(scrollBar->maximum());
+    followPending = true;
+    QTimer::singleShot(0, this, [this] {
+        followPending = false;
+        if (cursorToEndPending)
+            ui->textBrowser->moveCursor(QTextCursor::End);
+        cursorToEndPending = false;
+        QScrollBar* scrollBar = ui->textBrowser->verticalScrollBar();
+        scrollBar->setValue(scrollBar->maximum());
+    });
+}
+
+// A line far longer than the whole log would be laid out in full before the next line trims
+// it, which for a frame of megabytes freezes the window: it is trimmed at once, to what the
+// next line would leave of it.
+void Monitor::showTrimmedWith(const QString& line)
+{
+    const QString kept = trimmedLog(ui->textBrowser->toPlainText());
+    ui->textBrowser->setPlainText(trimmedLog(kept.isEmpty() ? line : kept + QLatin1Char('\n') + line));
+    followOnce(true);
+}
+
+// A line break is one position in the document as in the text.
+int Monitor::droppedHead() const
+{
+    const QTextDocument* document = ui->textBrowser->document();
+    // The text is only read once the log is long enough to lose its head.
+    if (document->characterCount() - 1 <= monitorLogLimit)
+        return 0;
+    const QString log = document->toPlainText();
+    return log.size() - trimmedLog(log).size();
 }
 
 // As QTextEdit::append, which would take a line such as "<b>x</b>" for markup.
-void Monitor::appendLine(const QString& line)
+void Monitor::appendLine(QTextCursor& cursor, const QString& line)
 {
-    QScrollBar* scrollBar = ui->textBrowser->verticalScrollBar();
-    const bool atBottom = scrollBar->value() >= scrollBar->maximum();
-    QTextCursor cursor(ui->textBrowser->document());
     cursor.movePosition(QTextCursor::End);
     if (!ui->textBrowser->document()->isEmpty())
         cursor.insertBlock();
     cursor.insertText(line);
-    if (atBottom)
-        scrollBar->setValue(scrollBar->maximum());
 }
 
 void Monitor::on_clearButton_pressed()

@@ -6,6 +6,7 @@
 class Driver;
 class MainWindow;
 class QFont;
+class QTextCursor;
 class Ui_Monitor;
 
 // The traffic monitor: a log window of the lines a driver link reports through its monitor
@@ -34,9 +35,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void trimLog();
-    void appendLine(const QString& line);
+    void showTrimmedWith(const QString& line);
+    int droppedHead() const;
+    void followOnce(bool cursorToEnd);
+    void appendLine(QTextCursor& cursor, const QString& line);
 
     Ui_Monitor* ui;
     MainWindow* mainWindow;
+    bool followPending = false;
+    bool cursorToEndPending = false;
 };

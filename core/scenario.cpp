@@ -1,5 +1,6 @@
 #include "scenario.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -34,12 +35,22 @@ int Scenario::order() const
     return (days & 0x80) ? 8 : 9;
 }
 
+namespace {
+
+bool earlier(const LumiEvent& a, const LumiEvent& b)
+{
+    return a.hour != b.hour ? a.hour < b.hour : a.minute < b.minute;
+}
+
+} // namespace
+
 void Scenario::sort()
 {
+    // Points read in time order cost one pass.
+    if (std::is_sorted(events.begin(), events.end(), earlier))
+        return;
     // std::list::sort is stable and relinks nodes, so pointers into the list stay valid.
-    events.sort([](const LumiEvent& a, const LumiEvent& b) {
-        return a.hour != b.hour ? a.hour < b.hour : a.minute < b.minute;
-    });
+    events.sort(earlier);
 }
 
 void Scenario::normalize(LumiEvent* keep)
@@ -66,6 +77,12 @@ void Scenario::normalize(LumiEvent* keep)
 void Scenario::insertLumiEvent(const LumiEvent& e)
 {
     events.push_back(e);
+    sort();
+}
+
+void Scenario::insertLumiEvents(const std::vector<LumiEvent>& points)
+{
+    events.insert(events.end(), points.begin(), points.end());
     sort();
 }
 

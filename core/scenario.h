@@ -4,6 +4,8 @@
 
 #include <QUuid>
 
+#include <vector>
+
 // One dimming programme of a lamp group: the weekdays or the date it applies on and its
 // switch points. A scenario with days == 0 is bound to a date (or, with no date, to no day).
 class Scenario
@@ -23,6 +25,9 @@ public:
     // repeat the brightness of the point before them.
     void normalize(LumiEvent* keep);
     void insertLumiEvent(const LumiEvent& e);
+    // Many points at once, in the order insertLumiEvent one by one would leave them, with one
+    // sort instead of one per point.
+    void insertLumiEvents(const std::vector<LumiEvent>& points);
     void insertLumiEvent(double t, double percent);
     void removeLumiEvent(LumiEvent* e);
     LumiEvent* findLumiEvent(double t, double tolerance);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -67,6 +68,8 @@ std::vector<Scenario> ScenarioFile::read(const QByteArray& text, int grId)
         scenario.month = byteOf(integerOf(object, "month"));
         scenario.dom = byteOf(integerOf(object, "dom"));
         const QJsonArray events = object.value(QLatin1String("events")).toArray();
+        std::vector<LumiEvent> points;
+        points.reserve(std::size_t(events.size()));
         for (int j = 0; j < events.size(); ++j) {
             const QJsonObject eventObject = events.at(j).toObject();
             LumiEvent event{};
@@ -82,9 +85,10 @@ std::vector<Scenario> ScenarioFile::read(const QByteArray& text, int grId)
                                                  .toStdString());
                 event.*field.member = std::uint8_t(value);
             }
-            scenario.insertLumiEvent(event);
+            points.push_back(event);
         }
-        read.push_back(scenario);
+        scenario.insertLumiEvents(points);
+        read.push_back(std::move(scenario));
     }
     return read;
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -16,6 +19,44 @@ bool listedBefore(const Scenario& a, const Scenario& b)
     return a.order() < b.order();
 }
 
+// Whether insert() of each in turn would leave every scenario as it is: none names a weekday of
+// an earlier one of its group, nor the date of an earlier one of its group without weekdays.
+// Lists that insert() built are such.
+bool takeNothingFromEachOther(const std::list<Scenario>& scenarios)
+{
+    std::map<int, unsigned char> daysOfGroup;
+    std::set<std::tuple<int, unsigned char, unsigned char>> datesWithoutDays;
+    for (const Scenario& s : scenarios) {
+        unsigned char& taken = daysOfGroup[s.grId];
+        if ((s.days & taken) != 0)
+            return false;
+        if ((s.month != 0 || s.dom != 0) && datesWithoutDays.count({s.grId, s.month, s.dom}) != 0)
+            return false;
+        taken |= s.days;
+        if (s.days == 0)
+            datesWithoutDays.insert({s.grId, s.month, s.dom});
+    }
+    return true;
+}
+
+} // namespace
+
+SceneryList SceneryList::merged(const SceneryList* lists, int count)
+{
+    SceneryList all;
+    for (int i = 0; i < count; ++i)
+        all.std::list<Scenario>::insert(all.end(), lists[i].begin(), lists[i].end());
+    // Nothing moves between scenarios then, so one sort orders them as a sort per insert would.
+    if (takeNothingFromEachOther(all)) {
+        all.sort(listedBefore);
+        return all;
+    }
+    all.clear();
+    for (int i = 0; i < count; ++i) {
+        for (const Scenario& scenario : lists[i])
+            all.insert(scenario);
+    }
+    return all;
 }
 
 void SceneryList::insert(const Scenario& s)

@@ -13,6 +13,9 @@ class SceneryList : public std::list<Scenario>
 public:
     SceneryList() = default;
 
+    // The scenarios of all lists, as insert() of each in turn, list by list, would give them.
+    static SceneryList merged(const SceneryList* lists, int count);
+
     // Adds a copy of s; s takes its weekdays and its date away from the older scenarios
     // of the same group.
     void insert(const Scenario& s);

@@ -6,6 +6,8 @@
 #include <QJsonObject>
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,8 @@ QJsonArray forUpload(const SceneryList (&lists)[groupCount])
 QVector<int> addDownloaded(const QJsonArray& records, int firstGroupId, SceneryList (&lists)[groupCount])
 {
     QVector<int> invalidGroupNumbers;
+    // Gathered per scenario and sorted once: a sort per point made large downloads quadratic.
+    std::map<Scenario*, std::vector<LumiEvent>> points;
     for (const QJsonValue& element : records) {
         const QJsonObject record = element.toObject();
         if (record.isEmpty())
@@ -63,8 +67,10 @@ QVector<int> addDownloaded(const QJsonArray& records, int firstGroupId, SceneryL
         event.hour = byteOf(time.hour);
         event.minute = byteOf(integerOf(record, "minute"));
         event.br = byteOf(integerOf(record, "br"));
-        scenario.insertLumiEvent(event);
+        points[&scenario].push_back(event);
     }
+    for (auto& [scenario, gathered] : points)
+        scenario->insertLumiEvents(gathered);
     return invalidGroupNumbers;
 }
 

@@ -1,12 +1,12 @@
 #include "scenarioscene.h"
 
 #include "scenario.h"
+#include "scenariofill.h"
 #include "sceneryeditor.h"
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
-#include <QGraphicsPolygonItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 
@@ -55,6 +55,36 @@ double snappedToRaster(double v)
     return std::round(v / raster) * raster;
 }
 
+// Brings the items to the wanted geometries. The runs that already match at both ends keep
+// their items; only the stretch between them is set, cut or extended where it lies, so that a
+// point added or removed moves no item after it.
+template <typename Item, typename Geometry, typename Read, typename Write, typename Make>
+void reconcile(std::vector<Item*>& items, const std::vector<Geometry>& wanted, Read read, Write write, Make make)
+{
+    const std::size_t shorter = std::min(items.size(), wanted.size());
+    std::size_t prefix = 0;
+    while (prefix < shorter && read(items[prefix]) == wanted[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < shorter - prefix && read(items[items.size() - 1 - suffix]) == wanted[wanted.size() - 1 - suffix])
+        ++suffix;
+    const std::size_t oldMiddle = items.size() - prefix - suffix;
+    const std::size_t newMiddle = wanted.size() - prefix - suffix;
+    const auto middleEnd = items.begin() + std::ptrdiff_t(prefix + std::min(oldMiddle, newMiddle));
+    if (oldMiddle > newMiddle) {
+        const auto surplusEnd = middleEnd + std::ptrdiff_t(oldMiddle - newMiddle);
+        qDeleteAll(middleEnd, surplusEnd);
+        items.erase(middleEnd, surplusEnd);
+    } else if (newMiddle > oldMiddle) {
+        std::vector<Item*> made;
+        for (std::size_t i = oldMiddle; i < newMiddle; ++i)
+            made.push_back(make());
+        items.insert(middleEnd, made.begin(), made.end());
+    }
+    for (std::size_t i = prefix; i < prefix + newMiddle; ++i)
+        write(items[i], wanted[i]);
+}
+
 } // namespace
 
 const QTransform ScenarioScene::MATRIX(89.0 / 96.0, 0, 0, -6.84, 115, 706);
@@ -82,12 +112,15 @@ ScenarioScene::ScenarioScene(SceneryEditor* editor, Scenario* scenario, QGraphic
     pictureItem = addPixmap(diagram.scaled(int(pictureWidth), int(pictureHeight), Qt::KeepAspectRatio,
                                            Qt::FastTransformation));
     pictureItem->setPos(0, 0);
+    // Scaled once for the view: scaling it again for each repainted strip would sample its
+    // pixels differently at the strip's edges.
+    pictureItem->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     vArrow.load(QStringLiteral(":/img/VArrow.png"));
     hArrow.load(QStringLiteral(":/img/HArrow.png"));
     xArrow.load(QStringLiteral(":/img/XArrow.png"));
 
-    fillItem = addPolygon(QPolygonF({{dayMinutes, fullPercent}, {0, fullPercent}, {0, 0}, {dayMinutes, 0}}));
-    fillItem->setParentItem(pictureItem);
+    fillItem = new ScenarioFill(QPolygonF({{dayMinutes, fullPercent}, {0, fullPercent}, {0, 0}, {dayMinutes, 0}}),
+                                pictureItem);
     fillItem->setTransform(MATRIX);
     fillItem->setPen(POLY_PEN);
     fillItem->setBrush(POLY_BRUSH);
@@ -96,54 +129,77 @@ ScenarioScene::ScenarioScene(SceneryEditor* editor, Scenario* scenario, QGraphic
 
 ScenarioScene::~ScenarioScene()
 {
-    qDeleteAll(items);
-    items.clear();
+    qDeleteAll(markers);
+    qDeleteAll(levelLines);
+    qDeleteAll(handles);
     removeItem(fillItem);
     delete fillItem;
     removeItem(pictureItem);
     delete pictureItem;
 }
 
-// Level lines belong to switch points: each point's level runs to the next point or to the
-// following noon, and the empty scenario shows its one level of 0 % all day.
+// No level line starts at the origin before the last point: the 0 % before the day's first
+// point is no level of its own. After the last point its level runs to the following noon,
+// so the empty scenario shows its 0 % all day.
 void ScenarioScene::refreshPolygon()
 {
-    qDeleteAll(items);
-    items.clear();
     QPolygonF polygon({{dayMinutes, 0}, {dayMinutes, fullPercent}, {0, fullPercent}, {0, 0}});
+    std::vector<QLineF> markerLines;
+    std::vector<QLineF> levels;
+    std::vector<QPointF> centres;
+    markerLines.reserve(scenario->events.size());
+    centres.reserve(scenario->events.size());
     QPointF previous(0, 0);
-    bool afterPoint = false;
     for (const LumiEvent& e : scenario->events) {
         const double t = e.time();
         const double p = roundedPercentOf(e);
         polygon << QPointF(t, previous.y()) << QPointF(t, p);
-        auto* marker = new QGraphicsLineItem(t, std::max(p, previous.y()) - 1.25, t, -0.5, fillItem);
-        marker->setPen(LUMI_PEN);
-        items << marker;
-        if (afterPoint)
-            addLevelLine(previous, t);
-        auto* handle = new QGraphicsEllipseItem(t - HANDLE.width() / 2, p - HANDLE.height() / 2, HANDLE.width(),
-                                                HANDLE.height(), fillItem);
-        handle->setPen(HANDLE_PEN);
-        handle->setBrush(HANDLE_BRUSH);
-        items << handle;
+        markerLines.emplace_back(t, std::max(p, previous.y()) - 1.25, t, -0.5);
+        if (previous != QPointF(0, 0))
+            levels.emplace_back(previous, QPointF(t, previous.y()));
+        centres.emplace_back(t, p);
         previous = QPointF(t, p);
-        afterPoint = true;
     }
     if (previous.x() < dayMinutes) {
         polygon << QPointF(dayMinutes, previous.y());
-        addLevelLine(previous, dayMinutes);
+        levels.emplace_back(previous, QPointF(dayMinutes, previous.y()));
         if (previous.y() < fullPercent)
             polygon << QPointF(dayMinutes, fullPercent);
     }
     fillItem->setPolygon(polygon);
+    showLines(markers, markerLines, LUMI_PEN);
+    showLines(levelLines, levels, LEVL_PEN);
+    showHandles(centres);
 }
 
-void ScenarioScene::addLevelLine(const QPointF& from, double toMinutes)
+void ScenarioScene::showLines(std::vector<QGraphicsLineItem*>& shown, const std::vector<QLineF>& lines,
+                              const QPen& pen)
 {
-    auto* line = new QGraphicsLineItem(from.x(), from.y(), toMinutes, from.y(), fillItem);
-    line->setPen(LEVL_PEN);
-    items << line;
+    reconcile(
+        shown, lines, [](const QGraphicsLineItem* item) { return item->line(); },
+        [](QGraphicsLineItem* item, const QLineF& line) { item->setLine(line); },
+        [this, &pen] {
+            auto* line = new QGraphicsLineItem(fillItem);
+            line->setPen(pen);
+            return line;
+        });
+}
+
+void ScenarioScene::showHandles(const std::vector<QPointF>& centres)
+{
+    std::vector<QRectF> discs;
+    discs.reserve(centres.size());
+    for (const QPointF& c : centres)
+        discs.emplace_back(c.x() - HANDLE.width() / 2, c.y() - HANDLE.height() / 2, HANDLE.width(), HANDLE.height());
+    reconcile(
+        handles, discs, [](const QGraphicsEllipseItem* item) { return item->rect(); },
+        [](QGraphicsEllipseItem* item, const QRectF& disc) { item->setRect(disc); },
+        [this] {
+            auto* handle = new QGraphicsEllipseItem(fillItem);
+            handle->setPen(HANDLE_PEN);
+            handle->setBrush(HANDLE_BRUSH);
+            return handle;
+        });
 }
 
 // Scaled by the part inside the view's frame (the scroll bars are off), so that no edge of the
@@ -230,6 +286,8 @@ void ScenarioScene::showArrow(const QPixmap& arrow, const QPointF& scenePos)
     arrowItem->setPos(scenePos);
 }
 
+// The items that change repaint themselves; a repaint of the whole scene per event would draw
+// every point of the day again.
 void ScenarioScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     // A press that grabbed nothing changes nothing: no rebuild on every move.
@@ -258,7 +316,6 @@ void ScenarioScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     if (arrowItem != nullptr)
         arrowItem->setPos(event->scenePos());
     updateInfo();
-    update();
 }
 
 void ScenarioScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
@@ -273,7 +330,6 @@ void ScenarioScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     view->setCursor(Qt::ArrowCursor);
     removeArrow();
     updateInfo();
-    update();
 }
 
 void ScenarioScene::removeArrow()
@@ -298,5 +354,4 @@ void ScenarioScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
     scenario->normalize(nullptr);
     refreshPolygon();
     event->accept();
-    update();
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QGraphicsScene>
-#include <QList>
 #include <QPixmap>
 #include <QTransform>
 
+#include <vector>
+
 struct LumiEvent;
+class QGraphicsEllipseItem;
+class QGraphicsLineItem;
 class QGraphicsPixmapItem;
-class QGraphicsPolygonItem;
+class ScenarioFill;
 class QGraphicsSceneMouseEvent;
 class QGraphicsView;
 class Scenario;
@@ -44,7 +47,8 @@ private:
 
     // The event's position in graph units on the 5-minute, 5-percent raster, kept in range.
     static QPointF snapped(const QGraphicsSceneMouseEvent* event);
-    void addLevelLine(const QPointF& from, double toMinutes);
+    void showLines(std::vector<QGraphicsLineItem*>& shown, const std::vector<QLineF>& lines, const QPen& pen);
+    void showHandles(const std::vector<QPointF>& centres);
     void showArrow(const QPixmap& arrow, const QPointF& scenePos);
     void removeArrow();
 
@@ -55,10 +59,14 @@ private:
     QPixmap hArrow;
     QPixmap xArrow;
     QGraphicsPixmapItem* pictureItem;
-    QGraphicsPolygonItem* fillItem;
+    ScenarioFill* fillItem;
     QGraphicsView* view;
     QGraphicsPixmapItem* arrowItem;
-    QList<QGraphicsItem*> items;
+    // The markers, level lines and handles of the drawing, children of fillItem. They are kept
+    // from one drawing to the next, so that a step changes only the items that moved.
+    std::vector<QGraphicsLineItem*> markers;
+    std::vector<QGraphicsLineItem*> levelLines;
+    std::vector<QGraphicsEllipseItem*> handles;
     int dragMode;
     LumiEvent* current;
 };

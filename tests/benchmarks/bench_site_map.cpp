@@ -4,6 +4,7 @@
 #include "group.h"
 #include "grouparea.h"
 #include "mainwindow.h"
+#include "paintwaiting.h"
 #include "polygonhandle.h"
 #include "scene.h"
 #include "settings.h"
@@ -47,7 +48,11 @@ constexpr int KNEES = 8;
 int masterOf(int unit) { return 1 + unit / 250; }
 int submasterOf(int unit) { return 1 + unit % 250; }
 
-// Areas on a grid over the 4096 x 4096 picture, octagons of radius 40 around each cell centre.
+// Areas on a grid over the 4096 x 4096 picture, octagons around each cell centre. They are as
+// large as areas a user sees and clicks, tens of pixels across on the screen, so on the larger
+// sites they overlap their neighbours.
+constexpr double AREA_RADIUS = 110;
+
 QJsonObject areaObject(int unit, int group, int units)
 {
     const int cells = int(std::ceil(std::sqrt(double(units) * GROUPS)));
@@ -55,7 +60,7 @@ QJsonObject areaObject(int unit, int group, int units)
     const int n = unit * GROUPS + group;
     const double cx = (n % cells + 0.5) * cell;
     const double cy = (n / cells + 0.5) * cell;
-    const double radius = std::min(40.0, cell / 3);
+    const double radius = AREA_RADIUS;
     QJsonArray polygon;
     for (int k = 0; k < KNEES; ++k) {
         const double angle = 2 * M_PI * k / KNEES;
@@ -139,35 +144,6 @@ public:
     QByteArray records;
 };
 
-// Polls the event loop until done() holds; a limit keeps a broken run from hanging.
-template <typename Condition>
-bool runEventsUntil(Condition done, int limitMs = 120000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-// Counts the paints of the view's viewport.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // A window with a linked site of the given size; the units come without a driver.
 class LinkedSite
 {
@@ -213,11 +189,7 @@ public:
     }
 
     // Returns once the viewport painted after the call.
-    void waitForPaint()
-    {
-        const int before = counter.paints;
-        runEventsUntil([&] { return counter.paints > before; }, 200000);
-    }
+    void waitForPaint() { counter.waitForPaint(); }
 
     QPointF centreOf(int id) const
     {

@@ -44,6 +44,11 @@ void TestLogTrim::trimmedLog_data()
         << 10050 << QList<int>{40} << QList<int>{300} << 100;
     // 151 leave 10149 with the next feed at 109; 110 leave 10039; then 100 without a break.
     QTest::newRow("every step searches again") << 10300 << QList<int>{} << QList<int>{150, 260} << 361;
+    // A frame of megabytes in one line: searching the whole log for every 100 characters hung.
+    QTest::newRow("one long line") << 4000000 << QList<int>{} << QList<int>{} << 3990000;
+    QTest::newRow("one long line after a short one") << 4000000 << QList<int>{} << QList<int>{30} << 3990000;
+    QTest::newRow("long lines ending near the end")
+        << 4000000 << QList<int>{3000000} << QList<int>{3995000} << 3995001;
 }
 
 void TestLogTrim::trimmedLog()

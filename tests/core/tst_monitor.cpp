@@ -24,6 +24,8 @@ private slots:
     void clearStartsNewLog();
     void logIsTrimmedBeforeLineIsAdded_data();
     void logIsTrimmedBeforeLineIsAdded();
+    void longLineIsTrimmedByTheNextOne_data();
+    void longLineIsTrimmedByTheNextOne();
 };
 
 void TestMonitor::linesAreShownAsPlainText_data()
@@ -99,6 +101,31 @@ void TestMonitor::logIsTrimmedBeforeLineIsAdded()
     const QString before = logOf(monitor);
     monitor.on_monitor(QStringLiteral("z"));
     QCOMPARE(logOf(monitor), before.mid(dropped) + QStringLiteral("\nz"));
+}
+
+void TestMonitor::longLineIsTrimmedByTheNextOne_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("kept");
+
+    // 100 for the short first line, then 100 at a time until 9906 are left.
+    QTest::newRow("ten times the log") << 100000 << 9906;
+    // A frame of megabytes in one line froze the shown window.
+    QTest::newRow("megabytes") << 4000000 << 9906;
+}
+
+// What the next line leaves of a long line is the same however long the line was shown.
+void TestMonitor::longLineIsTrimmedByTheNextOne()
+{
+    QFETCH(int, length);
+    QFETCH(int, kept);
+    Monitor monitor(nullptr);
+    monitor.show();
+    monitor.on_monitor(QStringLiteral("first"));
+    const QString longLine = QString(length - 3, QLatin1Char('x')) + QStringLiteral("end");
+    monitor.on_monitor(longLine);
+    monitor.on_monitor(QStringLiteral("next"));
+    QCOMPARE(logOf(monitor), longLine.right(kept) + QStringLiteral("\nnext"));
 }
 
 QTEST_MAIN(TestMonitor)

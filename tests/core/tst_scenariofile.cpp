@@ -43,6 +43,7 @@ private slots:
     void roundTripIntoAnotherGroup();
     void read_data();
     void read();
+    void readsManyPointsInOrder();
     void refused_data();
     void refused();
     void withExtension_data();
@@ -110,6 +111,20 @@ void TestScenarioFile::read()
 {
     QFETCH(QByteArray, text);
     QTEST(describe(ScenarioFile::read(text, 9)), "expected");
+}
+
+// A sort per point took minutes here; there is no cap on the points of a scenario.
+void TestScenarioFile::readsManyPointsInOrder()
+{
+    constexpr int count = 200000;
+    QJsonArray events;
+    for (int k = 0; k < count; ++k) {
+        const LumiEvent e = backwardsPoint(k);
+        events.append(point(e.hour, e.minute, e.br));
+    }
+    const std::vector<Scenario> read = ScenarioFile::read(fileWith({QJsonObject{{"days", 127}, {"events", events}}}), 9);
+    QCOMPARE(read.size(), std::size_t(1));
+    QVERIFY(holdsInOrder(read.front().events, backwardsPointsInTimeOrder(count)));
 }
 
 void TestScenarioFile::refused_data()

@@ -39,6 +39,7 @@ QString describe(const SceneryList& list, const std::vector<QUuid>& insertionOrd
 }
 
 Q_DECLARE_METATYPE(std::vector<Entry>)
+Q_DECLARE_METATYPE(std::vector<std::vector<Entry>>)
 
 class TestSceneryList : public QObject
 {
@@ -47,6 +48,8 @@ private slots:
     void insert_data();
     void insert();
     void insertKeepsIteratorsValid();
+    void merged_data();
+    void merged();
     void at();
     void atEqualScenario();
     void findByDate();
@@ -108,6 +111,41 @@ void TestSceneryList::insertKeepsIteratorsValid()
     list.insert(Scenario(1, 0x01, 0, 0));
     QCOMPARE(sunday->days, 0x40);
     QCOMPARE(std::next(list.begin()), sunday);
+}
+
+void TestSceneryList::merged_data()
+{
+    QTest::addColumn<std::vector<std::vector<Entry>>>("lists");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("groups ascending, whatever the list")
+        << std::vector<std::vector<Entry>>{{{3, 0x60, 0, 0}, {3, 0x1F, 0, 0}}, {{2, 0, 12, 24}, {2, 0x7F, 0, 0}}}
+        << "2:7f:0/0#3 2:00:12/24#2 3:1f:0/0#1 3:60:0/0#0";
+    QTest::newRow("scenarios of no day keep their order")
+        << std::vector<std::vector<Entry>>{{{1, 0x01, 0, 0}, {1, 0x01, 0, 0}, {1, 0, 0, 0}}, {}}
+        << "1:01:0/0#1 1:00:0/0#0 1:00:0/0#2";
+    // The first scenario kept its date while it had a weekday; merging takes the date as
+    // inserting one by one does.
+    QTest::newRow("date taken at merging")
+        << std::vector<std::vector<Entry>>{{{1, 0x01, 12, 24}, {1, 0, 12, 24}, {1, 0x01, 0, 0}}}
+        << "1:01:0/0#2 1:00:0/0#0 1:00:12/24#1";
+    QTest::newRow("no lists") << std::vector<std::vector<Entry>>{} << "";
+}
+
+void TestSceneryList::merged()
+{
+    QFETCH(std::vector<std::vector<Entry>>, lists);
+    std::vector<SceneryList> built(lists.size());
+    std::vector<QUuid> insertionOrder;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        for (const Entry& e : lists[i]) {
+            const Scenario s = scenarioOf(e);
+            insertionOrder.push_back(s.uuid);
+            built[i].insert(s);
+        }
+    }
+    const SceneryList all = SceneryList::merged(built.data(), int(built.size()));
+    QTEST(describe(all, insertionOrder), "expected");
 }
 
 void TestSceneryList::at()

@@ -48,6 +48,7 @@ private slots:
     void download_data();
     void download();
     void uploadThenDownloadGivesTheScenariosBack();
+    void downloadOfManyPointsKeepsTheirOrder();
 };
 
 void TestSceneryRecords::upload_data()
@@ -142,6 +143,21 @@ void TestSceneryRecords::uploadThenDownloadGivesTheScenariosBack()
     Lists received;
     QVERIFY(SceneryRecords::addDownloaded(SceneryRecords::forUpload(sent), firstGroupId, received).isEmpty());
     QCOMPARE(describe(received), describe(sent));
+}
+
+// A sort per point took minutes here; there is no cap on the points of a scenario.
+void TestSceneryRecords::downloadOfManyPointsKeepsTheirOrder()
+{
+    constexpr int count = 200000;
+    QJsonArray records;
+    for (int k = 0; k < count; ++k) {
+        const LumiEvent e = backwardsPoint(k);
+        records.append(wireRecord((e.hour + 12) % 24, e.minute, 0x7F, 0, 0, 2, e.br));
+    }
+    Lists lists;
+    QVERIFY(SceneryRecords::addDownloaded(records, firstGroupId, lists).isEmpty());
+    QCOMPARE(lists[1].size(), std::size_t(1));
+    QVERIFY(holdsInOrder(lists[1].front().events, backwardsPointsInTimeOrder(count)));
 }
 
 QTEST_MAIN(TestSceneryRecords)

@@ -1,15 +1,18 @@
 // The scenario graph driven by scene mouse events, in graph units (minutes after noon, percent).
 #include "scenario.h"
+#include "scenariofill.h"
 #include "scenarioscene.h"
 #include "sceneryeditor.h"
 #include "settings.h"
 
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
-#include <QGraphicsPolygonItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QGraphicsPolygonItem>
 #include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -75,10 +78,10 @@ struct Graph
 
     QString info() const { return editor->findChild<QLineEdit*>("infoField")->text(); }
 
-    QGraphicsPolygonItem* fill() const
+    ScenarioFill* fill() const
     {
         for (QGraphicsItem* item : static_cast<QGraphicsScene*>(scene)->items()) {
-            if (auto* polygon = qgraphicsitem_cast<QGraphicsPolygonItem*>(item))
+            if (auto* polygon = qgraphicsitem_cast<ScenarioFill*>(item))
                 return polygon;
         }
         return nullptr;
@@ -139,6 +142,9 @@ private slots:
     void infoWhileDraggingAndAfter();
     void levelLines_data();
     void levelLines();
+    void fillLooksLikeOnePolygon_data();
+    void fillLooksLikeOnePolygon();
+    void screenAfterDragsMatchesFreshDrawing();
 };
 
 void TestScenarioScene::doubleClickOnEmptyGraphDrawsTheStep()
@@ -261,7 +267,9 @@ void TestScenarioScene::levelLines_data()
     QTest::newRow("none before the first point") << std::vector<Point>{{60, 128}} << QStringList{"(60,50)-(1440,50)"};
     QTest::newRow("last point at 12:00 and 0 %") << std::vector<Point>{{0, 0}} << QStringList{"(0,0)-(1440,0)"};
     QTest::newRow("point at 12:00 and 0 % before another")
-        << std::vector<Point>{{0, 0}, {360, 191}} << QStringList{"(0,0)-(360,0)", "(360,75)-(1440,75)"};
+        << std::vector<Point>{{0, 0}, {360, 191}} << QStringList{"(360,75)-(1440,75)"};
+    QTest::newRow("point at 12:00 that shows 0 % before another")
+        << std::vector<Point>{{0, 1}, {360, 191}} << QStringList{"(360,75)-(1440,75)"};
     QTest::newRow("point at 12:00 and 100 %")
         << std::vector<Point>{{0, 255}, {720, 0}} << QStringList{"(0,100)-(720,100)", "(720,0)-(1440,0)"};
 }
@@ -271,6 +279,85 @@ void TestScenarioScene::levelLines()
     QFETCH(std::vector<Point>, points);
     Graph graph(points);
     QTEST(graph.levelLines(), "expected");
+}
+
+namespace {
+
+// The polygon as a scene of its own drawn at the scale of a small editor window.
+template <typename Item>
+QImage drawn(const QPolygonF& polygon)
+{
+    QGraphicsScene scene(0, 0, 1517, 788);
+    auto* item = new Item(polygon);
+    item->setTransform(ScenarioScene::MATRIX);
+    item->setPen(QPen(QBrush(Qt::black), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    item->setBrush(QColor(QStringLiteral("#e0f0f0ff")));
+    scene.addItem(item);
+    QImage image(571, 297, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::yellow);
+    QPainter painter(&image);
+    scene.render(&painter);
+    return image;
+}
+
+} // namespace
+
+void TestScenarioScene::fillLooksLikeOnePolygon_data()
+{
+    QTest::addColumn<std::vector<Point>>("points");
+
+    std::vector<Point> dense;
+    for (int k = 0; k < 1440; k += 3)
+        dense.push_back({k, k * 37 % 256});
+    QTest::newRow("dense") << dense;
+    QTest::newRow("empty") << std::vector<Point>{};
+    // As a drag in time and level leaves them until the release.
+    QTest::newRow("out of time order") << std::vector<Point>{{600, 200}, {300, 40}, {900, 255}, {899, 0}};
+}
+
+// The fill is cut into strips: none of their seams may show, the brush being translucent.
+void TestScenarioScene::fillLooksLikeOnePolygon()
+{
+    QFETCH(std::vector<Point>, points);
+    Graph graph(points);
+    const QPolygonF polygon = graph.fill()->polygon();
+    QCOMPARE(drawn<ScenarioFill>(polygon), drawn<QGraphicsPolygonItem>(polygon));
+}
+
+// Each step repaints only what changed: what stays on the screen must be what a fresh drawing
+// of the final state shows.
+void TestScenarioScene::screenAfterDragsMatchesFreshDrawing()
+{
+    std::vector<Point> points;
+    for (int k = 0; k < 1440; k += 4)
+        points.push_back({k, k * 37 % 256});
+    Graph graph(points);
+    graph.editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(graph.editor.get()));
+    QGraphicsView* view = graph.editor->findChild<QGraphicsView*>("graphicsView");
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    settle();
+    graph.send(QEvent::GraphicsSceneMousePress, {400, 50});
+    for (const QPointF& to : {QPointF(400, 90), QPointF(520, 10), QPointF(100, 60), QPointF(700, 100)}) {
+        graph.send(QEvent::GraphicsSceneMouseMove, to);
+        settle();
+    }
+    graph.send(QEvent::GraphicsSceneMouseRelease, {700, 100});
+    settle();
+    graph.send(QEvent::GraphicsSceneMouseDoubleClick, {1000, 30});
+    settle();
+
+    const QPoint at = view->viewport()->mapTo(graph.editor.get(), QPoint(0, 0));
+    const QImage onScreen = graph.editor->screen()
+                                ->grabWindow(graph.editor->winId(), at.x(), at.y(), view->viewport()->width(),
+                                             view->viewport()->height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(onScreen, fresh);
 }
 
 QTEST_MAIN(TestScenarioScene)

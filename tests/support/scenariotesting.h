@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include <cstdint>
+#include <vector>
 
 inline LumiEvent eventAt(int hour, int minute, int br)
 {
@@ -21,4 +22,38 @@ inline QJsonObject wireRecord(int hour, int minute, int days, int dom, int month
 {
     return {{"hour", hour}, {"minute", minute}, {"days", days}, {"dom", dom},
             {"month", month}, {"grNo", grNo}, {"br", br}};
+}
+
+// Many points that run backwards through the day again and again: point k of count lies
+// 1439 - k % 1440 minutes after noon with brightness (k / 1440) % 256. Taken in one by one, they
+// end up in time order, the points of one time in the order they came.
+constexpr int dayMinutes = 1440;
+
+inline LumiEvent backwardsPoint(int k)
+{
+    const int time = dayMinutes - 1 - k % dayMinutes;
+    return eventAt(time / 60, time % 60, (k / dayMinutes) % 256);
+}
+
+inline std::vector<LumiEvent> backwardsPointsInTimeOrder(int count)
+{
+    std::vector<LumiEvent> sorted;
+    for (int time = 0; time < dayMinutes; ++time) {
+        for (int k = dayMinutes - 1 - time; k < count; k += dayMinutes)
+            sorted.push_back(backwardsPoint(k));
+    }
+    return sorted;
+}
+
+inline bool holdsInOrder(const LumiEventList& events, const std::vector<LumiEvent>& expected)
+{
+    if (events.size() != expected.size())
+        return false;
+    auto e = events.begin();
+    for (const LumiEvent& x : expected) {
+        if (e->hour != x.hour || e->minute != x.minute || e->br != x.br)
+            return false;
+        ++e;
+    }
+    return true;
 }

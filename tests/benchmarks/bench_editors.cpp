@@ -1,0 +1,313 @@
+// The scenario graph, the traffic monitor and the merged scenario list at large sizes; every
+// figure runs beside a bare Qt form of the same work.
+#include "monitor.h"
+#include "paintwaiting.h"
+#include "scenario.h"
+#include "scenarioscene.h"
+#include "sceneryeditor.h"
+#include "scenerylist.h"
+#include "scenerylistmodel.h"
+#include "settings.h"
+
+#include <QApplication>
+#include <QGraphicsRectItem>
+#include <QGraphicsView>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QStringListModel>
+#include <QTextBrowser>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+constexpr int DAY_MINUTES = 1440;
+
+// count points spread over the day, neighbours never at the same level; above 1440 points some
+// share a minute, as a controller's download may bring them.
+Scenario scenarioOf(int count)
+{
+    Scenario scenario(0x010100);
+    for (int k = 0; k < count; ++k) {
+        const int minutes = int(std::int64_t(k) * DAY_MINUTES / count);
+        LumiEvent e;
+        e.hour = std::uint8_t(minutes / 60);
+        e.minute = std::uint8_t(minutes % 60);
+        e.br = std::uint8_t(k * 37 % 256);
+        scenario.events.push_back(e);
+    }
+    return scenario;
+}
+
+// The scenario editor shown at its form size, with its graph.
+class ShownGraph
+{
+public:
+    explicit ShownGraph(int points)
+        : scenario(scenarioOf(points))
+        , editor(nullptr, &scenario, &settings)
+    {
+        editor.show();
+        view = editor.findChild<QGraphicsView*>(QStringLiteral("graphicsView"));
+        view->viewport()->installEventFilter(&counter);
+        runEventsUntil([&] { return counter.paints > 0; });
+    }
+
+    ~ShownGraph() { view->viewport()->removeEventFilter(&counter); }
+
+    QPoint viewPoint(double minutes, double percent) const
+    {
+        return view->mapFromScene(ScenarioScene::MATRIX.map(QPointF(minutes, percent)));
+    }
+
+    void send(QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    }
+
+    Settings settings;
+    Scenario scenario;
+    SceneryEditor editor;
+    QGraphicsView* view = nullptr;
+    PaintCounter counter;
+};
+
+// One mouse move of a held point, up and down in level, until the view has painted it.
+void graphDragStep(benchmark::State& state)
+{
+    ShownGraph graph(int(state.range(0)));
+    const LumiEvent& held = *std::next(graph.scenario.events.begin(), graph.scenario.events.size() / 2);
+    const double minutes = held.time();
+    const double percent = held.br * 100.0 / 255.0;
+    graph.send(QEvent::MouseButtonPress, graph.viewPoint(minutes, percent), Qt::LeftButton);
+    int turn = 0;
+    for (auto _ : state) {
+        const double level = turn++ % 2 ? percent : (percent < 50 ? percent + 20 : percent - 20);
+        graph.send(QEvent::MouseMove, graph.viewPoint(minutes, level), Qt::LeftButton);
+        graph.counter.waitForPaint();
+    }
+    graph.send(QEvent::MouseButtonRelease, graph.viewPoint(minutes, percent), Qt::NoButton);
+}
+
+// A double-click between two points adds one, the next removes it again.
+void graphDoubleClick(benchmark::State& state)
+{
+    ShownGraph graph(int(state.range(0)));
+    // Shared minutes and repeated levels go at the first normalisation, not in the measurement.
+    graph.scenario.normalize(nullptr);
+    graph.editor.findChild<QGraphicsView*>()->scene()->update();
+    graph.counter.waitForPaint();
+    const QPoint at = graph.viewPoint(722.5, 50);
+    for (auto _ : state) {
+        graph.send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        graph.send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        graph.send(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        graph.send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        graph.counter.waitForPaint();
+    }
+    state.counters["points"] = double(graph.scenario.events.size());
+}
+
+// The bare form: a view of the same size over one rectangle item per segment, one of which
+// changes its height.
+void bareSegmentGraph(benchmark::State& state)
+{
+    const int segments = int(state.range(0));
+    ShownGraph sized(0);
+    QGraphicsScene scene(0, 0, 1517, 788);
+    auto* graph = scene.addRect(QRectF(0, 0, DAY_MINUTES, 100), QPen(Qt::black, 0), QBrush(Qt::yellow));
+    graph->setTransform(ScenarioScene::MATRIX);
+    std::vector<QGraphicsRectItem*> steps;
+    const double width = double(DAY_MINUTES) / segments;
+    for (int k = 0; k < segments; ++k) {
+        auto* step = new QGraphicsRectItem(k * width, k * 37 % 101, width, 100 - k * 37 % 101, graph);
+        step->setPen(QPen(Qt::black, 0));
+        step->setBrush(QColor(QStringLiteral("#e0f0f0ff")));
+        steps.push_back(step);
+    }
+    QGraphicsView view(&scene);
+    view.resize(sized.view->size());
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const double s = std::min(view.height() / 788.0, view.width() / 1517.0);
+    view.scale(s, s);
+    PaintCounter counter;
+    view.viewport()->installEventFilter(&counter);
+    view.show();
+    runEventsUntil([&] { return counter.paints > 0; });
+    QGraphicsRectItem* moved = steps[steps.size() / 2];
+    const QRectF rest = moved->rect();
+    int turn = 0;
+    for (auto _ : state) {
+        moved->setRect(turn++ % 2 ? rest : rest.adjusted(0, 20, 0, 0));
+        counter.waitForPaint();
+    }
+    view.viewport()->removeEventFilter(&counter);
+}
+
+// Traffic lines of the given length as a flooding driver sends them.
+QStringList trafficLines(int length)
+{
+    QStringList lines;
+    for (int i = 0; i < 200; ++i) {
+        QString line = QStringLiteral("<<RX>>: {\"id\":\"%1\",\"ch\":0,\"result\":\"").arg(i);
+        line += QString(std::max(0, length - line.size() - 2), QLatin1Char('a' + i % 26));
+        lines << line + QStringLiteral("\"}");
+    }
+    return lines;
+}
+
+// Lines shown by the monitor window, which then paints.
+void monitorFlood(benchmark::State& state)
+{
+    const QStringList lines = trafficLines(int(state.range(0)));
+    Monitor monitor(nullptr);
+    monitor.show();
+    auto* log = monitor.findChild<QTextBrowser*>(QStringLiteral("textBrowser"));
+    PaintCounter counter;
+    log->viewport()->installEventFilter(&counter);
+    for (auto _ : state) {
+        for (const QString& line : lines)
+            monitor.on_monitor(line);
+        log->viewport()->update();
+        counter.waitForPaint();
+    }
+    log->viewport()->removeEventFilter(&counter);
+    state.SetItemsProcessed(state.iterations() * lines.size());
+}
+
+// The bare reader: a plain text view that keeps its last lines.
+void bareMonitorFlood(benchmark::State& state)
+{
+    const QStringList lines = trafficLines(int(state.range(0)));
+    QPlainTextEdit log;
+    log.setReadOnly(true);
+    log.setMaximumBlockCount(std::max(1, 10000 / int(state.range(0))));
+    log.resize(1204, 420);
+    log.show();
+    PaintCounter counter;
+    log.viewport()->installEventFilter(&counter);
+    for (auto _ : state) {
+        for (const QString& line : lines)
+            log.appendPlainText(line);
+        log.viewport()->update();
+        counter.waitForPaint();
+    }
+    log.viewport()->removeEventFilter(&counter);
+    state.SetItemsProcessed(state.iterations() * lines.size());
+}
+
+// Sixteen groups of date scenarios, count in all, as insert() leaves them.
+std::vector<SceneryList> groupListsOf(int count)
+{
+    std::vector<SceneryList> lists(16);
+    for (int k = 0; k < count; ++k) {
+        const int group = k % 16;
+        const int day = k / 16;
+        lists[group].insert(Scenario(0x010100 | group, 0, std::uint8_t(1 + day / 28 % 12), std::uint8_t(1 + day % 28)));
+    }
+    return lists;
+}
+
+// The scenario page's list while no group is chosen: merged, titled and shown.
+template <typename Merge>
+void showMerged(benchmark::State& state, Merge merge)
+{
+    const std::vector<SceneryList> lists = groupListsOf(int(state.range(0)));
+    SceneryListModel model(nullptr);
+    QListView view;
+    view.setModel(&model);
+    view.show();
+    PaintCounter counter;
+    view.viewport()->installEventFilter(&counter);
+    SceneryList all;
+    for (auto _ : state) {
+        all = merge(lists);
+        model.setScenarios(&all);
+        counter.waitForPaint();
+    }
+    view.viewport()->removeEventFilter(&counter);
+    state.SetComplexityN(state.range(0));
+}
+
+void mergedScenarioList(benchmark::State& state)
+{
+    showMerged(state, [](const std::vector<SceneryList>& lists) { return SceneryList::merged(lists.data(), 16); });
+}
+
+// The former way: every scenario inserted with its own sort.
+void mergedOneByOne(benchmark::State& state)
+{
+    showMerged(state, [](const std::vector<SceneryList>& lists) {
+        SceneryList all;
+        for (const SceneryList& list : lists) {
+            for (const Scenario& s : list)
+                all.insert(s);
+        }
+        return all;
+    });
+}
+
+// The bare form: as many titles of a plain format in a string list model of a list view.
+void bareTitleList(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    QStringListModel model;
+    QListView view;
+    view.setModel(&model);
+    view.show();
+    PaintCounter counter;
+    view.viewport()->installEventFilter(&counter);
+    for (auto _ : state) {
+        QStringList titles;
+        for (int k = 0; k < count; ++k)
+            titles << QString::asprintf("G 1.%d: %d. %s", k % 16 + 1, k / 16 % 28 + 1, "December");
+        titles.sort();
+        model.setStringList(titles);
+        counter.waitForPaint();
+    }
+    view.viewport()->removeEventFilter(&counter);
+    state.SetComplexityN(state.range(0));
+}
+
+void graphSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(1440)->Arg(4096)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+}
+
+void lineLengths(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(60)->Arg(1024)->Unit(benchmark::kMillisecond);
+}
+
+void listSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(1440)->Arg(2880)->Arg(5760)->Unit(benchmark::kMillisecond)->Complexity();
+}
+
+} // namespace
+
+BENCHMARK(graphDragStep)->Apply(graphSizes);
+BENCHMARK(graphDoubleClick)->Apply(graphSizes);
+BENCHMARK(bareSegmentGraph)->Apply(graphSizes);
+BENCHMARK(monitorFlood)->Apply(lineLengths);
+BENCHMARK(bareMonitorFlood)->Apply(lineLengths);
+BENCHMARK(mergedScenarioList)->Apply(listSizes);
+BENCHMARK(mergedOneByOne)->Apply(listSizes);
+BENCHMARK(bareTitleList)->Apply(listSizes);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        qputenv("QT_LOGGING_RULES", "*.debug=false");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
