@@ -1011,7 +1011,9 @@ void TestSimulator::stateThatDoesNotFitKeepsPreviousFile()
     QVERIFY(sim.quit());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), previous);
-    QCOMPARE(QDir(constrained.folder() + "/veltoncb").entryList(QDir::Files), QStringList{"veltomoc-state.json"});
+    // No temporary file is left beside it; the network file is the one written at start.
+    QCOMPARE(QDir(constrained.folder() + "/veltoncb").entryList(QDir::Files),
+             (QStringList{"config.net", "veltomoc-state.json"}));
     const QString errors = QString::fromLocal8Bit(sim.process.readAllStandardError());
     QVERIFY2(errors.contains("cannot write state file " + path), qPrintable(errors));
 }
