@@ -15,7 +15,8 @@
 //        "release", "maxBr", "cs", "ntx", "clockOffsetMs", "scenery": [records],
 //        "groups": [16 x {"watt", "br", "totalFull", "totalDimmed", "periodFull", "periodDimmed"}]}}}
 // Entries of NCBs that are not in the present network are kept untouched. Every save replaces
-// the file atomically. Values out of their range read as their defaults.
+// the file whole or not at all. Values out of their range read as their defaults; a member of
+// the wrong type makes the file unusable, as text that does not parse does.
 class StateFile
 {
 public:

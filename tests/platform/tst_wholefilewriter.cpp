@@ -34,7 +34,7 @@ private slots:
 void TestWholeFileWriter::keepsOrReplacesTheWholeFile_data()
 {
     QTest::addColumn<ConstrainedSave::Constraint>("constraint");
-    QTest::addColumn<qint64>("fileSizeLimit");
+    QTest::addColumn<qint64>("room");
     QTest::addColumn<QByteArray>("previous");
     QTest::addColumn<QByteArray>("replacement");
     QTest::addColumn<bool>("written");
@@ -53,8 +53,8 @@ void TestWholeFileWriter::keepsOrReplacesTheWholeFile_data()
         << ConstrainedSave::FileSizeLimit << qint64(4096) << QByteArray() << buffered << false;
     QTest::newRow("buffered on a full file system")
         << ConstrainedSave::FullFileSystem << qint64(0) << previous << buffered << false;
-    QTest::newRow("unbuffered on a full file system")
-        << ConstrainedSave::FullFileSystem << qint64(0) << previous << unbuffered << false;
+    QTest::newRow("unbuffered on a nearly full file system")
+        << ConstrainedSave::FullFileSystem << qint64(4096) << previous << unbuffered << false;
     QTest::newRow("in place in a locked folder")
         << ConstrainedSave::LockedFolder << qint64(0) << previous << buffered << true;
     QTest::newRow("in place past a file-size limit")
@@ -68,7 +68,7 @@ void TestWholeFileWriter::keepsOrReplacesTheWholeFile()
     if (!ConstrainedSave::inChild())
         return ConstrainedSave::runChild();
     QFETCH(ConstrainedSave::Constraint, constraint);
-    QFETCH(qint64, fileSizeLimit);
+    QFETCH(qint64, room);
     QFETCH(QByteArray, previous);
     QFETCH(QByteArray, replacement);
     QFETCH(bool, written);
@@ -80,7 +80,7 @@ void TestWholeFileWriter::keepsOrReplacesTheWholeFile()
     const QString path = save.folder() + QStringLiteral("/data/file.json");
     if (!previous.isNull())
         putFile(path, previous);
-    QVERIFY(save.constrain(fileSizeLimit));
+    QVERIFY(save.constrain(room));
 
     QString reason;
     QCOMPARE(WholeFileWriter::write(path, replacement, &reason), written);

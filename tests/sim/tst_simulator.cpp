@@ -1002,8 +1002,8 @@ void TestSimulator::stateThatDoesNotFitKeepsPreviousFile()
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(previous), previous.size());
     file.close();
-    // The state of the four NCBs of the built-in site takes several kilobytes.
-    QVERIFY(constrained.constrain(1024));
+    // The state of the four NCBs of the built-in site takes more than one block: a part fits.
+    QVERIFY(constrained.constrain(4096));
 
     SimProcess sim(constrained.folder());
     QVERIFY(sim.start());

@@ -97,17 +97,17 @@ ConstrainedSave::ConstrainedSave(Constraint constraint)
         mountSmallFileSystem();
 }
 
-bool ConstrainedSave::constrain(qint64 fileSizeLimit)
+bool ConstrainedSave::constrain(qint64 room)
 {
     switch (constraint) {
     case FileSizeLimit:
-        return limitFileSize(fileSizeLimit);
+        return limitFileSize(room);
     case FullFileSystem:
-        return fillFileSystem();
+        return fillFileSystem(room);
     case LockedFolder:
         return dropToUnprivilegedUser();
     case LockedFolderAndFileSizeLimit:
-        return dropToUnprivilegedUser() && limitFileSize(fileSizeLimit);
+        return dropToUnprivilegedUser() && limitFileSize(room);
     }
     return false;
 }
@@ -133,18 +133,23 @@ void ConstrainedSave::mountSmallFileSystem()
         whyUnavailable = QStringLiteral("no small file system can be mounted here: ") + systemError();
 }
 
-bool ConstrainedSave::fillFileSystem()
+// Fills the file system to the last block, then frees the whole blocks that fit in room.
+bool ConstrainedSave::fillFileSystem(qint64 room)
 {
     const QByteArray filler = QFile::encodeName(folderPath + QStringLiteral("/filler"));
     const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0)
         return false;
-    const QByteArray block(4096, 'f');
-    while (::write(fd, block.constData(), size_t(block.size())) > 0) {
-    }
-    const bool full = errno == ENOSPC;
+    constexpr qint64 blockSize = 4096;
+    const QByteArray block(int(blockSize), 'f');
+    qint64 filled = 0;
+    ssize_t written = 0;
+    while ((written = ::write(fd, block.constData(), size_t(block.size()))) > 0)
+        filled += written;
+    const bool full = errno == ENOSPC && filled >= room;
+    const bool freed = full && ::ftruncate(fd, off_t(filled - room / blockSize * blockSize)) == 0;
     ::close(fd);
-    return full;
+    return freed;
 }
 
 // The folders stay root's, the files become the user's; root would ignore the folder's rights.

@@ -7,7 +7,7 @@
 // one of the conditions under which it must keep the previous file or take another road:
 //   FileSizeLimit   no file may grow past a given size (RLIMIT_FSIZE with SIGXFSZ ignored, as a
 //                   shell or a service manager may start a program)
-//   FullFileSystem  the folder is a small file system of its own, full to the last block
+//   FullFileSystem  the folder is a small file system of its own, full but for a little room
 //   LockedFolder    the process may write the files in the folder but not the folder itself
 //                   (as root it drops to the user "nobody", which root's own rights would hide)
 //   LockedFolderAndFileSizeLimit  both of the last two
@@ -31,12 +31,13 @@ public:
     // Empty when the machine allows the constraint, else why not (the row is then skipped).
     const QString& unavailable() const { return whyUnavailable; }
     const QString& folder() const { return folderPath; }
-    // Applies the constraint; fileSizeLimit counts where the constraint is a file-size limit.
-    bool constrain(qint64 fileSizeLimit);
+    // Applies the constraint. Past it at most `room` bytes more can be written: into each file
+    // under a file-size limit, on the full file system in all (whole blocks of it only).
+    bool constrain(qint64 room);
 
 private:
     void mountSmallFileSystem();
-    bool fillFileSystem();
+    bool fillFileSystem(qint64 room);
     bool dropToUnprivilegedUser();
     static bool limitFileSize(qint64 bytes);
 
