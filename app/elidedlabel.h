@@ -7,6 +7,7 @@
 // text() stays the whole text.
 class ElidedLabel : public QLabel
 {
+    Q_OBJECT
 public:
     explicit ElidedLabel(const QString& text, QWidget* parent = nullptr);
 
