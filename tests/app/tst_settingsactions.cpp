@@ -192,6 +192,7 @@ private slots:
     void networkConfigurationWithoutEditor();
     void windowPaintsButTakesNoInputWhileEditorRuns();
     void endOfRunAsksEditorToEnd();
+    void editorThatCannotStartLeavesWindowUsable();
 
 private:
     void loadSettings(const QString& driverPath = QString());
@@ -532,6 +533,21 @@ void TestSettingsActions::endOfRunAsksEditorToEnd()
     QVERIFY(!fallback.closed());
     QVERIFY(QFile::exists(asked));
     QCOMPARE(::kill(fallback.pid(), 0), -1);
+}
+
+// A failure to start the editor is ignored; the window takes input again at once.
+void TestSettingsActions::editorThatCannotStartLeavesWindowUsable()
+{
+    loadSettings();
+    QVERIFY(QFile::setPermissions(runDir->editor(), QFile::ReadOwner | QFile::WriteOwner));
+    auto* typed = new QLineEdit(window.get());
+    typed->show();
+    MessageBoxAnswerer boxes;
+    child<QAction>(*window, "actionNetworkConfiguration")->trigger();
+
+    QCOMPARE(boxes.count(), 0);
+    QTest::keyClicks(typed, QStringLiteral("typed"));
+    QCOMPARE(typed->text(), QStringLiteral("typed"));
 }
 
 QTEST_MAIN(TestSettingsActions)
