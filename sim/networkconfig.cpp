@@ -29,7 +29,7 @@ QSet<int> lrrMasterIds(const QJsonArray& ports)
     return ids;
 }
 
-// The keys and the editor's initial retries and delay of an LRR port, as the editor saves them.
+// With the keys that the editor writes for each port type and its initial retries and delay.
 QJsonObject builtInSite()
 {
     const QJsonObject direct{{"name", "COM1"}, {"type", "direct"}};
@@ -135,6 +135,7 @@ bool NetworkConfig::readPorts(const QJsonArray& ports, QString* error)
 void NetworkConfig::useBuiltInSite()
 {
     specs.clear();
+    // One description for what is simulated and what is written: it cannot fail to read.
     QString unused;
     readPorts(builtInSite().value("net").toArray(), &unused);
 }

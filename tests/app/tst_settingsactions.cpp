@@ -3,6 +3,7 @@
 #include "dialoganswerer.h"
 #include "globals.h"
 #include "messageboxanswerer.h"
+#include "terminationsignal.h"
 #include "testpaths.h"
 #include "windowtesting.h"
 
@@ -191,7 +192,9 @@ private slots:
     void networkConfigurationRunsEditorAndWaits();
     void networkConfigurationWithoutEditor();
     void windowPaintsButTakesNoInputWhileEditorRuns();
+    void endOfRunAsksEditorToEnd_data();
     void endOfRunAsksEditorToEnd();
+    void editorThatCannotStartLeavesWindowUsable();
 
 private:
     void loadSettings(const QString& driverPath = QString());
@@ -502,10 +505,21 @@ void TestSettingsActions::windowPaintsButTakesNoInputWhileEditorRuns()
     QCOMPARE(typed->text(), QStringLiteral("typed"));
 }
 
+void TestSettingsActions::endOfRunAsksEditorToEnd_data()
+{
+    QTest::addColumn<bool>("endRequest");
+
+    QTest::newRow("run ends") << false;
+    // As in the program: the request closes the window, and the last window closed ends the run.
+    QTest::newRow("end request (SIGTERM)") << true;
+}
+
 // A run that ends while the editor is open (an end request, a restart) asks the editor to end,
 // which writes its changes, instead of leaving it behind or killing it.
 void TestSettingsActions::endOfRunAsksEditorToEnd()
 {
+    QFETCH(bool, endRequest);
+
     loadSettings();
     const QString asked = runDir->path() + QStringLiteral("/asked to end");
     writeFile(runDir->editor(), QStringLiteral("#!/bin/sh\n"
@@ -515,16 +529,23 @@ void TestSettingsActions::endOfRunAsksEditorToEnd()
                                                "wait $!\n")
                                     .arg(asked)
                                     .toUtf8());
-    // Ends an editor that was not asked, so that the test fails instead of hanging.
+    TerminationSignal termination;
+    connect(&termination, &TerminationSignal::received, window.get(), &QWidget::close);
+    // Ends an editor that was not asked, and a run that does not end, so that the test fails
+    // instead of hanging.
     std::atomic<bool> never{false};
     EditorCloser fallback(runDir->pidFile(), &never);
-    QTimer::singleShot(0, child<QAction>(*window, "actionNetworkConfiguration"), &QAction::trigger);
     QTimer poll;
+    QTimer::singleShot(120000, &poll, [] { QCoreApplication::exit(99); });
+    QTimer::singleShot(0, child<QAction>(*window, "actionNetworkConfiguration"), &QAction::trigger);
     connect(&poll, &QTimer::timeout, [&] {
-        if (fallback.pid() > 0) {
-            poll.stop();
+        if (fallback.pid() <= 0)
+            return;
+        poll.stop();
+        if (endRequest)
+            std::raise(SIGTERM);
+        else
             QCoreApplication::exit(0);
-        }
     });
     poll.start(20);
     QCOMPARE(QApplication::exec(), 0);
@@ -532,6 +553,22 @@ void TestSettingsActions::endOfRunAsksEditorToEnd()
     QVERIFY(!fallback.closed());
     QVERIFY(QFile::exists(asked));
     QCOMPARE(::kill(fallback.pid(), 0), -1);
+    QCOMPARE(window->isVisible(), !endRequest);
+}
+
+// A failure to start the editor is ignored; the window takes input again at once.
+void TestSettingsActions::editorThatCannotStartLeavesWindowUsable()
+{
+    loadSettings();
+    QVERIFY(QFile::setPermissions(runDir->editor(), QFile::ReadOwner | QFile::WriteOwner));
+    auto* typed = new QLineEdit(window.get());
+    typed->show();
+    MessageBoxAnswerer boxes;
+    child<QAction>(*window, "actionNetworkConfiguration")->trigger();
+
+    QCOMPARE(boxes.count(), 0);
+    QTest::keyClicks(typed, QStringLiteral("typed"));
+    QCOMPARE(typed->text(), QStringLiteral("typed"));
 }
 
 QTEST_MAIN(TestSettingsActions)
