@@ -7,6 +7,7 @@
 #include "ui_io_dialog.h"
 
 #include <QMessageBox>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -159,11 +160,36 @@ void IO_Dialog::done(int r)
 
 void IO_Dialog::showEvent(QShowEvent* event)
 {
+    const Placement placement = placementNow();
+    if (placement == lastPlacement())
+        move(lastPlacement().position);
     QDialog::showEvent(event);
+    lastPlacement() = placement;
+    lastPlacement().position = pos();
     if (!activateTimer) {
         activateTimer = new QTimer(this);
         activateTimer->setInterval(500);
         connect(activateTimer, &QTimer::timeout, this, &QWidget::activateWindow);
     }
     activateTimer->start();
+}
+
+// Qt centres a dialog over its window by looking at every widget of the program first, which in a
+// city means thousands of tool-bar buttons per request. Where the window, the dialog and the
+// screen are as they were at the last request, the dialog goes where Qt put it then.
+IO_Dialog::Placement IO_Dialog::placementNow() const
+{
+    Placement placement;
+    if (const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr)
+        placement.window = QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+    placement.size = size();
+    if (const QScreen* shown = screen())
+        placement.screen = shown->availableGeometry();
+    return placement;
+}
+
+IO_Dialog::Placement& IO_Dialog::lastPlacement()
+{
+    static Placement last;
+    return last;
 }

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QMetaObject>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QUuid>
 
 #include <vector>
@@ -42,6 +44,21 @@ private slots:
     void timeout_slot();
 
 private:
+    // Where a dialog shows: the window it centres on, its own size, the screen, and the result.
+    struct Placement
+    {
+        QRect window;
+        QSize size;
+        QRect screen;
+        QPoint position;
+        bool operator==(const Placement& other) const
+        {
+            return window == other.window && size == other.size && screen == other.screen && !screen.isNull();
+        }
+    };
+    Placement placementNow() const;
+    static Placement& lastPlacement();
+
     void connectLink();
     void disconnectLink();
     void startTimeout(int timeoutMs);

@@ -276,9 +276,9 @@ void bareTable(benchmark::State& state)
 class FedSite
 {
 public:
-    explicit FedSite(int units)
+    FedSite(int units, bool withAreas)
         : units(units)
-        , files(units)
+        , files(units, withAreas)
     {
         settings.load(Settings::settings_t::all);
         window.setSettings(qApp, &settings);
@@ -317,10 +317,10 @@ public:
     QToolBar* toolBar = nullptr;
 };
 
-// The link stopped: buttons, areas and units gone.
+// The link stopped: buttons, areas (where the second argument is 1) and units gone.
 void disconnectSite(benchmark::State& state)
 {
-    FedSite site(int(state.range(0)));
+    FedSite site(int(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         if (!site.link())
@@ -336,7 +336,7 @@ void disconnectSite(benchmark::State& state)
 // Stopped and linked again from the same events.
 void reconnectSite(benchmark::State& state)
 {
-    FedSite site(int(state.range(0)));
+    FedSite site(int(state.range(0)), state.range(1) != 0);
     if (!site.link())
         state.SkipWithError("the site did not link");
     for (auto _ : state) {
@@ -373,14 +373,21 @@ void toolBarSizes(benchmark::internal::Benchmark* benchmark)
     benchmark->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
+// Controllers without and with their 16 stored areas each.
+void siteSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Args({500, 0})->Args({5000, 0})->Args({20000, 0})->Args({500, 1})->Args({5000, 1});
+    benchmark->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
 } // namespace
 
 BENCHMARK(downloadAllRecords)->Apply(recordSizes);
 BENCHMARK(bareDownloadRoundTrips)->Apply(recordSizes);
 BENCHMARK(openPowerTable)->Apply(recordSizes);
 BENCHMARK(bareTable)->Apply(recordSizes);
-BENCHMARK(disconnectSite)->Apply(toolBarSizes);
-BENCHMARK(reconnectSite)->Apply(toolBarSizes);
+BENCHMARK(disconnectSite)->Apply(siteSizes);
+BENCHMARK(reconnectSite)->Apply(siteSizes);
 BENCHMARK(bareDeleteButtons)->Apply(toolBarSizes);
 
 int main(int argc, char** argv)

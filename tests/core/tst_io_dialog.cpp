@@ -5,6 +5,7 @@
 #include "ncb.h"
 #include "testpaths.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -55,6 +56,7 @@ private slots:
     void timeoutSendsCancel();
     void foreignReplyLeavesTransactionPending();
     void progressFillsTheBar();
+    void dialogIsCentredWhereQtCentresOne();
     void nothingSentWithoutLink_data();
     void nothingSentWithoutLink();
     void busyShowsWarningAndSendsNothing();
@@ -280,6 +282,26 @@ void TestIoDialog::foreignReplyLeavesTransactionPending()
     QVERIFY(pendingAfterForeignReply);
     QVERIFY(!dialog.response.object().contains("result"));
     QTRY_VERIFY_WITH_TIMEOUT(lines.contains("cancelled " + id.toString() + " on 0"), 10000);
+}
+
+// Each dialog sits where Qt puts a dialog of its size over the window, also after the window moved.
+void TestIoDialog::dialogIsCentredWhereQtCentresOne()
+{
+    QWidget window;
+    window.setGeometry(100, 100, 900, 700);
+    window.show();
+    const auto qtPlaces = [&window](const QSize& size) {
+        QDialog plain(&window);
+        plain.resize(size);
+        plain.show();
+        return plain.pos();
+    };
+    for (const QPoint& moveBy : {QPoint(0, 0), QPoint(0, 0), QPoint(200, 50)}) {
+        window.move(window.pos() + moveBy);
+        IO_Dialog dialog(&window, nullptr, nullptr);
+        dialog.show();
+        QCOMPARE(dialog.pos(), qtPlaces(dialog.size()));
+    }
 }
 
 void TestIoDialog::progressFillsTheBar()
