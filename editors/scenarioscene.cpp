@@ -2,6 +2,7 @@
 
 #include "scenario.h"
 #include "scenariofill.h"
+#include "scenarioline.h"
 #include "sceneryeditor.h"
 
 #include <QGraphicsEllipseItem>
@@ -179,7 +180,7 @@ void ScenarioScene::showLines(std::vector<QGraphicsLineItem*>& shown, const std:
         shown, lines, [](const QGraphicsLineItem* item) { return item->line(); },
         [](QGraphicsLineItem* item, const QLineF& line) { item->setLine(line); },
         [this, &pen] {
-            auto* line = new QGraphicsLineItem(fillItem);
+            auto* line = new ScenarioLine(fillItem);
             line->setPen(pen);
             return line;
         });

@@ -10,10 +10,11 @@ struct LumiEvent;
 class QGraphicsEllipseItem;
 class QGraphicsLineItem;
 class QGraphicsPixmapItem;
-class ScenarioFill;
 class QGraphicsSceneMouseEvent;
 class QGraphicsView;
+class QPen;
 class Scenario;
+class ScenarioFill;
 class SceneryEditor;
 
 // The scenario editor's graph: brightness over one day from 12:00 noon to the next noon, drawn

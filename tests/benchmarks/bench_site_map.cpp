@@ -281,7 +281,8 @@ void dragKnee(benchmark::State& state)
 {
     const int units = int(state.range(0));
     LinkedSite site(units);
-    const int id = idOfUnit(units / 2, 3);
+    // The area made last lies on top of its overlapping neighbours, so the press takes its knee.
+    const int id = idOfUnit(units - 1, GROUPS - 1);
     site.scene->setEditGroup(id, true);
     const PolygonHandle* handle = Group::fromId(id).groupArea->getPolygonHandle(0);
     const QPoint start = site.viewPoint(handle->disc->mapToScene(handle->rect.center()));
