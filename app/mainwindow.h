@@ -30,6 +30,7 @@ class Scene;
 class SceneryList;
 class SceneryListModel;
 class Settings;
+class SetRealtimeClockDialog;
 class Ui_MainWindow;
 
 // The main program's window: site map, tool-box pages, menus and the NCB tool bar.
@@ -175,7 +176,8 @@ private:
     bool showSitePicture(const QString& path);
     void restoreLayout();
 
-    void attachLink();
+    // False when the driver did not start; the link has queued the notice that says why.
+    bool attachLink();
     void dropFailedLink();
     void showStopped();
     void chooseDriver(const std::string& path, const std::string& pathAfterFailure);
@@ -183,6 +185,7 @@ private:
     void removeButtonOf(NCB& unit);
     void forgetCurrentGroup();
 
+    void drainEvents();
     void handleEvent(const Event& event);
     void showConnected(const QString& text);
     void showToast(const QString& title, const QString& text);
@@ -226,6 +229,7 @@ private:
     bool controllerRequest(const QString& title, QJsonObject request, QJsonValue* result = nullptr);
     bool fetchAnswer(const NCB& ncb, const QString& title, const char* cmd, QJsonValue* result);
     bool acceptedForCurrentNCB(QDialog& dialog);
+    bool clockDialogAwaits(const QString& id) const;
     void showLiveBrightness(int percent);
     void showLiveAddress(const Group& group);
     QString noGroupText() const;
@@ -258,4 +262,8 @@ private:
     QWidgetAction* connectAction;
     // Set while a page refresh runs, so that the refresh does not start itself again.
     bool recBreak;
+    // Set while the info timer's handler shows the queued notices.
+    bool draining = false;
+    // The open clock dialog; null while none is open.
+    SetRealtimeClockDialog* clockDialog = nullptr;
 };
