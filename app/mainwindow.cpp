@@ -476,7 +476,7 @@ void MainWindow::on_infoTimer()
 void MainWindow::drainEvents()
 {
     if (eventQueue.empty()) {
-        // The events of the last send were taken by a drain that was running: the driver did answer.
+        // A running drain took the events of the last send: the driver did answer.
         if (!eventQueue.drainedSinceLastSend())
             endConnection(tr("No answer from driver"));
         return;

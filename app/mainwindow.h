@@ -176,7 +176,7 @@ private:
     bool showSitePicture(const QString& path);
     void restoreLayout();
 
-    // False when the driver did not start; the link has queued the notice that says why.
+    // False when the driver did not start; the link has reported why.
     bool attachLink();
     void dropFailedLink();
     void showStopped();
