@@ -8,6 +8,7 @@
 #include "globals.h"
 #include "group.h"
 #include "monitor.h"
+#include "noticetext.h"
 #include "product.h"
 #include "scene.h"
 #include "scenerylistmodel.h"
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidgetAction>
 
@@ -105,6 +107,7 @@ MainWindow::MainWindow()
     liveTimer->setObjectName(QStringLiteral("liveTimer"));
     liveTimer->setSingleShot(true);
     infoTimer = new QTimer(this);
+    infoTimer->setObjectName(QStringLiteral("infoTimer"));
     infoTimer->setSingleShot(true);
     buttonTimer = new QTimer(this);
     buttonTimer->setObjectName(QStringLiteral("buttonTimer"));
@@ -328,9 +331,10 @@ void MainWindow::start()
         setCursor(Qt::ArrowCursor);
         return;
     }
-    // A failed start leaves the queue running, so the link's own errors are still shown.
+    // A failed start leaves the queue running: the link's own notice tells why it failed.
     try {
-        attachLink();
+        if (!attachLink())
+            dropFailedLink();
     } catch (const std::exception& e) {
         QMessageBox::critical(this, tr("Error"), QString::fromUtf8(e.what()), QMessageBox::Ok);
         dropFailedLink();
@@ -340,7 +344,7 @@ void MainWindow::start()
     }
 }
 
-void MainWindow::attachLink()
+bool MainWindow::attachLink()
 {
     stopped = false;
     ui->actionConnectDriver->setEnabled(false);
@@ -351,10 +355,11 @@ void MainWindow::attachLink()
     connect(driver, &Driver::error, this, &MainWindow::on_error);
     connect(driver, &Driver::fatal, this, &MainWindow::on_fatal);
     if (!driver->attach(settings->driver))
-        fail(tr("Unable to attach driver"));
+        return false;
     statusLabel->setText(tr("Waiting for connection"));
     setCursor(Qt::WaitCursor);
     connectButton->setStyleSheet(linkWaitingStyle);
+    return true;
 }
 
 void MainWindow::dropFailedLink()
@@ -497,9 +502,23 @@ bool MainWindow::infoTimerPending() const
 
 void MainWindow::on_infoTimer()
 {
+    // A box of a drain runs a nested event loop: ticks inside it leave the notices to that
+    // drain, so that one box is open at a time and the stack does not grow with the notices.
+    if (draining)
+        return;
+    {
+        const QScopedValueRollback<bool> drain(draining, true);
+        drainEvents();
+    }
+    // Notices that came while the drain's last box was open had their ticks skipped.
+    if (!eventQueue.empty() && !infoTimerPending())
+        restartInfoTimer(0);
+}
+
+void MainWindow::drainEvents()
+{
     if (eventQueue.empty()) {
-        // Events taken by a drain that a box nested in another one ran were handled: the
-        // driver did answer.
+        // A running drain took the events of the last send: the driver did answer.
         if (!eventQueue.drainedSinceLastSend())
             endConnection(tr("No answer from driver"));
         return;
@@ -517,7 +536,7 @@ void MainWindow::on_infoTimer()
 
 void MainWindow::handleEvent(const Event& event)
 {
-    QString text = QString::fromStdString(event.text);
+    QString text = NoticeText::forBox(QString::fromStdString(event.text));
     if (event.repeats > 1)
         text += tr("\n(received %1 times)").arg(event.repeats);
     switch (event.type) {
@@ -638,8 +657,11 @@ bool MainWindow::dispatchInfo(const QJsonObject& info)
     return true;
 }
 
-void MainWindow::on_error(QString msg, QString)
+void MainWindow::on_error(QString msg, QString id)
 {
+    // The clock dialog tells the user of its own requests' failures itself.
+    if (clockDialogAwaits(id))
+        return;
     eventQueue.send(Event::Error, msg.toStdString());
 }
 

@@ -30,6 +30,7 @@ class Scene;
 class SceneryList;
 class SceneryListModel;
 class Settings;
+class SetRealtimeClockDialog;
 class Ui_MainWindow;
 
 // The main program's window: site map, tool-box pages, menus and the NCB tool bar.
@@ -180,7 +181,8 @@ private:
     void restoreLayout();
     void fitIntoScreen();
 
-    void attachLink();
+    // False when the driver did not start; the link has reported why.
+    bool attachLink();
     void dropFailedLink();
     void showStopped();
     void chooseDriver(const std::string& path, const std::string& pathAfterFailure);
@@ -188,6 +190,7 @@ private:
     void removeButtonOf(NCB& unit);
     void forgetCurrentGroup();
 
+    void drainEvents();
     void handleEvent(const Event& event);
     void showConnected(const QString& text);
     void showToast(const QString& title, const QString& text);
@@ -237,6 +240,7 @@ private:
     bool controllerRequest(const QString& title, QJsonObject request, QJsonValue* result = nullptr);
     bool fetchAnswer(const NCB& ncb, const QString& title, const char* cmd, QJsonValue* result);
     bool acceptedForCurrentNCB(QDialog& dialog);
+    bool clockDialogAwaits(const QString& id) const;
     void showLiveBrightness(int percent);
     // Sends the slider's value for the selected group, unless the lock after a send holds.
     void sendLiveBrightness();
@@ -277,4 +281,8 @@ private:
     bool liveStepPending = false;
     // The window's first show has fitted it into the screen.
     bool fittedIntoScreen = false;
+    // Set while the info timer's handler shows the queued notices.
+    bool draining = false;
+    // The open clock dialog; null while none is open.
+    SetRealtimeClockDialog* clockDialog = nullptr;
 };

@@ -16,6 +16,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 void MainWindow::connectControllerActions()
 {
@@ -221,5 +222,11 @@ void MainWindow::setRealtimeClock()
 {
     SetRealtimeClockDialog dialog(this, driver);
     dialog.setModal(true);
+    const QScopedValueRollback<SetRealtimeClockDialog*> open(clockDialog, &dialog);
     dialog.exec();
+}
+
+bool MainWindow::clockDialogAwaits(const QString& id) const
+{
+    return clockDialog != nullptr && clockDialog->awaits(id);
 }

@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QMessageBox>
 #include <QPointer>
@@ -70,6 +71,16 @@ struct PageTarget
         return !link.isNull() && ncb == currentNCB && group == currentGroup;
     }
 };
+
+// Only a regular file: opening a FIFO would block the window until a writer comes, and a
+// device may never end.
+QByteArray readScenarioFile(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        fail(MainWindow::tr("Unable to read file \"%1\"").arg(path));
+    return file.readAll();
+}
 
 } // namespace
 
@@ -333,10 +344,7 @@ void MainWindow::importScenery()
         return;
     FileDialogFolder::remember(dialog.selectedFiles().first());
     const QString path = dialog.selectedFiles().first();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(tr("Unable to read file \"%1\"").arg(path));
-    const QByteArray text = file.readAll();
+    const QByteArray text = readScenarioFile(path);
     const int grId = Group::idOf(currentGroup->channel, currentGroup->index);
     // Read completely first: a refused file adds nothing.
     const std::vector<Scenario> imported = ScenarioFile::read(text, grId);

@@ -3,6 +3,7 @@
 #include "driverid.h"
 #include "framedecoder.h"
 #include "globals.h"
+#include "processfailure.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -87,7 +88,9 @@ bool Driver::attach(const std::string& path)
     if (started)
         return true;
     qDebug() << "Process didn't start";
-    emit error(tr("Prozess didn't start"), ownId());
+    // A program that could not be run was reported with its cause already.
+    if (child->error() != QProcess::FailedToStart)
+        emit error(tr("Prozess didn't start"), ownId());
     return false;
 }
 
@@ -177,22 +180,25 @@ void Driver::onStarted()
 void Driver::onErrorOccurred(QProcess::ProcessError processError)
 {
     ChildSignalScope scope(this);
-    const QString text = QLatin1String("<<ERROR>>") + tr("Driver error: ") + process->program()
+    const QString program = process->program();
+    const QString text = QLatin1String("<<ERROR>>") + tr("Driver error: ") + program
                          + QStringLiteral(", [Error %1]").arg(int(processError));
     emit monitor(text);
     // A child that the link killed for a broken frame has been reported once already.
     if (scope.linkAlive() && !outputRefused)
-        emit error(text, ownId());
+        emit error(ProcessFailure::text(processError, program, ProcessFailure::programFile(program)), ownId());
 }
 
 void Driver::onFinished(int exitCode, QProcess::ExitStatus status)
 {
     ChildSignalScope scope(this);
+    const QString program = process->program();
     const QString text = QLatin1String("<<EVENT>>") + tr("Driver exit: ")
                          + QStringLiteral("[Exit code %1/%2]").arg(exitCode).arg(int(status));
     emit monitor(text);
-    if (exitCode != 0 && scope.linkAlive() && !outputRefused)
-        emit error(text, ownId());
+    // A crash was reported as a process error just before.
+    if (exitCode != 0 && status == QProcess::NormalExit && scope.linkAlive() && !outputRefused)
+        emit error(ProcessFailure::exitText(exitCode, program), ownId());
 }
 
 void Driver::onReadyReadStandardOutput()

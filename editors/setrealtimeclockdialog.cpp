@@ -5,6 +5,7 @@
 #include "driverid.h"
 #include "globals.h"
 #include "mainwindow.h"
+#include "noticetext.h"
 #include "ui_setrealtimeclockdialog.h"
 
 #include <QCloseEvent>
@@ -127,7 +128,7 @@ void SetRealtimeClockDialog::send(const QString& cmd, const QJsonObject& data, S
     driver->send(request);
 }
 
-bool SetRealtimeClockDialog::isAwaited(const QString& id) const
+bool SetRealtimeClockDialog::awaits(const QString& id) const
 {
     return !awaitedId.isNull() && QUuid(id) == awaitedId;
 }
@@ -149,7 +150,7 @@ void SetRealtimeClockDialog::toIdle(int pauseMs)
 void SetRealtimeClockDialog::driver_receive(QJsonObject response)
 {
     // Replies to other requests of the link are none of this dialog's business.
-    if (!isAwaited(response.value(QLatin1String("id")).toString()))
+    if (!awaits(response.value(QLatin1String("id")).toString()))
         return;
     const bool wasSet = endAwaiting();
     if (wasSet) {
@@ -184,7 +185,7 @@ void SetRealtimeClockDialog::driver_error(QString message, QString id)
         reject();
         return;
     }
-    if (!isAwaited(id))
+    if (!awaits(id))
         return;
     if (endAwaiting()) {
         afterSet(false, message);
@@ -213,7 +214,7 @@ void SetRealtimeClockDialog::onLinkDestroyed()
 
 void SetRealtimeClockDialog::tell(const QString& text)
 {
-    QMessageBox::critical(this, windowTitle(), text, QMessageBox::Ok);
+    QMessageBox::critical(this, windowTitle(), NoticeText::forBox(text), QMessageBox::Ok);
 }
 
 void SetRealtimeClockDialog::read_result(const QJsonObject& reply)

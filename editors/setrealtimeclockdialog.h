@@ -37,6 +37,8 @@ public:
 
     // 0 at once without a link or a current unit; else runs the dialog modally.
     int exec() override;
+    // True while the reply to the request with this id is awaited.
+    bool awaits(const QString& id) const;
 
     // Index 0 = Monday .. 6 = Sunday, translated; "???" for any other index.
     static QString getDayName(int index);
@@ -57,7 +59,6 @@ private:
     void write();
     void send(const QString& cmd, const QJsonObject& data, State awaiting);
     void read_result(const QJsonObject& reply);
-    bool isAwaited(const QString& id) const;
     // Forgets the request awaited; true when it was the "setRTC".
     bool endAwaiting();
     void toIdle(int pauseMs);

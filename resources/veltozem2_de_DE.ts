@@ -1759,4 +1759,50 @@ Soll die Datei ersetzt werden?</translation>
         <translation>OK</translation>
     </message>
 </context>
+<context>
+    <name>NoticeText</name>
+    <message>
+        <source>[cut short; the traffic monitor has the whole text]</source>
+        <translation>[gekürzt; der Monitor zeigt den ganzen Text]</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessFailure</name>
+    <message>
+        <source>The driver program &quot;%1&quot; was not found</source>
+        <translation>Das Treiberprogramm &quot;%1&quot; wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>The driver program &quot;%1&quot; is not executable</source>
+        <translation>Das Treiberprogramm &quot;%1&quot; ist nicht ausführbar</translation>
+    </message>
+    <message>
+        <source>The driver program &quot;%1&quot; could not be started</source>
+        <translation>Das Treiberprogramm &quot;%1&quot; konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>The driver program &quot;%1&quot; crashed</source>
+        <translation>Das Treiberprogramm &quot;%1&quot; ist abgestürzt</translation>
+    </message>
+    <message>
+        <source>The driver program &quot;%1&quot; did not answer in time</source>
+        <translation>Das Treiberprogramm &quot;%1&quot; hat nicht rechtzeitig geantwortet</translation>
+    </message>
+    <message>
+        <source>Reading from the driver program &quot;%1&quot; failed</source>
+        <translation>Das Lesen vom Treiberprogramm &quot;%1&quot; ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Writing to the driver program &quot;%1&quot; failed</source>
+        <translation>Das Schreiben an das Treiberprogramm &quot;%1&quot; ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The driver program &quot;%1&quot; failed</source>
+        <translation>Das Treiberprogramm &quot;%1&quot; ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The driver program &quot;%1&quot; ended with exit code %2</source>
+        <translation>Das Treiberprogramm &quot;%1&quot; wurde mit dem Exit-Code %2 beendet</translation>
+    </message>
+</context>
 </TS>

@@ -1752,4 +1752,50 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>NoticeText</name>
+    <message>
+        <source>[cut short; the traffic monitor has the whole text]</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProcessFailure</name>
+    <message>
+        <source>The driver program &quot;%1&quot; was not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The driver program &quot;%1&quot; is not executable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The driver program &quot;%1&quot; could not be started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The driver program &quot;%1&quot; crashed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The driver program &quot;%1&quot; did not answer in time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading from the driver program &quot;%1&quot; failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing to the driver program &quot;%1&quot; failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The driver program &quot;%1&quot; failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The driver program &quot;%1&quot; ended with exit code %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

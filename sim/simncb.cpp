@@ -55,6 +55,7 @@ SimNcb::SimNcb(int channel, const ChannelSpec& channelSpec, const NcbState& stat
     , lastMinute(clockMs() / msPerMinute)
     , minuteTimer(new QTimer(this))
 {
+    jobTimer->setObjectName(QStringLiteral("jobTimer"));
     jobTimer->setSingleShot(true);
     minuteTimer->setSingleShot(true);
     minuteTimer->setTimerType(Qt::PreciseTimer);

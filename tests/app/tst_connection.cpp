@@ -1,5 +1,6 @@
 // The main window connected to real driver processes: our simulator and the scripted fake
 // driver, each started as the window's child.
+#include "driver.h"
 #include "driverid.h"
 #include "group.h"
 #include "scene.h"
@@ -27,6 +28,7 @@
 #include <QWizard>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -210,6 +212,53 @@ protected:
     }
 };
 
+// Records how many message boxes are open whenever one is shown; the test closes them.
+class BoxDepthProbe : public QObject
+{
+public:
+    std::function<void(QMessageBox*)> onShown;
+
+    BoxDepthProbe() { qApp->installEventFilter(this); }
+    ~BoxDepthProbe() override { qApp->removeEventFilter(this); }
+
+    int deepest() const { return maxOpen; }
+    const QStringList& titles() const { return shownTitles; }
+
+    int open() const
+    {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            count += qobject_cast<QMessageBox*>(widget) && widget->isVisible() ? 1 : 0;
+        return count;
+    }
+
+    void closeAll()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box && box->isVisible())
+                QTimer::singleShot(0, box, [box] { box->done(0); });
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show) {
+            shownTitles << box->windowTitle();
+            maxOpen = std::max(maxOpen, open());
+            if (onShown)
+                onShown(box);
+        }
+        return false;
+    }
+
+private:
+    QStringList shownTitles;
+    int maxOpen = 0;
+};
+
 } // namespace
 
 class TestConnection : public WindowTest
@@ -235,7 +284,7 @@ private slots:
     void scenarioSwitchIsToasted();
     void fatalExceptionDuringTransactionFailsIt();
     void noticesDuringOpenBoxKeepTheLink();
-    void toastOfEndedLinkLeavesNewLinkBusy();
+    void lossDuringToastIsShownAfterIt();
     void stopInsideUnitButtonClickKeepsButtonUntilClickEnds();
     void driverNeverReadIsNotStarted();
     void storedAreaWithoutCornersIsNoArea();
@@ -243,6 +292,9 @@ private slots:
     void missingSitePictureKeepsEveryArea();
     void frameWithoutEndIsCutOff();
     void errorFloodShowsFewBoxes();
+    void steadyFloodShowsOneBoxAtATime_data();
+    void steadyFloodShowsOneBoxAtATime();
+    void hugeDriverTextIsShownCut();
     void writingDriverIgnoringQuitIsStoppedInTime();
 
 private:
@@ -355,8 +407,8 @@ void TestConnection::driverMenuStoresPathAndStarts_data()
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QStringList>("boxes");
 
-    const QStringList didNotStart{"Unable to attach driver", "<<ERROR>>Driver error: ./VeltoNCB.exe, [Error 0]",
-                                  "Prozess didn't start"};
+    // One box for one failure, naming its cause.
+    const QStringList didNotStart{"The driver program \"./VeltoNCB.exe\" was not found"};
     const QString unwritable = QStringLiteral("Unable to write file");
     QTest::newRow("live") << "actionLive" << true << "./VeltoNCB.exe" << "./VeltoNCB.exe" << didNotStart;
     QTest::newRow("simulation") << "actionSimulation" << true << "./VeltoMOC.exe" << "./VeltoMOC.exe"
@@ -504,7 +556,7 @@ void TestConnection::driverExitingWithErrorIsShown()
     window->start();
     QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
     QCOMPARE(answerer.titles(), QStringList{"Information"});
-    QCOMPARE(answerer.texts(), QStringList{"<<EVENT>>Driver exit: [Exit code 3/0]"});
+    QCOMPARE(answerer.texts(), QStringList{"The driver program \"" + TestPaths::fakeDriver() + "\" ended with exit code 3"});
 }
 
 void TestConnection::noNcbFoundAsksToTryAgain_data()
@@ -591,29 +643,39 @@ void TestConnection::noticesDuringOpenBoxKeepTheLink()
     QCOMPARE(statusText(*window), QStringLiteral("Connected to fake 2.1 [5.3]"));
 }
 
-void TestConnection::toastOfEndedLinkLeavesNewLinkBusy()
+void TestConnection::lossDuringToastIsShownAfterIt()
 {
     qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection).toUtf8());
     loadSettings(TestPaths::fakeDriver());
     ImmediateAnswerer user;
     QPointer<QMessageBox> toast;
-    // The old link is lost while its toast is open; "Try again?" starts a link that never
-    // connects. The toast is closed once that link waits.
+    int ticksSinceLoss = -1;
+    connect(child<QTimer>(*window, "infoTimer"), &QTimer::timeout, this, [&] {
+        if (ticksSinceLoss >= 0)
+            ++ticksSinceLoss;
+    });
+    // The link is lost while its toast is open; the toast is closed once the window's timer
+    // has ticked twice with that notice waiting.
     user.keepOpen = [&](QMessageBox* box) {
         if (box->windowTitle() != QLatin1String("Connection established") || toast)
             return false;
         toast = box;
-        QTimer::singleShot(0, window.get(), [this] { window->events().send(Event::ConnectionLost, "gone"); });
+        QTimer::singleShot(0, window.get(), [&] {
+            window->events().send(Event::ConnectionLost, "gone");
+            ticksSinceLoss = 0;
+        });
         return true;
     };
-    user.onShown = [](QMessageBox* box) {
+    bool toastOpenAtLoss = false;
+    user.onShown = [&](QMessageBox* box) {
+        if (box->text() == QLatin1String("gone"))
+            toastOpenAtLoss = toast && toast->isVisible();
         if (box->text() == QLatin1String("Try again?"))
             box->setDefaultButton(QMessageBox::Yes);
     };
     QTimer closer;
     connect(&closer, &QTimer::timeout, this, [&] {
-        if (toast && user.texts.contains(QStringLiteral("Try again?")) && QApplication::activeModalWidget() == toast
-            && statusText(*window) == QLatin1String("Waiting for connection"))
+        if (toast && ticksSinceLoss >= 2)
             toast->done(0);
     });
     closer.start(20);
@@ -621,8 +683,11 @@ void TestConnection::toastOfEndedLinkLeavesNewLinkBusy()
     qputenv("FAKEDRIVER_SCRIPT", writeScript({}).toUtf8());
 
     QTRY_VERIFY_WITH_TIMEOUT(user.texts.contains(QStringLiteral("Try again?")), waitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(toast.isNull(), waitMs);
+    QVERIFY(toast.isNull());
+    QVERIFY(!toastOpenAtLoss);
     QCOMPARE(user.texts, (QStringList{"Connected to fake 2.1 [5.3]", "gone", "Try again?"}));
+    // The link started by the answer waits for its driver, with requests blocked.
+    QTRY_VERIFY_WITH_TIMEOUT(window->link() != nullptr, waitMs);
     verifyWaiting(*window);
 }
 
@@ -786,6 +851,70 @@ void TestConnection::errorFloodShowsFewBoxes()
     window->stop();
     QCOMPARE(answerer.texts().at(0).left(17), QStringLiteral("System error\nboom"));
     QVERIFY2(answerer.count() < 50, qPrintable(QString::number(answerer.count())));
+}
+
+void TestConnection::steadyFloodShowsOneBoxAtATime_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QString>("title");
+
+    const QJsonObject payload{{"addr", QJsonArray{5, 3, 2}}, {"br", 128}, {"ntx", 4}};
+    const QJsonObject indication{{"time", "2024-03-01 18:05:00"}, {"what", "scen_ind"}, {"payload", payload}};
+    QTest::newRow("driver errors") << frameLine({{"exception", "boom"}, {"erc", 4096}}) << "Information";
+    QTest::newRow("scenario switches") << eventLine("indication", indication) << "Message";
+}
+
+// Each box is held open until the window's timer has ticked twice with notices waiting: a
+// drain inside the box would open a second box on top of it.
+void TestConnection::steadyFloodShowsOneBoxAtATime()
+{
+    QFETCH(QString, frame);
+    QFETCH(QString, title);
+
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection + QStringList{"flood " + frame.mid(4)}).toUtf8());
+    loadSettings(TestPaths::fakeDriver());
+    BoxDepthProbe probe;
+    int ticks = 0;
+    connect(child<QTimer>(*window, "infoTimer"), &QTimer::timeout, this, [&] { ++ticks; });
+    int ticksAtShow = 0;
+    probe.onShown = [&](QMessageBox*) { ticksAtShow = ticks; };
+    QTimer closer;
+    // The drain goes on as long as the flood does: the test ends the flood from inside it.
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (probe.deepest() > 1 || probe.titles().count(title) >= 3) {
+            window->stop();
+            probe.closeAll();
+        } else if (ticks - ticksAtShow >= 2 && !window->events().empty()) {
+            probe.closeAll();
+        }
+    });
+    closer.start(20);
+    window->start();
+    QTRY_VERIFY_WITH_TIMEOUT(window->link() == nullptr, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(probe.open() == 0, waitMs);
+    QCOMPARE(probe.deepest(), 1);
+    QVERIFY(probe.titles().count(title) >= 3);
+}
+
+void TestConnection::hugeDriverTextIsShownCut()
+{
+    const QString detail(20 * 1024 * 1024, QLatin1Char('z'));
+    qputenv("FAKEDRIVER_SCRIPT",
+             writeScript(greeterAndChannel + QStringList{frameLine({{"exception", detail}, {"erc", 4096}})}).toUtf8());
+    loadSettings(TestPaths::fakeDriver());
+    MessageBoxAnswerer answerer;
+    window->start();
+    QSignalSpy logged(window->link(), &Driver::monitor);
+    // The driver alone takes seconds to write that much.
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, 3 * waitMs);
+    const QString shown = answerer.texts().at(0);
+    QVERIFY2(shown.size() < 3000, qPrintable(QString::number(shown.size())));
+    QVERIFY(shown.startsWith(QStringLiteral("System error\nzzz")));
+    QVERIFY(shown.endsWith(QStringLiteral("[cut short; the traffic monitor has the whole text]")));
+    QStringList lines;
+    for (const QList<QVariant>& line : logged)
+        lines << line.at(0).toString();
+    QCOMPARE(lines.filter(QStringLiteral("System error\n")), QStringList{QStringLiteral("System error\n") + detail});
 }
 
 void TestConnection::writingDriverIgnoringQuitIsStoppedInTime()

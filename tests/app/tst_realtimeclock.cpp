@@ -9,6 +9,7 @@
 #include "testpaths.h"
 #include "windowtesting.h"
 
+#include <QAction>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +72,8 @@ private slots:
     void refusedSetIsReported();
     void repliesAndErrorsOfOtherRequestsAreIgnored();
     void failedReadIsReportedAndCloses();
+    void failureFromTheMenuIsToldOnce_data();
+    void failureFromTheMenuIsToldOnce();
     void linkFailureCloses();
     void linkStoppingCloses();
     void closeRequestWaitsForTheReply();
@@ -272,6 +275,49 @@ void TestRealtimeClock::failedReadIsReportedAndCloses()
     QCOMPARE(run(dialog), int(QDialog::Rejected));
     QCOMPARE(dialogBoxTexts(*answerer), QStringList{"The clock of the NCB could not be read:\nNot connected\nno clock"});
     QCOMPARE(field(dialog, "ncbField"), QString());
+}
+
+void TestRealtimeClock::failureFromTheMenuIsToldOnce_data()
+{
+    QTest::addColumn<QStringList>("clockLines");
+    QTest::addColumn<bool>("pressSet");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("refused set")
+        << QStringList{"await getRTC", replyLine(compact(friday)), "await setRTC",
+                       "out {\"exception\":\"clock refused\",\"erc\":4100,\"ch\":0,\"id\":\"$id\"}\\0", "await getRTC"}
+        << true << "The NCB refused the new time:\nMissing parameter\nclock refused";
+    QTest::newRow("failed read")
+        << QStringList{"await getRTC", "out {\"exception\":\"no clock\",\"erc\":4104,\"ch\":0,\"id\":\"$id\"}\\0"}
+        << false << "The clock of the NCB could not be read:\nNot connected\nno clock";
+}
+
+// The dialog tells of its own requests' failures; the main window adds no box of its own.
+void TestRealtimeClock::failureFromTheMenuIsToldOnce()
+{
+    QFETCH(QStringList, clockLines);
+    QFETCH(bool, pressSet);
+    QFETCH(QString, told);
+
+    connectByScript(clockLines);
+    sent->onRequest = [&](const QJsonObject&) {
+        auto* dialog = window->findChild<SetRealtimeClockDialog*>();
+        if (dialog == nullptr || !pressSet)
+            return;
+        if (sent->requests.size() == 1)
+            setButton(*dialog)->click();
+        if (sent->requests.size() == 3)
+            QTimer::singleShot(0, dialog, &QDialog::accept);
+    };
+    QTimer::singleShot(runGuardMs, window.get(), [this] {
+        if (auto* dialog = window->findChild<SetRealtimeClockDialog*>())
+            dialog->reject();
+    });
+    window->findChild<QAction*>(QStringLiteral("actionSetRealtimeClock"))->trigger();
+    // Whatever the window queued meanwhile has been shown.
+    QTRY_VERIFY_WITH_TIMEOUT(window->events().empty() && !window->infoTimerPending(), waitMs);
+    QCOMPARE(answerer->texts(), QStringList{told});
+    QCOMPARE(answerer->titles(), QStringList{dialogTitle});
 }
 
 void TestRealtimeClock::linkFailureCloses()

@@ -26,6 +26,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 const int waitMs = 20000;
@@ -137,6 +139,7 @@ private slots:
     void exportKeepsOrReplacesWholeFile_data();
     void exportKeepsOrReplacesWholeFile();
     void refusedImportAddsNothing();
+    void importThatCannotReadSaysSo_data();
     void importThatCannotReadSaysSo();
     void downloadWithInvalidGroupNumberKeepsTheRest();
     void refusedUploadIsShown();
@@ -373,14 +376,31 @@ void TestScenarioPage::refusedImportAddsNothing()
     QCOMPARE(shownTitles(), QStringList());
 }
 
+void TestScenarioPage::importThatCannotReadSaysSo_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    // A folder cannot be opened as a file, not even by root.
+    QTest::newRow("folder") << "folder";
+    // Opening a FIFO waits for a writer, and a device may never end: neither may hold the window.
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("device") << "device";
+}
+
 void TestScenarioPage::importThatCannotReadSaysSo()
 {
+    QFETCH(QString, kind);
+
     MessageBoxAnswerer answerer;
     connectSimulator(answerer);
     window->on_groupChange(firstGroup);
-    // A folder cannot be opened as a file, not even by root.
-    const QString path = home->filePath(QStringLiteral("folder.vsc"));
-    QVERIFY(QDir().mkpath(path));
+    QString path = home->filePath(kind + QStringLiteral(".vsc"));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        path = QStringLiteral("/dev/zero");
     chooseFile(path);
     press("importSceneryButton");
     QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);

@@ -103,6 +103,7 @@ private slots:
     void shutdownSendsQuitOnce();
     void shutdownKillsChildThatIgnoresQuit();
     void oversizedFrameIsReportedOnce();
+    void attachMissingProgram_data();
     void attachMissingProgram();
     void bytesLeftByNestedGuardAreTaken();
     void receiverEndsLinkInsideSignal_data();
@@ -293,9 +294,11 @@ void TestDriver::exitCode_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QStringList>("expected");
 
+    // The traffic log keeps its marker; the error names the cause in words.
     const QString exit3 = "<<EVENT>>Driver exit: [Exit code 3/0]";
+    const QString exit3Error = "error: The driver program \"" + TestPaths::fakeDriver() + "\" ended with exit code 3 | ";
     QTest::newRow("0") << "exit 0" << QStringList{"monitor: <<EVENT>>Driver exit: [Exit code 0/0]"};
-    QTest::newRow("3") << "exit 3" << QStringList{"monitor: " + exit3, "error: " + exit3 + " | " + Driver_ID.toString()};
+    QTest::newRow("3") << "exit 3" << QStringList{"monitor: " + exit3, exit3Error + Driver_ID.toString()};
 }
 
 void TestDriver::exitCode()
@@ -336,8 +339,10 @@ void TestDriver::shutdownKillsChildThatIgnoresQuit()
     QVERIFY(clock.elapsed() >= 29000);
     QVERIFY(debugLines.contains("Process didn't finish, kill"));
     QVERIFY(log.has(R"(monitor: <<TX>>{"cmd":"quit"})"));
-    // Killed: a crash exit by a signal.
-    QVERIFY(log.events.filter(QRegularExpression(R"(^error: <<EVENT>>Driver exit: \[Exit code \d+/1\])")).size() == 1);
+    // Killed: a crash exit by a signal, told once.
+    QCOMPARE(log.events.filter(QRegularExpression(R"(^monitor: <<EVENT>>Driver exit: \[Exit code \d+/1\])")).size(), 1);
+    QCOMPARE(log.events.filter(QRegularExpression("^error: ")),
+             QStringList{"error: The driver program \"" + TestPaths::fakeDriver() + "\" crashed | " + Driver_ID.toString()});
 }
 
 // The link kills the child itself; the child's death is no second failure to report.
@@ -351,21 +356,38 @@ void TestDriver::oversizedFrameIsReportedOnce()
     QCOMPARE(log.events.filter(QRegularExpression("^(error|fatal): ")), QStringList{"fatal: " + dropped});
 }
 
+void TestDriver::attachMissingProgram_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("missing") << "./missing.exe" << "was not found";
+    QTest::newRow("not executable") << "plain.txt" << "is not executable";
+}
+
+// One failure, one error: its cause in words; the traffic log keeps the process error number.
 void TestDriver::attachMissingProgram()
 {
+    QFETCH(QString, program);
+    QFETCH(QString, cause);
+
+    const QString path = program.startsWith("./") ? program : home.filePath(program);
+    if (!program.startsWith("./")) {
+        QFile plain(path);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
     requestPending = false;
     Driver driver;
     QVERIFY(requestPending);
     requestPending = false;
     SignalLog log(&driver);
-    QVERIFY(!driver.attach("./missing.exe"));
+    QVERIFY(!driver.attach(path.toStdString()));
     QVERIFY(requestPending);
 
-    const QString processError = "<<ERROR>>Driver error: ./missing.exe, [Error 0]";
     const QString ownId = Driver_ID.toString();
-    QCOMPARE(log.events, (QStringList{"monitor: " + processError, "error: " + processError + " | " + ownId,
-                                      "error: Prozess didn't start | " + ownId}));
-    QVERIFY(!driver.attach("./missing.exe"));
+    QCOMPARE(log.events, (QStringList{"monitor: <<ERROR>>Driver error: " + path + ", [Error 0]",
+                                      "error: The driver program \"" + path + "\" " + cause + " | " + ownId}));
+    QVERIFY(!driver.attach(path.toStdString()));
     QCOMPARE(log.events.last(), "error: Driver already attached | " + ownId);
 
     driver.shutdown();

@@ -1,8 +1,10 @@
 // Request bytes as the simulator takes them from its standard input: cut into requests, parsed,
-// and handed to a simulated NCB, which checks the request and starts its job or refuses it.
+// and handed to a simulated NCB, which checks each request and refuses it or runs its job to
+// the end, changing its state.
 #include "framing.h"
 #include "simclock.h"
 #include "simncb.h"
+#include "simrequestinput.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -36,15 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SimNcb ncb(0, ChannelSpec{QStringLiteral("COM1"), 1, 1, false}, NcbState(), *simClock);
     for (const QByteArray& text : qAsConst(fed.requests)) {
         const QJsonObject request = QJsonDocument::fromJson(text).object();
-        const QString cmd = request.value(QLatin1String("cmd")).toString();
-        const QString id = request.value(QLatin1String("id")).toString();
-        if (!SimNcb::knowsCommand(cmd))
-            continue;
-        ncb.handle(cmd, id, request);
-        ncb.cancel(id);
+        SimRequestInput::run(ncb, request);
         ScenarioSchedule schedule;
         if (schedule.read(request.value(QLatin1String("data"))).isEmpty())
             schedule.switchesAt(QDateTime::currentDateTime());
     }
+    ncb.snapshot();
     return 0;
 }
