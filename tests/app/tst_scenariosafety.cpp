@@ -46,11 +46,15 @@ const QStringList answerOneRequest{QStringLiteral("await *"), LinkTesting::reply
 enum PageAction { Add, EditInGroup, EditInMerged, RemoveInGroup, RemoveInMerged, Clear, Import, Export };
 enum Change { NoChange, Added, Edited, Removed, Cleared, Imported, AddedThenUploaded, AddedThenDownloaded };
 
-// Records the text of every message box shown; raises SIGTERM when a question to remove is.
+// Records the text of every message box shown; raises SIGTERM when the one with raiseOn is.
 class BoxWatcher : public QObject
 {
 public:
-    BoxWatcher() { qApp->installEventFilter(this); }
+    explicit BoxWatcher(const QString& raiseOn)
+        : raiseOn(raiseOn)
+    {
+        qApp->installEventFilter(this);
+    }
     ~BoxWatcher() override { qApp->removeEventFilter(this); }
 
     QStringList texts;
@@ -62,10 +66,13 @@ protected:
         if (box == nullptr || event->type() != QEvent::Show)
             return false;
         texts << box->text();
-        if (box->text().endsWith(QLatin1String(" delete?")))
+        if (box->text() == raiseOn)
             std::raise(SIGTERM);
         return false;
     }
+
+private:
+    const QString raiseOn;
 };
 
 QMessageBox* visibleQuestion()
@@ -153,6 +160,7 @@ private slots:
 
     void linkEndingInDialogLeavesNothing_data();
     void linkEndingInDialogLeavesNothing();
+    void terminationDuringQuestionEndsWithoutAsking_data();
     void terminationDuringQuestionEndsWithoutAsking();
     void uploadOfUnreadNcbAsksFirst_data();
     void uploadOfUnreadNcbAsksFirst();
@@ -249,10 +257,20 @@ void TestScenarioSafety::linkEndingInDialogLeavesNothing()
     QVERIFY(!QFile::exists(exportFile));
 }
 
-// At logout nobody can answer: the window closes at once, the open question is cancelled and
-// the changed scenarios go unasked.
+void TestScenarioSafety::terminationDuringQuestionEndsWithoutAsking_data()
+{
+    QTest::addColumn<bool>("closing");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("question to remove") << false << "G 3.1: Always delete?";
+    QTest::newRow("question before the close") << true << changesLost.arg("5.3");
+}
+
+// At logout nobody can answer: the open question is cancelled and the window closes at once,
+// without asking for the changed scenarios.
 void TestScenarioSafety::terminationDuringQuestionEndsWithoutAsking()
 {
+    QFETCH(bool, closing);
+    QFETCH(QString, question);
     connectFakeDriver({});
     window->on_groupChange(groupOne);
     onNext<SceneryEditor>(confirmEditor);
@@ -264,10 +282,13 @@ void TestScenarioSafety::terminationDuringQuestionEndsWithoutAsking()
     DialogCanceller canceller;
     connect(&termination, &TerminationSignal::received, &canceller, &DialogCanceller::cancelAll);
     connect(&termination, &TerminationSignal::received, window.get(), &MainWindow::endOnRequest);
-    BoxWatcher boxes;
-    removeRow(*window, 0);
+    BoxWatcher boxes(question);
+    if (closing)
+        window->close();
+    else
+        removeRow(*window, 0);
 
-    QCOMPARE(boxes.texts, QStringList{"G 3.1: Always delete?"});
+    QCOMPARE(boxes.texts, QStringList{question});
     QVERIFY(!window->isVisible());
     QVERIFY(window->link() == nullptr);
     QCOMPARE(shownTitles(*window), QStringList());
