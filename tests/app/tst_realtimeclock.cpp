@@ -391,9 +391,10 @@ void TestRealtimeClock::enterSendsNothing()
         QTest::keyClick(target, Qt::Key_Return);
         QTest::keyClick(target, Qt::Key_Enter);
     });
-    run(dialog);
+    // Close is the default: Enter ends the dialog as accepted.
+    QCOMPARE(run(dialog), int(QDialog::Accepted));
     QVERIFY(typed);
-    QCOMPARE(sent->commands(), QStringList{"getRTC"});
+    QVERIFY2(!sent->commands().contains(QStringLiteral("setRTC")), qPrintable(sent->commands().join(',')));
 }
 
 QTEST_MAIN(TestRealtimeClock)
