@@ -160,12 +160,16 @@ void IO_Dialog::done(int r)
 
 void IO_Dialog::showEvent(QShowEvent* event)
 {
+    // Only where Qt itself would centre the dialog.
+    const bool centred = !event->spontaneous() && !testAttribute(Qt::WA_Moved);
     const Placement placement = placementNow();
-    if (placement == lastPlacement())
+    if (centred && placement == lastPlacement())
         move(lastPlacement().position);
     QDialog::showEvent(event);
-    lastPlacement() = placement;
-    lastPlacement().position = pos();
+    if (centred) {
+        lastPlacement() = placement;
+        lastPlacement().position = pos();
+    }
     if (!activateTimer) {
         activateTimer = new QTimer(this);
         activateTimer->setInterval(500);
