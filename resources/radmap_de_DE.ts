@@ -167,7 +167,7 @@
         <translation>&amp;Einfügen</translation>
     </message>
     <message>
-        <location filename="../netedit/mainwindow.cpp" line="+94"/>
+        <location filename="../netedit/mainwindow.cpp" line="+96"/>
         <source>The port needs a name</source>
         <translation>Die Schnittstelle braucht einen Namen</translation>
     </message>
@@ -192,7 +192,7 @@
         <translation>Submaster-ID %1 ist bereits vergeben</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+110"/>
         <location filename="../netedit/mainwindow_fileoperations.cpp" line="+110"/>
         <source>Enquiry</source>
         <translation>Rückfrage</translation>
@@ -276,12 +276,12 @@
         <translation>Netzwerkdatei importieren</translation>
     </message>
     <message>
-        <location filename="../netedit/mainwindow_networkfile.cpp" line="-51"/>
+        <location filename="../netedit/mainwindow_networkfile.cpp" line="-50"/>
         <source>Invalid device type &quot;%1&quot;</source>
         <translation>Ungültiger Gerätetyp &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+35"/>
         <source>Unable to write file &quot;%1&quot;</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden</translation>
     </message>
@@ -296,7 +296,7 @@
         <translation>Die Datei &quot;%1&quot; kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Port structure is not an object</source>
         <translation>Die Schnittstellenstruktur ist kein Objekt</translation>
     </message>

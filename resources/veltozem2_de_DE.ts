@@ -23,12 +23,12 @@
 <context>
     <name>Driver</name>
     <message>
-        <location filename="../core/driver.cpp" line="+66"/>
+        <location filename="../core/driver.cpp" line="+67"/>
         <source>Driver already attached</source>
         <translation>Treiber ist bereits verbunden</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+26"/>
         <source>Prozess didn&apos;t start</source>
         <translation>Prozess wurde nicht gestartet</translation>
     </message>
@@ -38,17 +38,17 @@
         <translation>Treiber gestartet</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Driver error: </source>
         <translation>Treiberfehler: </translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+12"/>
         <source>Driver exit: </source>
         <translation>Treiber beendet: </translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+54"/>
         <source>The driver sent a frame of more than %1 MB; connection dropped</source>
         <translation>Der Treiber hat einen Rahmen von mehr als %1 MB gesendet; die Verbindung wurde getrennt</translation>
     </message>
@@ -177,7 +177,7 @@
         <translation>NCB-Kommunikationsstatus</translation>
     </message>
     <message>
-        <location filename="../core/io_dialog.cpp" line="+34"/>
+        <location filename="../core/io_dialog.cpp" line="+36"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
@@ -493,18 +493,18 @@
         <translation>Sende&amp;versuche</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="+287"/>
-        <location line="+8"/>
+        <location filename="../app/mainwindow.cpp" line="+330"/>
+        <location line="+9"/>
         <location line="+3"/>
-        <location line="+138"/>
+        <location line="+141"/>
         <location line="+3"/>
-        <location line="+53"/>
+        <location line="+67"/>
         <location filename="../app/mainwindow_power.cpp" line="+150"/>
         <location line="+4"/>
         <location line="+82"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+199"/>
-        <location line="+14"/>
-        <location filename="../app/mainwindow_settings.cpp" line="+218"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+244"/>
+        <location line="+18"/>
+        <location filename="../app/mainwindow_settings.cpp" line="+228"/>
         <location filename="../app/reportedaction.cpp" line="+14"/>
         <location line="+2"/>
         <source>Error</source>
@@ -516,45 +516,42 @@
         <translation>Undefinierter Fehler</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-205"/>
+        <location filename="../app/mainwindow.cpp" line="-223"/>
         <source>No driver configured</source>
         <translation>Kein Treiber eingestellt</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>Unable to etablish connection with NCB</source>
         <translation>Die Verbindung mit dem NCB kann nicht hergestellt werden</translation>
     </message>
     <message>
-        <location line="+16"/>
-        <source>Unable to attach driver</source>
-        <translation>Der Treiber kann nicht verbunden werden</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+17"/>
         <source>Waiting for connection</source>
         <translation>Warte auf Verbindung</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+21"/>
         <source>Connect Driver</source>
         <translation>Treiber verbinden</translation>
     </message>
     <message>
-        <location line="+78"/>
-        <location line="+129"/>
+        <location line="+82"/>
+        <location line="+141"/>
         <location filename="../app/mainwindow_power.cpp" line="-34"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-77"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-91"/>
+        <location line="+103"/>
+        <location line="+22"/>
         <source>Enquiry</source>
         <translation>Rückfrage</translation>
     </message>
     <message>
-        <location line="-129"/>
+        <location line="-142"/>
         <source>Do you really want to disconnect the NCB?</source>
         <translation>Soll die Verbindung zum NCB wirklich getrennt werden?</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+62"/>
         <source>No answer from driver</source>
         <translation>Keine Antwort vom Treiber</translation>
     </message>
@@ -565,19 +562,19 @@
         <translation>Information</translation>
     </message>
     <message>
-        <location line="-283"/>
-        <location line="+266"/>
+        <location line="-337"/>
+        <location line="+320"/>
         <location line="+14"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
     <message>
-        <location line="-280"/>
+        <location line="-334"/>
         <source>Unable to read the site picture &quot;%1&quot;</source>
         <translation>Das Hintergrundbild &quot;%1&quot; kann nicht gelesen werden</translation>
     </message>
     <message>
-        <location line="+266"/>
+        <location line="+320"/>
         <source>%1 further notices were not shown</source>
         <translation>%1 weitere Meldungen wurden nicht angezeigt</translation>
     </message>
@@ -624,7 +621,7 @@
         <translation>Ereignis mit unbekanntem Typ &quot;%1&quot; empfangen</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+32"/>
         <source>Malformed channel list in info indication</source>
         <translation>Fehlerhafte Kanalliste in der Info-Meldung</translation>
     </message>
@@ -635,18 +632,18 @@
     </message>
     <message>
         <location line="+10"/>
-        <location line="+57"/>
+        <location line="+55"/>
         <source>Missing channel in info indication</source>
         <translation>Kanal fehlt in der Info-Meldung</translation>
     </message>
     <message>
-        <location line="-53"/>
-        <location line="+63"/>
+        <location line="-51"/>
+        <location line="+61"/>
         <source>Channel %1 not found</source>
         <translation>Kanal %1 nicht gefunden</translation>
     </message>
     <message>
-        <location line="-61"/>
+        <location line="-59"/>
         <source>Missing port in info indication</source>
         <translation>Port fehlt in der Info-Meldung</translation>
     </message>
@@ -656,7 +653,7 @@
         <translation>Name fehlt in der Info-Meldung</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+50"/>
         <source>Malformed IP address in info indication</source>
         <translation>Fehlerhafte IP-Adresse in der Info-Meldung</translation>
     </message>
@@ -676,7 +673,7 @@
         <translation>Verbunden mit </translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+35"/>
         <source>Received indication with unknown what &quot;%1&quot;</source>
         <translation>Meldung mit unbekannter Art &quot;%1&quot; empfangen</translation>
     </message>
@@ -693,7 +690,7 @@
         <translation>G %1.*</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_controller.cpp" line="+65"/>
+        <location filename="../app/mainwindow_controller.cpp" line="+66"/>
         <source>Get max. brightness</source>
         <translation>Max. Helligkeit abfragen</translation>
     </message>
@@ -723,17 +720,17 @@
         <translation>NCB-Informationen</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+31"/>
         <source>Set max. brightness</source>
         <translation>Max. Helligkeit einstellen</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+19"/>
         <source>Set control source</source>
         <translation>Steuerquelle einstellen</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+19"/>
         <source>Set number of TX attempts</source>
         <translation>Anzahl der Sendeversuche einstellen</translation>
     </message>
@@ -768,7 +765,7 @@
         <translation>Debug aus</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_live.cpp" line="+123"/>
+        <location filename="../app/mainwindow_live.cpp" line="+144"/>
         <location line="+9"/>
         <source>Set Brightness</source>
         <translation>Helligkeit einstellen</translation>
@@ -819,12 +816,12 @@
         <translation>Leistung einstellen</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+0"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-124"/>
         <source>%1 delete?</source>
         <translation>%1 löschen?</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+21"/>
         <source>group</source>
         <translation>diese Gruppe</translation>
     </message>
@@ -834,43 +831,43 @@
         <translation>diesen NCB</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Delete complete scenario for this %1?</source>
         <translation>Das komplette Szenario für %1 löschen?</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+35"/>
         <source>Download Scenery</source>
         <translation>Szenario herunterladen</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
         <source>Invalid group number </source>
         <translation>Ungültige Gruppennummer </translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>Upload Scenery</source>
         <translation>Szenario hochladen</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+8"/>
         <source>Upload failed</source>
         <translation>Hochladen fehlgeschlagen</translation>
     </message>
     <message>
-        <location line="+14"/>
-        <location line="+24"/>
+        <location line="+49"/>
+        <location line="+26"/>
         <source>VELTO scenario files (*.vsc)</source>
         <translation>VELTO-Szenariodateien (*.vsc)</translation>
     </message>
     <message>
-        <location line="-21"/>
+        <location line="-23"/>
         <source>Exportiere scenario for %1</source>
         <translation>Szenario für %1 exportieren</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>Unable to write file &quot;%1&quot;</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden</translation>
     </message>
@@ -880,12 +877,12 @@
         <translation>Szenario importieren</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-259"/>
         <source>Unable to read file &quot;%1&quot;</source>
         <translation>Die Datei &quot;%1&quot; kann nicht gelesen werden</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_settings.cpp" line="-124"/>
+        <location filename="../app/mainwindow_settings.cpp" line="-133"/>
         <source>Group label color</source>
         <translation>Farbe der Gruppennamen</translation>
     </message>
@@ -895,7 +892,7 @@
         <translation>Grafikdateien (*.png *.gif *.jpg *.bmp)</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+49"/>
         <source>Restart</source>
         <translation>Neustart</translation>
     </message>
@@ -910,12 +907,14 @@
         <translation>Datei nicht gefunden: &quot;%1&quot;</translation>
     </message>
     <message>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+190"/>
         <source>The scenarios of NCB %1 were not downloaded.
 Upload replaces every scenario on it. Upload anyway?</source>
         <translation>Die Szenarien von NCB %1 wurden nicht heruntergeladen.
 Das Hochladen ersetzt alle Szenarien darauf. Trotzdem hochladen?</translation>
     </message>
     <message>
+        <location line="+17"/>
         <source>The scenario changes of NCB %1 were not uploaded and will be lost.
 Continue?</source>
         <translation>Die Szenario-Änderungen von NCB %1 wurden nicht hochgeladen und gehen verloren.
@@ -1063,6 +1062,14 @@ Fortfahren?</translation>
     </message>
 </context>
 <context>
+    <name>NoticeText</name>
+    <message>
+        <location filename="../core/noticetext.cpp" line="+11"/>
+        <source>[cut short; the traffic monitor has the whole text]</source>
+        <translation>[gekürzt; der Monitor zeigt den ganzen Text]</translation>
+    </message>
+</context>
+<context>
     <name>PowerConsumptionDialog</name>
     <message>
         <location filename="../editors/powerconsumptiondialog.ui" line="+14"/>
@@ -1120,37 +1127,37 @@ Fortfahren?</translation>
         <translation>Einsparung\ndiese Periode\n\n\n[kWh]</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+29"/>
         <source>Download</source>
         <translation>Herunterladen</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Save</source>
         <translation>Speichern</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Export</source>
         <translation>Exportieren</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Print</source>
         <translation>Drucken</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Clear Periode</source>
         <translation>Periode löschen</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
     <message>
-        <location filename="../editors/powerconsumptiondialog.cpp" line="+196"/>
+        <location filename="../editors/powerconsumptiondialog.cpp" line="+247"/>
         <source>ever</source>
         <translation>Beginn</translation>
     </message>
@@ -1176,7 +1183,7 @@ Fortfahren?</translation>
         <translation>CSV-Dateien (*.csv)</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+17"/>
         <source>Enquiry</source>
         <translation>Rückfrage</translation>
     </message>
@@ -1188,24 +1195,23 @@ Do you want to replace it?</source>
 Soll die Datei ersetzt werden?</translation>
     </message>
     <message>
-        <location line="+10"/>
-        <location line="+19"/>
+        <location line="+27"/>
         <location line="+4"/>
         <source>Unable to open file</source>
         <translation>Die Datei kann nicht geöffnet werden</translation>
     </message>
     <message>
-        <location line="-18"/>
-        <location line="+27"/>
+        <location line="+9"/>
         <source>Unable to write file</source>
         <translation>Die Datei kann nicht geschrieben werden</translation>
     </message>
     <message>
+        <location line="-27"/>
         <source>Unable to write file &quot;%1&quot;</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+29"/>
         <source>No application could open &quot;%1&quot;</source>
         <translation>Keine Anwendung konnte &quot;%1&quot; öffnen</translation>
     </message>
@@ -1213,6 +1219,54 @@ Soll die Datei ersetzt werden?</translation>
         <location line="+15"/>
         <source>Print Power Consumption Table</source>
         <translation>Energieverbrauchstabelle drucken</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessFailure</name>
+    <message>
+        <location filename="../core/processfailure.cpp" line="+20"/>
+        <source>The driver program &quot;%1&quot; was not found</source>
+        <translation>Das Treiberprogramm &quot;%1&quot; wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The driver program &quot;%1&quot; is not executable</source>
+        <translation>Das Treiberprogramm &quot;%1&quot; ist nicht ausführbar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The driver program &quot;%1&quot; could not be started</source>
+        <translation>Das Treiberprogramm &quot;%1&quot; konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The driver program &quot;%1&quot; crashed</source>
+        <translation>Das Treiberprogramm &quot;%1&quot; ist abgestürzt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The driver program &quot;%1&quot; did not answer in time</source>
+        <translation>Das Treiberprogramm &quot;%1&quot; hat nicht rechtzeitig geantwortet</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Reading from the driver program &quot;%1&quot; failed</source>
+        <translation>Das Lesen vom Treiberprogramm &quot;%1&quot; ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Writing to the driver program &quot;%1&quot; failed</source>
+        <translation>Das Schreiben an das Treiberprogramm &quot;%1&quot; ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The driver program &quot;%1&quot; failed</source>
+        <translation>Das Treiberprogramm &quot;%1&quot; ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The driver program &quot;%1&quot; ended with exit code %2</source>
+        <translation>Das Treiberprogramm &quot;%1&quot; wurde mit dem Exit-Code %2 beendet</translation>
     </message>
 </context>
 <context>
@@ -1254,8 +1308,8 @@ Soll die Datei ersetzt werden?</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../app/mainwindow.cpp" line="-838"/>
-        <location line="+215"/>
+        <location filename="../app/mainwindow.cpp" line="-888"/>
+        <location line="+252"/>
         <source>Not connected</source>
         <translation>Nicht verbunden</translation>
     </message>
@@ -1295,12 +1349,12 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Die Fläche ist bereits festgelegt</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-218"/>
+        <location filename="../app/mainwindow.cpp" line="-256"/>
         <source> Version </source>
         <translation> Version </translation>
     </message>
     <message>
-        <location filename="../editors/setrealtimeclockdialog.cpp" line="+33"/>
+        <location filename="../editors/setrealtimeclockdialog.cpp" line="+34"/>
         <source>Set Realtime Clock</source>
         <translation>Echtzeituhr stellen</translation>
     </message>
@@ -1308,7 +1362,7 @@ Soll die Datei ersetzt werden?</translation>
 <context>
     <name>ScenarioFile</name>
     <message>
-        <location filename="../core/scenariofile.cpp" line="+76"/>
+        <location filename="../core/scenariofile.cpp" line="+79"/>
         <source>Scenario %1, switch point %2: &quot;%3&quot; is %4, but must lie in 0..%5</source>
         <translation>Szenario %1, Schaltpunkt %2: &quot;%3&quot; ist %4, muss aber im Bereich 0..%5 liegen</translation>
     </message>
@@ -1545,27 +1599,27 @@ Soll die Datei ersetzt werden?</translation>
         <translation>NCB</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+75"/>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
     <message>
-        <location filename="../editors/clocktext.cpp" line="+25"/>
+        <location filename="../editors/setrealtimeclockdialog.cpp" line="+203"/>
         <source>Monday</source>
         <translation>Montag</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Tuesday</source>
         <translation>Dienstag</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Wednesday</source>
         <translation>Mittwoch</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Thursday</source>
         <translation>Donnerstag</translation>
     </message>
@@ -1575,17 +1629,17 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Freitag</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Saturday</source>
         <translation>Samstag</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Sunday</source>
         <translation>Sonntag</translation>
     </message>
     <message>
-        <location filename="../editors/setrealtimeclockdialog.cpp" line="+139"/>
+        <location line="-65"/>
         <source>The NCB refused the new time</source>
         <translation>Der NCB hat die neue Uhrzeit abgelehnt</translation>
     </message>
@@ -1677,7 +1731,7 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: die Einrichtung wurde nicht abgeschlossen</translation>
     </message>
     <message>
-        <location line="+74"/>
+        <location line="+70"/>
         <source>Unable to write file &quot;%1&quot;: its controller records were not read completely and would be lost</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: ihre Controller-Einträge wurden nicht vollständig gelesen und würden verloren gehen</translation>
     </message>
@@ -1687,9 +1741,8 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: ihre Einstellungen wurden nicht gelesen und würden verloren gehen</translation>
     </message>
     <message>
-        <location line="-20"/>
-        <location line="+7"/>
-        <location line="+3"/>
+        <location line="-16"/>
+        <location line="+6"/>
         <source>Unable to write file &quot;%1&quot;</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden</translation>
     </message>
@@ -1757,52 +1810,6 @@ Soll die Datei ersetzt werden?</translation>
         <location line="+23"/>
         <source>OK</source>
         <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>NoticeText</name>
-    <message>
-        <source>[cut short; the traffic monitor has the whole text]</source>
-        <translation>[gekürzt; der Monitor zeigt den ganzen Text]</translation>
-    </message>
-</context>
-<context>
-    <name>ProcessFailure</name>
-    <message>
-        <source>The driver program &quot;%1&quot; was not found</source>
-        <translation>Das Treiberprogramm &quot;%1&quot; wurde nicht gefunden</translation>
-    </message>
-    <message>
-        <source>The driver program &quot;%1&quot; is not executable</source>
-        <translation>Das Treiberprogramm &quot;%1&quot; ist nicht ausführbar</translation>
-    </message>
-    <message>
-        <source>The driver program &quot;%1&quot; could not be started</source>
-        <translation>Das Treiberprogramm &quot;%1&quot; konnte nicht gestartet werden</translation>
-    </message>
-    <message>
-        <source>The driver program &quot;%1&quot; crashed</source>
-        <translation>Das Treiberprogramm &quot;%1&quot; ist abgestürzt</translation>
-    </message>
-    <message>
-        <source>The driver program &quot;%1&quot; did not answer in time</source>
-        <translation>Das Treiberprogramm &quot;%1&quot; hat nicht rechtzeitig geantwortet</translation>
-    </message>
-    <message>
-        <source>Reading from the driver program &quot;%1&quot; failed</source>
-        <translation>Das Lesen vom Treiberprogramm &quot;%1&quot; ist fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>Writing to the driver program &quot;%1&quot; failed</source>
-        <translation>Das Schreiben an das Treiberprogramm &quot;%1&quot; ist fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>The driver program &quot;%1&quot; failed</source>
-        <translation>Das Treiberprogramm &quot;%1&quot; ist fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>The driver program &quot;%1&quot; ended with exit code %2</source>
-        <translation>Das Treiberprogramm &quot;%1&quot; wurde mit dem Exit-Code %2 beendet</translation>
     </message>
 </context>
 </TS>

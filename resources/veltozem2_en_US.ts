@@ -23,12 +23,12 @@
 <context>
     <name>Driver</name>
     <message>
-        <location filename="../core/driver.cpp" line="+66"/>
+        <location filename="../core/driver.cpp" line="+67"/>
         <source>Driver already attached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+26"/>
         <source>Prozess didn&apos;t start</source>
         <translation>Process didn&apos;t start</translation>
     </message>
@@ -38,17 +38,17 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Driver error: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+12"/>
         <source>Driver exit: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+54"/>
         <source>The driver sent a frame of more than %1 MB; connection dropped</source>
         <translation type="unfinished"></translation>
     </message>
@@ -177,7 +177,7 @@
         <translation>NCB Communication Status</translation>
     </message>
     <message>
-        <location filename="../core/io_dialog.cpp" line="+34"/>
+        <location filename="../core/io_dialog.cpp" line="+36"/>
         <source>Warning</source>
         <translation type="unfinished"></translation>
     </message>
@@ -493,18 +493,18 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="+287"/>
-        <location line="+8"/>
+        <location filename="../app/mainwindow.cpp" line="+330"/>
+        <location line="+9"/>
         <location line="+3"/>
-        <location line="+138"/>
+        <location line="+141"/>
         <location line="+3"/>
-        <location line="+53"/>
+        <location line="+67"/>
         <location filename="../app/mainwindow_power.cpp" line="+150"/>
         <location line="+4"/>
         <location line="+82"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+199"/>
-        <location line="+14"/>
-        <location filename="../app/mainwindow_settings.cpp" line="+218"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+244"/>
+        <location line="+18"/>
+        <location filename="../app/mainwindow_settings.cpp" line="+228"/>
         <location filename="../app/reportedaction.cpp" line="+14"/>
         <location line="+2"/>
         <source>Error</source>
@@ -516,45 +516,42 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-205"/>
+        <location filename="../app/mainwindow.cpp" line="-223"/>
         <source>No driver configured</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>Unable to etablish connection with NCB</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
-        <source>Unable to attach driver</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+17"/>
         <source>Waiting for connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+21"/>
         <source>Connect Driver</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+78"/>
-        <location line="+129"/>
+        <location line="+82"/>
+        <location line="+141"/>
         <location filename="../app/mainwindow_power.cpp" line="-34"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-77"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-91"/>
+        <location line="+103"/>
+        <location line="+22"/>
         <source>Enquiry</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-129"/>
+        <location line="-142"/>
         <source>Do you really want to disconnect the NCB?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+62"/>
         <source>No answer from driver</source>
         <translation type="unfinished"></translation>
     </message>
@@ -565,19 +562,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-283"/>
-        <location line="+266"/>
+        <location line="-337"/>
+        <location line="+320"/>
         <location line="+14"/>
         <source>Warning</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-280"/>
+        <location line="-334"/>
         <source>Unable to read the site picture &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+266"/>
+        <location line="+320"/>
         <source>%1 further notices were not shown</source>
         <translation type="unfinished"></translation>
     </message>
@@ -623,7 +620,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+32"/>
         <source>Malformed channel list in info indication</source>
         <translation type="unfinished"></translation>
     </message>
@@ -634,18 +631,18 @@
     </message>
     <message>
         <location line="+10"/>
-        <location line="+57"/>
+        <location line="+55"/>
         <source>Missing channel in info indication</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-53"/>
-        <location line="+63"/>
+        <location line="-51"/>
+        <location line="+61"/>
         <source>Channel %1 not found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-61"/>
+        <location line="-59"/>
         <source>Missing port in info indication</source>
         <translation type="unfinished"></translation>
     </message>
@@ -655,7 +652,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+50"/>
         <source>Malformed IP address in info indication</source>
         <translation type="unfinished"></translation>
     </message>
@@ -675,7 +672,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+35"/>
         <source>Received indication with unknown what &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -691,7 +688,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_controller.cpp" line="+65"/>
+        <location filename="../app/mainwindow_controller.cpp" line="+66"/>
         <source>Get max. brightness</source>
         <translation type="unfinished"></translation>
     </message>
@@ -721,17 +718,17 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+31"/>
         <source>Set max. brightness</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+19"/>
         <source>Set control source</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+19"/>
         <source>Set number of TX attempts</source>
         <translation type="unfinished"></translation>
     </message>
@@ -766,7 +763,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_live.cpp" line="+123"/>
+        <location filename="../app/mainwindow_live.cpp" line="+144"/>
         <location line="+9"/>
         <source>Set Brightness</source>
         <translation type="unfinished"></translation>
@@ -817,12 +814,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+0"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-124"/>
         <source>%1 delete?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+21"/>
         <source>group</source>
         <translation type="unfinished"></translation>
     </message>
@@ -832,43 +829,43 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Delete complete scenario for this %1?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+35"/>
         <source>Download Scenery</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
         <source>Invalid group number </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>Upload Scenery</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+8"/>
         <source>Upload failed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
-        <location line="+24"/>
+        <location line="+49"/>
+        <location line="+26"/>
         <source>VELTO scenario files (*.vsc)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-21"/>
+        <location line="-23"/>
         <source>Exportiere scenario for %1</source>
         <translation>Export scenario for %1</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+9"/>
         <source>Unable to write file &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -878,12 +875,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-259"/>
         <source>Unable to read file &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_settings.cpp" line="-124"/>
+        <location filename="../app/mainwindow_settings.cpp" line="-133"/>
         <source>Group label color</source>
         <translation type="unfinished"></translation>
     </message>
@@ -893,7 +890,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+49"/>
         <source>Restart</source>
         <translation type="unfinished"></translation>
     </message>
@@ -908,11 +905,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+190"/>
         <source>The scenarios of NCB %1 were not downloaded.
 Upload replaces every scenario on it. Upload anyway?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="+17"/>
         <source>The scenario changes of NCB %1 were not uploaded and will be lost.
 Continue?</source>
         <translation type="unfinished"></translation>
@@ -1059,6 +1058,14 @@ Continue?</source>
     </message>
 </context>
 <context>
+    <name>NoticeText</name>
+    <message>
+        <location filename="../core/noticetext.cpp" line="+11"/>
+        <source>[cut short; the traffic monitor has the whole text]</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PowerConsumptionDialog</name>
     <message>
         <location filename="../editors/powerconsumptiondialog.ui" line="+14"/>
@@ -1116,37 +1123,37 @@ Continue?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+29"/>
         <source>Download</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Save</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Export</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Print</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Clear Periode</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../editors/powerconsumptiondialog.cpp" line="+196"/>
+        <location filename="../editors/powerconsumptiondialog.cpp" line="+247"/>
         <source>ever</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1172,7 +1179,7 @@ Continue?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+17"/>
         <source>Enquiry</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1183,30 +1190,77 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
-        <location line="+19"/>
+        <location line="+27"/>
         <location line="+4"/>
         <source>Unable to open file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-18"/>
-        <location line="+27"/>
+        <location line="+9"/>
         <source>Unable to write file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="-27"/>
         <source>Unable to write file &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+29"/>
         <source>No application could open &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+15"/>
         <source>Print Power Consumption Table</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProcessFailure</name>
+    <message>
+        <location filename="../core/processfailure.cpp" line="+20"/>
+        <source>The driver program &quot;%1&quot; was not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The driver program &quot;%1&quot; is not executable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The driver program &quot;%1&quot; could not be started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The driver program &quot;%1&quot; crashed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The driver program &quot;%1&quot; did not answer in time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Reading from the driver program &quot;%1&quot; failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Writing to the driver program &quot;%1&quot; failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The driver program &quot;%1&quot; failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The driver program &quot;%1&quot; ended with exit code %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1249,8 +1303,8 @@ Do you want to replace it?</source>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../app/mainwindow.cpp" line="-838"/>
-        <location line="+215"/>
+        <location filename="../app/mainwindow.cpp" line="-888"/>
+        <location line="+252"/>
         <source>Not connected</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1290,12 +1344,12 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-218"/>
+        <location filename="../app/mainwindow.cpp" line="-256"/>
         <source> Version </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../editors/setrealtimeclockdialog.cpp" line="+33"/>
+        <location filename="../editors/setrealtimeclockdialog.cpp" line="+34"/>
         <source>Set Realtime Clock</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1303,7 +1357,7 @@ Do you want to replace it?</source>
 <context>
     <name>ScenarioFile</name>
     <message>
-        <location filename="../core/scenariofile.cpp" line="+76"/>
+        <location filename="../core/scenariofile.cpp" line="+79"/>
         <source>Scenario %1, switch point %2: &quot;%3&quot; is %4, but must lie in 0..%5</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1540,27 +1594,27 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+75"/>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../editors/clocktext.cpp" line="+25"/>
+        <location filename="../editors/setrealtimeclockdialog.cpp" line="+203"/>
         <source>Monday</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Tuesday</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Wednesday</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Thursday</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1570,17 +1624,17 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Saturday</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Sunday</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../editors/setrealtimeclockdialog.cpp" line="+139"/>
+        <location line="-65"/>
         <source>The NCB refused the new time</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1670,7 +1724,7 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+74"/>
+        <location line="+70"/>
         <source>Unable to write file &quot;%1&quot;: its controller records were not read completely and would be lost</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1680,9 +1734,8 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-20"/>
-        <location line="+7"/>
-        <location line="+3"/>
+        <location line="-16"/>
+        <location line="+6"/>
         <source>Unable to write file &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1749,52 +1802,6 @@ Do you want to replace it?</source>
     <message>
         <location line="+23"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>NoticeText</name>
-    <message>
-        <source>[cut short; the traffic monitor has the whole text]</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ProcessFailure</name>
-    <message>
-        <source>The driver program &quot;%1&quot; was not found</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The driver program &quot;%1&quot; is not executable</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The driver program &quot;%1&quot; could not be started</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The driver program &quot;%1&quot; crashed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The driver program &quot;%1&quot; did not answer in time</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Reading from the driver program &quot;%1&quot; failed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Writing to the driver program &quot;%1&quot; failed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The driver program &quot;%1&quot; failed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The driver program &quot;%1&quot; ended with exit code %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
