@@ -84,7 +84,7 @@ public:
                                               "printf '%s\\n' \"$@\" > arguments.txt\n"
                                               "echo $$ > pid.txt\n"
                                               "if [ -x '%1' ]; then exec '%1' \"$@\"; fi\n"
-                                              "exec sleep 600\n")
+                                              "exec sleep 600 >/dev/null 2>&1\n")
                                    .arg(real);
         writeFile(editor(), script.toUtf8());
         QFile::setPermissions(editor(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -524,8 +524,10 @@ void TestSettingsActions::endOfRunAsksEditorToEnd()
     const QString asked = runDir->path() + QStringLiteral("/asked to end");
     writeFile(runDir->editor(), QStringLiteral("#!/bin/sh\n"
                                                "trap 'kill $!; touch \"%1\"; exit 0' TERM\n"
+                                               // The pid goes out only once $! names the sleep;
+                                               // an orphaned sleep would also hold CTest's pipe.
+                                               "sleep 600 >/dev/null 2>&1 &\n"
                                                "echo $$ > pid.txt\n"
-                                               "sleep 600 &\n"
                                                "wait $!\n")
                                     .arg(asked)
                                     .toUtf8());
