@@ -65,14 +65,19 @@ inline bool acceptPath(QFileDialog& dialog, const QString& path)
     return true;
 }
 
-// Answers the next file dialog with the path.
-inline void chooseFile(const QString& path)
+// Answers the next file dialog with the path. openedIn, when given, receives the folder that
+// the dialog showed first.
+inline void chooseFile(const QString& path, QString* openedIn = nullptr)
 {
     auto* poll = new QTimer;
     poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [poll, path] {
+    QObject::connect(poll, &QTimer::timeout, [poll, path, openedIn] {
         QFileDialog* dialog = visibleFileDialog();
-        if (dialog == nullptr || !acceptPath(*dialog, path))
+        if (dialog == nullptr)
+            return;
+        if (openedIn != nullptr && openedIn->isEmpty())
+            *openedIn = dialog->directory().absolutePath();
+        if (!acceptPath(*dialog, path))
             return;
         poll->stop();
         poll->deleteLater();

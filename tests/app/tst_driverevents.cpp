@@ -602,21 +602,12 @@ void TestDriverEvents::linkingFailuresAreNotices()
 
 void TestDriverEvents::linkingSaveThatDoesNotFitKeepsTheSite_data()
 {
-    QTest::addColumn<ConstrainedSave::Constraint>("constraint");
-
-    QTest::newRow("past a file-size limit") << ConstrainedSave::FileSizeLimit;
-    QTest::newRow("on a full file system") << ConstrainedSave::FullFileSystem;
+    ConstrainedSave::addStandardRows();
 }
 
 void TestDriverEvents::linkingSaveThatDoesNotFitKeepsTheSite()
 {
-    if (!ConstrainedSave::inChild())
-        return ConstrainedSave::runChild();
-    QFETCH(ConstrainedSave::Constraint, constraint);
-
-    ConstrainedSave constrained(constraint);
-    if (!constrained.unavailable().isEmpty())
-        QSKIP(qPrintable(constrained.unavailable()));
+    CONSTRAINED_SAVE_CHILD(constrained);
     window.reset();
     qputenv("XDG_DATA_HOME", QFile::encodeName(constrained.folder() + QStringLiteral("/data")));
     dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);

@@ -6,7 +6,7 @@
 #include "linktesting.h"
 #include "mainwindow.h"
 #include "messageboxanswerer.h"
-#include "scenarioscene.h"
+#include "scenariopagetesting.h"
 #include "scenariotesting.h"
 #include "sceneryeditor.h"
 #include "settings.h"
@@ -37,76 +37,12 @@ const int firstGroup = groupId(1, 1, 2);
 const int secondGroup = groupId(1, 1, 3);
 
 using LinkTesting::oneNcbConnection;
+using namespace ScenarioPageTesting;
 
 // The fake driver's answer to the request it awaited, with the given members besides "id" and "ch".
 QString replyLine(const QString& members)
 {
     return QStringLiteral("out {\"id\":\"$id\",\"ch\":$ch%1}\\0").arg(members);
-}
-
-// Runs the action on the first visible top-level widget of type T once it shows up.
-template <typename T>
-void onNext(const std::function<void(T&)>& action)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* found = qobject_cast<T*>(widget);
-            if (found != nullptr && found->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                action(*found);
-                return;
-            }
-        }
-    });
-    poll->start();
-}
-
-QFileDialog* visibleFileDialog()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QFileDialog*>(widget);
-        if (dialog != nullptr && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
-// Answers the next file dialog with the path, as if typed into its name field and confirmed.
-// The dialog lists its folder in the background and may drop the path meanwhile, so the path
-// is given again until the dialog holds it. openedIn, when given, receives the folder that the
-// dialog showed first.
-void chooseFile(const QString& path, QString* openedIn = nullptr)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [poll, path, openedIn] {
-        QFileDialog* dialog = visibleFileDialog();
-        if (dialog == nullptr)
-            return;
-        if (openedIn != nullptr && openedIn->isEmpty())
-            *openedIn = dialog->directory().absolutePath();
-        dialog->selectFile(path);
-        if (auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            nameField->setText(path);
-        if (dialog->selectedFiles() != QStringList{path})
-            return;
-        poll->stop();
-        poll->deleteLater();
-        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
-    });
-    poll->start();
-}
-
-void doubleClickGraph(SceneryEditor& editor, const QPointF& graph)
-{
-    QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseDoubleClick);
-    event.setScenePos(ScenarioScene::MATRIX.map(graph));
-    event.setButton(Qt::LeftButton);
-    event.setButtons(Qt::LeftButton);
-    QCoreApplication::sendEvent(editor.findChild<QGraphicsView*>("graphicsView")->scene(), &event);
 }
 
 // "mask[hour:minute/br ...]" per scenario.
@@ -149,8 +85,7 @@ private:
     void connectSimulator(MessageBoxAnswerer& answerer);
     void connectScript(const QStringList& lines, MessageBoxAnswerer& answerer);
     void waitConnected(MessageBoxAnswerer& answerer);
-    void press(const char* button);
-    QStringList shownTitles();
+    Scenario connectWithWeekendScenario(MessageBoxAnswerer& answerer);
     QJsonArray uploadedRecords(const QString& address);
 };
 
@@ -198,22 +133,17 @@ void TestScenarioPage::connectScript(const QStringList& lines, MessageBoxAnswere
     waitConnected(answerer);
 }
 
-void TestScenarioPage::press(const char* button)
+// Shows the first group with a weekend scenario of one switch point: 5:30, full brightness.
+Scenario TestScenarioPage::connectWithWeekendScenario(MessageBoxAnswerer& answerer)
 {
-    QTest::mousePress(child<QPushButton>(*window, button), Qt::LeftButton);
-    QTest::mouseRelease(child<QPushButton>(*window, button), Qt::LeftButton);
+    connectSimulator(answerer);
+    Scenario weekend(firstGroup, 0x60, 0, 0);
+    weekend.insertLumiEvent(eventAt(5, 30, 255));
+    currentNCB->scenarios[2].insert(weekend);
+    window->on_groupChange(firstGroup);
+    return weekend;
 }
 
-QStringList TestScenarioPage::shownTitles()
-{
-    const QAbstractItemModel* model = child<QListView>(*window, "scenariosList")->model();
-    QStringList titles;
-    for (int row = 0; row < model->rowCount(); ++row)
-        titles << model->index(row, 0).data().toString();
-    return titles;
-}
-
-// What the simulator keeps for the NCB at the address, as it was uploaded.
 QJsonArray TestScenarioPage::uploadedRecords(const QString& address)
 {
     const QJsonObject state = readJson(home->filePath(QStringLiteral("data/veltoncb/veltomoc-state.json")));
@@ -232,11 +162,11 @@ void TestScenarioPage::editedScenarioSurvivesUploadAndNewConnection()
         QTest::mouseClick(editor.findChild<QCheckBox*>("soCb"), Qt::LeftButton);
         QTest::mousePress(editor.findChild<QPushButton*>("okButton"), Qt::LeftButton);
     });
-    press("addScenarioButton");
-    QCOMPARE(shownTitles(), QStringList{"G 1.3: Monday - Saturday"});
+    press(*window, "addScenarioButton");
+    QCOMPARE(shownTitles(*window), QStringList{"G 1.3: Monday - Saturday"});
 
     // Nothing was downloaded in this connection, so the upload asks first.
-    press("uploadSceneryButton");
+    press(*window, "uploadSceneryButton");
     QCOMPARE(answerer.texts(), QStringList{"The scenarios of NCB 1.1 were not downloaded.\n"
                                            "Upload replaces every scenario on it. Upload anyway?"});
     answerer.clear();
@@ -251,10 +181,10 @@ void TestScenarioPage::editedScenarioSurvivesUploadAndNewConnection()
     window = std::make_unique<MainWindow>();
     connectSimulator(answerer);
     window->on_groupChange(firstGroup);
-    QCOMPARE(shownTitles(), QStringList());
-    press("downloadSceneryButton");
+    QCOMPARE(shownTitles(*window), QStringList());
+    press(*window, "downloadSceneryButton");
     QCOMPARE(answerer.count(), 0);
-    QCOMPARE(shownTitles(), QStringList{"G 1.3: Monday - Saturday"});
+    QCOMPARE(shownTitles(*window), QStringList{"G 1.3: Monday - Saturday"});
     QCOMPARE(describe(currentNCB->scenarios[2]), QStringList{"3f[6:0/191 15:0/51]"});
     QCOMPARE(currentNCB->scenarios[2].front().grId, firstGroup);
     for (int i = 0; i < 16; ++i)
@@ -264,14 +194,10 @@ void TestScenarioPage::editedScenarioSurvivesUploadAndNewConnection()
 void TestScenarioPage::exportedFileGoesToAnotherGroup()
 {
     MessageBoxAnswerer answerer(QMessageBox::Yes);
-    connectSimulator(answerer);
-    Scenario weekend(firstGroup, 0x60, 0, 0);
-    weekend.insertLumiEvent(eventAt(5, 30, 255));
-    currentNCB->scenarios[2].insert(weekend);
-    window->on_groupChange(firstGroup);
+    const Scenario weekend = connectWithWeekendScenario(answerer);
 
     chooseFile(home->filePath(QStringLiteral("plan")));
-    press("exportSceneryButton");
+    press(*window, "exportSceneryButton");
     const QString file = home->filePath(QStringLiteral("plan.vsc"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), waitMs);
     QCOMPARE(readJson(file), (QJsonObject{{"scenarios", QJsonArray{QJsonObject{
@@ -282,16 +208,16 @@ void TestScenarioPage::exportedFileGoesToAnotherGroup()
     window->on_groupChange(secondGroup);
     QString importOpenedIn;
     chooseFile(file, &importOpenedIn);
-    press("importSceneryButton");
+    press(*window, "importSceneryButton");
     // Where the export went, not the program's folder.
     QCOMPARE(importOpenedIn, home->path());
     QCOMPARE(answerer.texts(), QStringList());
-    QCOMPARE(shownTitles(), QStringList{"G 1.4: Weekend"});
+    QCOMPARE(shownTitles(*window), QStringList{"G 1.4: Weekend"});
     QCOMPARE(describe(currentNCB->scenarios[3]), QStringList{"60[5:30/255]"});
     QCOMPARE(currentNCB->scenarios[3].front().grId, secondGroup);
     QVERIFY(currentNCB->scenarios[3].front().uuid != weekend.uuid);
 
-    press("uploadSceneryButton");
+    press(*window, "uploadSceneryButton");
     const QJsonArray expected{wireRecord(17, 30, 0x60, 0, 0, 3, 255), wireRecord(17, 30, 0x60, 0, 0, 4, 255)};
     QTRY_COMPARE_WITH_TIMEOUT(uploadedRecords("1.1"), expected, waitMs);
 }
@@ -305,7 +231,7 @@ void TestScenarioPage::exportThatCannotWriteSaysSo()
     const QString path = home->filePath(QStringLiteral("plan"));
     QVERIFY(QDir().mkpath(path + QStringLiteral(".vsc")));
     chooseFile(path);
-    press("exportSceneryButton");
+    press(*window, "exportSceneryButton");
     QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
     QCOMPARE(answerer.titles(), QStringList{"Error"});
     QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to write file \"%1.vsc\"").arg(path)});
@@ -313,38 +239,23 @@ void TestScenarioPage::exportThatCannotWriteSaysSo()
 
 void TestScenarioPage::exportKeepsOrReplacesWholeFile_data()
 {
-    QTest::addColumn<ConstrainedSave::Constraint>("constraint");
-    QTest::addColumn<bool>("written");
-
-    QTest::newRow("past a file-size limit") << ConstrainedSave::FileSizeLimit << false;
-    QTest::newRow("on a full file system") << ConstrainedSave::FullFileSystem << false;
-    QTest::newRow("in place in a locked folder") << ConstrainedSave::LockedFolder << true;
+    ConstrainedSave::addStandardRows(true);
 }
 
 void TestScenarioPage::exportKeepsOrReplacesWholeFile()
 {
-    if (!ConstrainedSave::inChild())
-        return ConstrainedSave::runChild();
-    QFETCH(ConstrainedSave::Constraint, constraint);
+    CONSTRAINED_SAVE_CHILD(constrained);
     QFETCH(bool, written);
-
-    ConstrainedSave constrained(constraint);
-    if (!constrained.unavailable().isEmpty())
-        QSKIP(qPrintable(constrained.unavailable()));
     const QString path = constrained.folder() + QStringLiteral("/plan.vsc");
     const QByteArray previous = R"({"scenarios": []})";
     writeFile(path, previous);
     MessageBoxAnswerer answerer(QMessageBox::Yes);
-    connectSimulator(answerer);
-    Scenario weekend(firstGroup, 0x60, 0, 0);
-    weekend.insertLumiEvent(eventAt(5, 30, 255));
-    currentNCB->scenarios[2].insert(weekend);
-    window->on_groupChange(firstGroup);
+    connectWithWeekendScenario(answerer);
     // The new file is larger than the old one.
     QVERIFY(constrained.constrain(previous.size()));
 
     chooseFile(path);
-    press("exportSceneryButton");
+    press(*window, "exportSceneryButton");
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     if (written) {
@@ -368,12 +279,12 @@ void TestScenarioPage::refusedImportAddsNothing()
     writeFile(file, R"({"scenarios": [{"days": 1, "events": [{"hour": 1, "minute": 0, "brightness": 9}]},
                                       {"days": 2, "events": [{"hour": 3, "minute": 75, "brightness": 9}]}]})");
     chooseFile(file);
-    press("importSceneryButton");
+    press(*window, "importSceneryButton");
     QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
     QCOMPARE(answerer.titles(), QStringList{"Error"});
     QCOMPARE(answerer.texts(), QStringList{"Scenario 2, switch point 1: \"minute\" is 75, but must lie in 0..59"});
     QVERIFY(currentNCB->scenarios[2].empty());
-    QCOMPARE(shownTitles(), QStringList());
+    QCOMPARE(shownTitles(*window), QStringList());
 }
 
 void TestScenarioPage::importThatCannotReadSaysSo_data()
@@ -402,7 +313,7 @@ void TestScenarioPage::importThatCannotReadSaysSo()
     else
         path = QStringLiteral("/dev/zero");
     chooseFile(path);
-    press("importSceneryButton");
+    press(*window, "importSceneryButton");
     QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
     QCOMPARE(answerer.titles(), QStringList{"Error"});
     QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to read file \"%1\"").arg(path)});
@@ -419,20 +330,20 @@ void TestScenarioPage::downloadWithInvalidGroupNumberKeepsTheRest()
     // Something there before: a successful download replaces it.
     currentNCB->scenarios[0].insert(Scenario(groupId(5, 3, 0)));
 
-    press("downloadSceneryButton");
+    press(*window, "downloadSceneryButton");
     QCOMPARE(answerer.texts(), QStringList{"Invalid group number 17"});
     QCOMPARE(answerer.titles(), QStringList{"Error"});
     QVERIFY(currentNCB->scenarios[0].empty());
     QCOMPARE(describe(currentNCB->scenarios[1]), QStringList{"7f[6:0/100]"});
     QCOMPARE(describe(currentNCB->scenarios[15]), QStringList{"1f[7:0/200]"});
-    QCOMPARE(shownTitles(), (QStringList{"G 3.2: Always", "G 3.16: Work days"}));
+    QCOMPARE(shownTitles(*window), (QStringList{"G 3.2: Always", "G 3.16: Work days"}));
 }
 
 void TestScenarioPage::refusedUploadIsShown()
 {
     MessageBoxAnswerer answerer(QMessageBox::Yes);
     connectScript(oneNcbConnection() + QStringList{"await SceneryUpload", replyLine(QString())}, answerer);
-    press("uploadSceneryButton");
+    press(*window, "uploadSceneryButton");
     QCOMPARE(answerer.titles(), (QStringList{"Enquiry", "Error"}));
     QCOMPARE(answerer.texts().last(), QStringLiteral("Upload failed"));
 }
@@ -444,7 +355,7 @@ void TestScenarioPage::mergedListChangesReachGroupLists()
     currentNCB->scenarios[0].insert(Scenario(groupId(5, 3, 0)));
     currentNCB->scenarios[1].insert(Scenario(groupId(5, 3, 1)));
     window->on_groupChange(-1);
-    QCOMPARE(shownTitles(), (QStringList{"G 3.1: Always", "G 3.2: Always"}));
+    QCOMPARE(shownTitles(*window), (QStringList{"G 3.1: Always", "G 3.2: Always"}));
 
     // Editing the second row without a current group changes its group's own list.
     auto* list = child<QListView>(*window, "scenariosList");
@@ -455,7 +366,7 @@ void TestScenarioPage::mergedListChangesReachGroupLists()
     QMetaObject::invokeMethod(list, "doubleClicked", Q_ARG(QModelIndex, list->model()->index(1, 0)));
     QCOMPARE(int(currentNCB->scenarios[1].front().days), 0x7E);
     window->updateTabs();
-    QCOMPARE(shownTitles(), (QStringList{"G 3.1: Always", "G 3.2: Tuesday - Sunday"}));
+    QCOMPARE(shownTitles(*window), (QStringList{"G 3.1: Always", "G 3.2: Tuesday - Sunday"}));
 
     // Cancelling an edit leaves the scenario as it was.
     onNext<SceneryEditor>([](SceneryEditor& editor) {
@@ -468,17 +379,17 @@ void TestScenarioPage::mergedListChangesReachGroupLists()
     // Removing the first row asks with its title and empties its group's list.
     list->setCurrentIndex(list->model()->index(0, 0));
     QMetaObject::invokeMethod(list, "pressed", Q_ARG(QModelIndex, list->model()->index(0, 0)));
-    press("removeScenarioButton");
+    press(*window, "removeScenarioButton");
     QCOMPARE(answerer.texts(), QStringList{"G 3.1: Always delete?"});
     QVERIFY(currentNCB->scenarios[0].empty());
     window->updateTabs();
-    QCOMPARE(shownTitles(), QStringList{"G 3.2: Tuesday - Sunday"});
+    QCOMPARE(shownTitles(*window), QStringList{"G 3.2: Tuesday - Sunday"});
 
     answerer.clear();
-    press("deleteSceneryButton");
+    press(*window, "deleteSceneryButton");
     QCOMPARE(answerer.texts(), QStringList{"Delete complete scenario for this NCB?"});
     QVERIFY(currentNCB->scenarios[1].empty());
-    QCOMPARE(shownTitles(), QStringList());
+    QCOMPARE(shownTitles(*window), QStringList());
 }
 
 QTEST_MAIN(TestScenarioPage)

@@ -1,5 +1,6 @@
 // The scenario graph, the traffic monitor and the merged scenario list at large sizes; every
 // figure runs beside a bare Qt form of the same work.
+#include "benchmarkmain.h"
 #include "monitor.h"
 #include "paintwaiting.h"
 #include "scenario.h"
@@ -303,11 +304,7 @@ BENCHMARK(bareTitleList)->Apply(listSizes);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
-        qputenv("QT_LOGGING_RULES", "*.debug=false");
+    prepareOffscreenApplication();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // The main program's paths at city scale, each beside the bare form of the same work: the power
 // records downloaded for the table, the table opened, a disconnect and a reconnect.
+#include "benchmarkmain.h"
 #include "citysite.h"
 
 #include "driver.h"
@@ -178,19 +179,14 @@ class RegisteredSite
 {
 public:
     explicit RegisteredSite(int units)
-        : files(units, false)
+        : files(units, Areas::None)
     {
         settings.load(Settings::settings_t::all);
         window.setSettings(qApp, &settings);
         window.resize(1280, 900);
         window.show();
         for (int unit = 0; unit < units; ++unit) {
-            ncbs.units.emplace_back(unit);
-            ncbs.byChannel.emplace(unit, unsigned(unit));
-            NCB& ncb = ncbs.units.back();
-            ncb.ip[0] = std::uint8_t(masterOf(unit));
-            ncb.ip[1] = std::uint8_t(submasterOf(unit));
-            ncbs.byAddress.emplace(ncb.addressKey(), unsigned(unit));
+            const NCB& ncb = registerUnit(unit);
             const QJsonArray texts = powerRecordsOf(unit);
             for (int group = 0; group < GROUPS; ++group) {
                 PowerConsumptionInfo record;
@@ -211,21 +207,6 @@ public:
     Settings settings;
     MainWindow window;
     PowerConsumptionInfoSet records;
-};
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
 };
 
 // Shows the widget and returns once its table has painted.
@@ -278,7 +259,7 @@ class FedSite
 public:
     FedSite(int units, bool withAreas)
         : units(units)
-        , files(units, withAreas)
+        , files(units, withAreas ? Areas::InCells : Areas::None)
     {
         settings.load(Settings::settings_t::all);
         window.setSettings(qApp, &settings);
@@ -395,11 +376,7 @@ int main(int argc, char** argv)
     const int driverUnits = qEnvironmentVariableIntValue(answeringDriverUnits);
     if (driverUnits > 0)
         return runAnsweringDriver(driverUnits);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
-        qputenv("QT_LOGGING_RULES", "*.debug=false");
+    prepareOffscreenApplication();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The network editor on networks of 100, 1000 and 10000 radio devices: start to painted window,
 // and a 250-device port cut and pasted onto an empty port; each beside a bare form of the same
 // work done with a plain QTreeWidget.
+#include "benchmarkmain.h"
 #include "mainwindow.h"
 #include "serial.h"
 
@@ -258,11 +259,7 @@ BENCHMARK(barePaste)->Apply(pasteSizes);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
-        qputenv("QT_LOGGING_RULES", "*.debug=false");
+    prepareOffscreenApplication();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,10 +1,10 @@
 // The site map and the driver link on sites of 50, 500 and 5000 controllers with 16 areas of
 // 8 knees each; every figure runs beside a bare baseline of the same work.
-#include "globals.h"
+#include "benchmarkmain.h"
+#include "citysite.h"
 #include "group.h"
 #include "grouparea.h"
 #include "mainwindow.h"
-#include "paintwaiting.h"
 #include "polygonhandle.h"
 #include "scene.h"
 #include "settings.h"
@@ -18,138 +18,32 @@
 #include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QSaveFile>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 #include <vector>
+
+using namespace CitySite;
 
 namespace {
 
-constexpr int GROUPS = 16;
-constexpr int KNEES = 8;
-
-// Controller i has the address [1 + i / 250, 1 + i % 250], as an LRR device of its master.
-int masterOf(int unit) { return 1 + unit / 250; }
-int submasterOf(int unit) { return 1 + unit % 250; }
-
-// Areas on a grid over the 4096 x 4096 picture, octagons around each cell centre. They are as
-// large as areas a user sees and clicks, tens of pixels across on the screen, so on the larger
-// sites they overlap their neighbours.
-constexpr double AREA_RADIUS = 110;
-
-QJsonObject areaObject(int unit, int group, int units)
-{
-    const int cells = int(std::ceil(std::sqrt(double(units) * GROUPS)));
-    const double cell = 4096.0 / cells;
-    const int n = unit * GROUPS + group;
-    const double cx = (n % cells + 0.5) * cell;
-    const double cy = (n / cells + 0.5) * cell;
-    const double radius = AREA_RADIUS;
-    QJsonArray polygon;
-    for (int k = 0; k < KNEES; ++k) {
-        const double angle = 2 * M_PI * k / KNEES;
-        polygon.append(QJsonObject{{"x", cx + radius * std::cos(angle)}, {"y", cy + radius * std::sin(angle)}});
-    }
-    return {{"group", group + 1}, {"labelOffset", QJsonObject{{"x", cx - radius}, {"y", cy - radius}}}, {"polygon", polygon}};
-}
-
-QByteArray siteRecords(int units, bool withAreas)
-{
-    QJsonArray records;
-    for (int unit = 0; unit < units; ++unit) {
-        QJsonArray areas;
-        for (int group = 0; withAreas && group < GROUPS; ++group)
-            areas.append(areaObject(unit, group, units));
-        records.append(QJsonObject{{"ip", QJsonArray{masterOf(unit), submasterOf(unit)}}, {"since", ""}, {"areas", areas}});
-    }
-    return QJsonDocument(QJsonObject{{"ncbs", records}}).toJson(QJsonDocument::Indented);
-}
-
-QByteArray networkOf(int units)
-{
-    QJsonArray ports;
-    for (int first = 0; first < units; first += 250) {
-        QJsonArray devices;
-        for (int unit = first; unit < std::min(units, first + 250); ++unit)
-            devices.append(QJsonObject{{"submaster_id", submasterOf(unit)}});
-        ports.append(QJsonObject{{"name", QStringLiteral("COM%1").arg(masterOf(first) + 1)}, {"type", "lrr"},
-                                 {"master_id", masterOf(first)}, {"ncbs", devices}});
-    }
-    return QJsonDocument(QJsonObject{{"net", ports}}).toJson();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-double residentMegabytes()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 constexpr double MEGABYTE = 1024.0 * 1024.0;
-
-// A data directory of its own with the settings files of a site of the given size, and the
-// simulator's network of the same controllers.
-class SiteFiles
-{
-public:
-    // An empty site has the controllers but no stored areas.
-    explicit SiteFiles(int units, bool withAreas = true)
-    {
-        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-        dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-        QDir().mkpath(dataDir);
-        QDir().mkpath(home.filePath(QStringLiteral("data/veltoncb")));
-        writeFile(dataDir + "/all.cnf", R"({"timestamp": "1"})");
-        writeFile(dataDir + "/gen.cnf", R"({"driver": "", "language": "en", "picture": ""})");
-        writeFile(dataDir + "/gui.cnf", "{}");
-        records = siteRecords(units, withAreas);
-        writeFile(ncbPath(), records);
-        writeFile(home.filePath(QStringLiteral("data/veltoncb/config.net")), networkOf(units));
-    }
-
-    QString ncbPath() const { return dataDir + "/ncb.cnf"; }
-    QString homePath() const { return home.path(); }
-
-    QTemporaryDir home;
-    QString dataDir;
-    QByteArray records;
-};
 
 // A window with a linked site of the given size; the units come without a driver.
 class LinkedSite
 {
 public:
     explicit LinkedSite(int units)
-        : files(units)
+        : files(units, Areas::Clickable)
     {
         // The records are read by the linking, as after a driver start.
         settings.load_direct(files.dataDir.toStdString(), Settings::settings_t::gen);
@@ -158,14 +52,8 @@ public:
         window->setSettings(qApp, &settings);
         window->resize(1280, 900);
         window->show();
-        for (int unit = 0; unit < units; ++unit) {
-            ncbs.units.emplace_back(unit);
-            ncbs.byChannel.emplace(unit, unsigned(unit));
-            NCB& ncb = ncbs.units.back();
-            ncb.ip[0] = std::uint8_t(masterOf(unit));
-            ncb.ip[1] = std::uint8_t(submasterOf(unit));
-            ncbs.byAddress.emplace(ncb.addressKey(), unsigned(unit));
-        }
+        for (int unit = 0; unit < units; ++unit)
+            registerUnit(unit);
         window->linkNCB_Info();
         view = window->findChild<QGraphicsView*>(QStringLiteral("graphicsView"));
         scene = static_cast<Scene*>(view->scene());
@@ -212,7 +100,7 @@ int idOfUnit(int unit, int group)
 
 void loadSite(benchmark::State& state)
 {
-    const SiteFiles files(int(state.range(0)));
+    const SiteFiles files(int(state.range(0)), Areas::Clickable);
     Settings settings;
     for (auto _ : state) {
         ncbs.infos.clear();
@@ -224,7 +112,7 @@ void loadSite(benchmark::State& state)
 
 void bareReadAndParse(benchmark::State& state)
 {
-    const SiteFiles files(int(state.range(0)));
+    const SiteFiles files(int(state.range(0)), Areas::Clickable);
     for (auto _ : state) {
         QFile file(files.ncbPath());
         file.open(QIODevice::ReadOnly);
@@ -236,7 +124,7 @@ void bareReadAndParse(benchmark::State& state)
 
 void saveSite(benchmark::State& state)
 {
-    const SiteFiles files(int(state.range(0)));
+    const SiteFiles files(int(state.range(0)), Areas::Clickable);
     Settings settings;
     ncbs.infos.clear();
     settings.load_direct(files.dataDir.toStdString(), Settings::settings_t::ncb);
@@ -249,7 +137,7 @@ void saveSite(benchmark::State& state)
 // The same records turned into text and written, from a document made beforehand.
 void bareSerializeAndWrite(benchmark::State& state)
 {
-    const SiteFiles files(int(state.range(0)));
+    const SiteFiles files(int(state.range(0)), Areas::Clickable);
     const QJsonDocument document = QJsonDocument::fromJson(files.records);
     for (auto _ : state) {
         QSaveFile file(files.ncbPath());
@@ -314,19 +202,6 @@ QLabel* statusLabelOf(MainWindow& window)
     return window.findChild<QLabel*>(QStringLiteral("statusLabel"));
 }
 
-// Closes every message box as soon as it shows: the connection toast would stay ten seconds.
-class BoxCloser : public QObject
-{
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto* box = qobject_cast<QMessageBox*>(watched))
-                QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
-        return false;
-    }
-};
-
 // A window over the site's settings as the program has it after its start.
 class StartedProgram
 {
@@ -374,7 +249,7 @@ public:
 // From the driver's start to the site linked with the records read at the program's start.
 void linkSite(benchmark::State& state)
 {
-    const SiteFiles files(int(state.range(0)));
+    const SiteFiles files(int(state.range(0)), Areas::Clickable);
     for (auto _ : state) {
         StartedProgram program;
         const double linkedMs = program.link();
@@ -416,8 +291,8 @@ double residentAfterLink(const SiteFiles& files)
 void residentOverEmptySite(benchmark::State& state)
 {
     const int units = int(state.range(0));
-    const SiteFiles site(units);
-    const SiteFiles empty(units, false);
+    const SiteFiles site(units, Areas::Clickable);
+    const SiteFiles empty(units, Areas::None);
     std::vector<double> growths;
     for (auto _ : state)
         growths.push_back(residentAfterLink(site) - residentAfterLink(empty));
@@ -431,7 +306,7 @@ void residentOverEmptySite(benchmark::State& state)
 // The baseline: the simulator alone, from its start to its "init_done".
 void simulatorStartUp(benchmark::State& state)
 {
-    const SiteFiles files(int(state.range(0)));
+    const SiteFiles files(int(state.range(0)), Areas::Clickable);
     for (auto _ : state) {
         QProcess simulator;
         simulator.start(TestPaths::simulator(), QStringList());
@@ -471,13 +346,9 @@ BENCHMARK(residentOverEmptySite)->Apply(siteSizes)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
-        qputenv("QT_LOGGING_RULES", "*.debug=false");
+    prepareOffscreenApplication();
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--resident-after-link")
         return printResidentAfterLink(QString::fromLocal8Bit(argv[2]));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

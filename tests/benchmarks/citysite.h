@@ -1,10 +1,12 @@
 // Helpers of the benchmarks for city-sized sites: controllers on LRR ports with 16 areas each,
-// their settings files in a data directory of their own, and a wait on the event loop.
+// their settings files in a data directory of their own, and their units in the registry.
 #pragma once
 
-#include <QCoreApplication>
+#include "globals.h"
+#include "paintwaiting.h"
+
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <unistd.h>
 
@@ -27,15 +30,22 @@ constexpr int KNEES = 8;
 inline int masterOf(int unit) { return 1 + unit / 250; }
 inline int submasterOf(int unit) { return 1 + unit % 250; }
 
-// Areas on a grid over the 4096 x 4096 picture, octagons of radius 40 around each cell centre.
-inline QJsonObject areaObject(int unit, int group, int units)
+// What a site stores of its areas: none, octagons that keep inside their grid cells, or
+// octagons as large as areas a user sees and clicks, tens of pixels across on the screen, so
+// that on the larger sites they overlap their neighbours.
+enum class Areas { None, InCells, Clickable };
+
+constexpr double CLICKABLE_RADIUS = 110;
+
+// Areas on a grid over the 4096 x 4096 picture, octagons around each cell centre.
+inline QJsonObject areaObject(int unit, int group, int units, Areas areas)
 {
     const int cells = int(std::ceil(std::sqrt(double(units) * GROUPS)));
     const double cell = 4096.0 / cells;
     const int n = unit * GROUPS + group;
     const double cx = (n % cells + 0.5) * cell;
     const double cy = (n / cells + 0.5) * cell;
-    const double radius = std::min(40.0, cell / 3);
+    const double radius = areas == Areas::Clickable ? CLICKABLE_RADIUS : std::min(40.0, cell / 3);
     QJsonArray polygon;
     for (int k = 0; k < KNEES; ++k) {
         const double angle = 2 * M_PI * k / KNEES;
@@ -44,14 +54,14 @@ inline QJsonObject areaObject(int unit, int group, int units)
     return {{"group", group + 1}, {"labelOffset", QJsonObject{{"x", cx - radius}, {"y", cy - radius}}}, {"polygon", polygon}};
 }
 
-inline QByteArray siteRecords(int units, bool withAreas)
+inline QByteArray siteRecords(int units, Areas areas)
 {
     QJsonArray records;
     for (int unit = 0; unit < units; ++unit) {
-        QJsonArray areas;
-        for (int group = 0; withAreas && group < GROUPS; ++group)
-            areas.append(areaObject(unit, group, units));
-        records.append(QJsonObject{{"ip", QJsonArray{masterOf(unit), submasterOf(unit)}}, {"since", ""}, {"areas", areas}});
+        QJsonArray stored;
+        for (int group = 0; areas != Areas::None && group < GROUPS; ++group)
+            stored.append(areaObject(unit, group, units, areas));
+        records.append(QJsonObject{{"ip", QJsonArray{masterOf(unit), submasterOf(unit)}}, {"since", ""}, {"areas", stored}});
     }
     return QJsonDocument(QJsonObject{{"ncbs", records}}).toJson(QJsonDocument::Indented);
 }
@@ -88,13 +98,25 @@ inline double residentMegabytes()
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Puts unit i of the site into the registry, at its address, as the driver's link would.
+inline NCB& registerUnit(int unit)
+{
+    ncbs.units.emplace_back(unit);
+    ncbs.byChannel.emplace(unit, unsigned(unit));
+    NCB& ncb = ncbs.units.back();
+    ncb.ip[0] = std::uint8_t(masterOf(unit));
+    ncb.ip[1] = std::uint8_t(submasterOf(unit));
+    ncbs.byAddress.emplace(ncb.addressKey(), unsigned(unit));
+    return ncb;
+}
+
 // A data directory of its own with the settings files of a site of the given size, and the
 // simulator's network of the same controllers.
 class SiteFiles
 {
 public:
     // An empty site has the controllers but no stored areas.
-    explicit SiteFiles(int units, bool withAreas = true)
+    explicit SiteFiles(int units, Areas areas = Areas::InCells)
     {
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
@@ -104,7 +126,7 @@ public:
         writeFile(dataDir + "/all.cnf", R"({"timestamp": "1"})");
         writeFile(dataDir + "/gen.cnf", R"({"driver": "", "language": "en", "picture": ""})");
         writeFile(dataDir + "/gui.cnf", "{}");
-        records = siteRecords(units, withAreas);
+        records = siteRecords(units, areas);
         writeFile(ncbPath(), records);
         writeFile(home.filePath(QStringLiteral("data/veltoncb/config.net")), networkOf(units));
     }
@@ -116,20 +138,6 @@ public:
     QString dataDir;
     QByteArray records;
 };
-
-// Polls the event loop until done() holds; a limit keeps a broken run from hanging.
-template <typename Condition>
-bool runEventsUntil(Condition done, int limitMs = 120000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // Closes every message box as soon as it shows: the connection toast would stay ten seconds.
 class BoxCloser : public QObject

@@ -788,15 +788,9 @@ void TestSettingsFiles::saveThatDoesNotFitKeepsEveryFile_data()
 
 void TestSettingsFiles::saveThatDoesNotFitKeepsEveryFile()
 {
-    if (!ConstrainedSave::inChild())
-        return ConstrainedSave::runChild();
-    QFETCH(ConstrainedSave::Constraint, constraint);
+    CONSTRAINED_SAVE_CHILD(constrained);
     QFETCH(int, section);
     QFETCH(QString, failing);
-
-    ConstrainedSave constrained(constraint);
-    if (!constrained.unavailable().isEmpty())
-        QSKIP(qPrintable(constrained.unavailable()));
     writeFile(fixturePath(QStringLiteral("ncb.cnf")),
               ncbFile(R"({"ip": [1, 1], "areas": [{"group": 3, "polygon": [{"x": 3, "y": 4}, {"x": 5, "y": 6}]}]},
                          {"ip": [2, 1]}, {"ip": [2, 2]})")

@@ -377,21 +377,12 @@ void TestPowerConsumptionDialog::save()
 
 void TestPowerConsumptionDialog::saveThatDoesNotFitKeepsPreviousFile_data()
 {
-    QTest::addColumn<ConstrainedSave::Constraint>("constraint");
-
-    QTest::newRow("past a file-size limit") << ConstrainedSave::FileSizeLimit;
-    QTest::newRow("on a full file system") << ConstrainedSave::FullFileSystem;
+    ConstrainedSave::addStandardRows();
 }
 
 void TestPowerConsumptionDialog::saveThatDoesNotFitKeepsPreviousFile()
 {
-    if (!ConstrainedSave::inChild())
-        return ConstrainedSave::runChild();
-    QFETCH(ConstrainedSave::Constraint, constraint);
-
-    ConstrainedSave constrained(constraint);
-    if (!constrained.unavailable().isEmpty())
-        QSKIP(qPrintable(constrained.unavailable()));
+    CONSTRAINED_SAVE_CHILD(constrained);
     const QString path = constrained.folder() + QStringLiteral("/report.csv");
     const QByteArray previous = QByteArray("an earlier report;1;2\n").repeated(35);
     QFile file(path);

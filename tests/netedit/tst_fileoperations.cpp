@@ -295,24 +295,13 @@ void TestFileOperations::endRequestWithUnwritableChangesEndsWithFailure()
 
 void TestFileOperations::applyKeepsOrReplacesWholeFile_data()
 {
-    QTest::addColumn<ConstrainedSave::Constraint>("constraint");
-    QTest::addColumn<bool>("written");
-
-    QTest::newRow("past a file-size limit") << ConstrainedSave::FileSizeLimit << false;
-    QTest::newRow("on a full file system") << ConstrainedSave::FullFileSystem << false;
-    QTest::newRow("in place in a locked folder") << ConstrainedSave::LockedFolder << true;
+    ConstrainedSave::addStandardRows(true);
 }
 
 void TestFileOperations::applyKeepsOrReplacesWholeFile()
 {
-    if (!ConstrainedSave::inChild())
-        return ConstrainedSave::runChild();
-    QFETCH(ConstrainedSave::Constraint, constraint);
+    CONSTRAINED_SAVE_CHILD(constrained);
     QFETCH(bool, written);
-
-    ConstrainedSave constrained(constraint);
-    if (!constrained.unavailable().isEmpty())
-        QSKIP(qPrintable(constrained.unavailable()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(constrained.folder() + QStringLiteral("/data")));
     const QString path = constrained.folder() + QStringLiteral("/data/veltoncb/config.net");
     EditorFixture::writeTo(path, radioNetwork);

@@ -65,17 +65,11 @@ void TestWholeFileWriter::keepsOrReplacesTheWholeFile_data()
 
 void TestWholeFileWriter::keepsOrReplacesTheWholeFile()
 {
-    if (!ConstrainedSave::inChild())
-        return ConstrainedSave::runChild();
-    QFETCH(ConstrainedSave::Constraint, constraint);
+    CONSTRAINED_SAVE_CHILD(save);
     QFETCH(qint64, room);
     QFETCH(QByteArray, previous);
     QFETCH(QByteArray, replacement);
     QFETCH(bool, written);
-
-    ConstrainedSave save(constraint);
-    if (!save.unavailable().isEmpty())
-        QSKIP(qPrintable(save.unavailable()));
     QDir(save.folder()).mkdir(QStringLiteral("data"));
     const QString path = save.folder() + QStringLiteral("/data/file.json");
     if (!previous.isNull())

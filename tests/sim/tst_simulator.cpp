@@ -980,21 +980,12 @@ void TestSimulator::unreadableStateFileIsKept()
 
 void TestSimulator::stateThatDoesNotFitKeepsPreviousFile_data()
 {
-    QTest::addColumn<ConstrainedSave::Constraint>("constraint");
-
-    QTest::newRow("past a file-size limit") << ConstrainedSave::FileSizeLimit;
-    QTest::newRow("on a full file system") << ConstrainedSave::FullFileSystem;
+    ConstrainedSave::addStandardRows();
 }
 
 void TestSimulator::stateThatDoesNotFitKeepsPreviousFile()
 {
-    if (!ConstrainedSave::inChild())
-        return ConstrainedSave::runChild();
-    QFETCH(ConstrainedSave::Constraint, constraint);
-
-    ConstrainedSave constrained(constraint);
-    if (!constrained.unavailable().isEmpty())
-        QSKIP(qPrintable(constrained.unavailable()));
+    CONSTRAINED_SAVE_CHILD(constrained);
     QVERIFY(QDir(constrained.folder()).mkpath("veltoncb"));
     const QString path = constrained.folder() + "/veltoncb/veltomoc-state.json";
     const QByteArray previous = R"({"ncbs": {"1.1": {"maxBr": 40}}})";

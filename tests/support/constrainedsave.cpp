@@ -89,6 +89,20 @@ void ConstrainedSave::runChild()
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
 }
 
+void ConstrainedSave::addStandardRows(bool withLockedFolder)
+{
+    QTest::addColumn<Constraint>("constraint");
+    if (!withLockedFolder) {
+        QTest::newRow("past a file-size limit") << FileSizeLimit;
+        QTest::newRow("on a full file system") << FullFileSystem;
+        return;
+    }
+    QTest::addColumn<bool>("written");
+    QTest::newRow("past a file-size limit") << FileSizeLimit << false;
+    QTest::newRow("on a full file system") << FullFileSystem << false;
+    QTest::newRow("in place in a locked folder") << LockedFolder << true;
+}
+
 ConstrainedSave::ConstrainedSave(Constraint constraint)
     : constraint(constraint)
     , folderPath(qEnvironmentVariable(folderVariable))

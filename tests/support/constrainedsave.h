@@ -11,11 +11,10 @@
 //   LockedFolder    the process may write the files in the folder but not the folder itself
 //                   (as root it drops to the user "nobody", which root's own rights would hide)
 //   LockedFolderAndFileSizeLimit  both of the last two
-// A test function starts with
-//     if (!ConstrainedSave::inChild())
-//         return ConstrainedSave::runChild();
-// and in the child builds its files in folder() and calls constrain() right before the save.
-// The child checks what the save did; its failure or skip becomes the test row's.
+// A test function over a column "constraint" starts with
+//     CONSTRAINED_SAVE_CHILD(constrained);
+// and in the child builds its files in constrained.folder() and calls constrain() right before
+// the save. The child checks what the save did; its failure or skip becomes the test row's.
 class ConstrainedSave
 {
 public:
@@ -24,6 +23,11 @@ public:
     static bool inChild();
     // Test process: reruns the current test function and row in a child, waiting for its end.
     static void runChild();
+
+    // Adds the column "constraint" with the rows where a save does not fit: past a file-size
+    // limit and on a full file system. With the locked folder, also the column "written",
+    // false in those rows, and a row in place in a locked folder, where the file is written.
+    static void addStandardRows(bool withLockedFolder = false);
 
     // Child: for FullFileSystem mounts the small file system over the folder.
     explicit ConstrainedSave(Constraint constraint);
@@ -47,3 +51,14 @@ private:
 };
 
 Q_DECLARE_METATYPE(ConstrainedSave::Constraint)
+
+// In the test process reruns the row in a child and returns; in the child fetches the row's
+// "constraint", declares the ConstrainedSave `name` for it and skips the row where the machine
+// does not allow the constraint.
+#define CONSTRAINED_SAVE_CHILD(name)                                                                                   \
+    if (!ConstrainedSave::inChild())                                                                                   \
+        return ConstrainedSave::runChild();                                                                            \
+    QFETCH(ConstrainedSave::Constraint, constraint);                                                                   \
+    ConstrainedSave name(constraint);                                                                                  \
+    if (!name.unavailable().isEmpty())                                                                                 \
+        QSKIP(qPrintable(name.unavailable()))
