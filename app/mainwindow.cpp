@@ -308,10 +308,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
-// A request to end that comes while the question is open ends the program all the same.
 bool MainWindow::mayClose()
 {
-    return endRequested || mayDropScenarioChanges() || endRequested;
+    if (endRequested)
+        return true;
+    const bool confirmed = mayDropScenarioChanges();
+    // A request to end that came while the question was open ends the program all the same.
+    return confirmed || endRequested;
 }
 
 void MainWindow::endOnRequest()
