@@ -8,7 +8,7 @@ constexpr int shortestDroppedLine = 100;
 class BreakFinder
 {
 public:
-    BreakFinder(const QString& log, QChar ch)
+    BreakFinder(QStringView log, QChar ch)
         : log(log)
         , ch(ch)
     {
@@ -17,14 +17,14 @@ public:
     int firstFrom(int from)
     {
         if (!exhausted && found < from) {
-            found = log.indexOf(ch, from);
+            found = int(log.indexOf(ch, from));
             exhausted = found < 0;
         }
         return found;
     }
 
 private:
-    const QString& log;
+    QStringView log;
     QChar ch;
     int found = -1;
     bool exhausted = false;
@@ -33,6 +33,12 @@ private:
 } // namespace
 
 QString trimmedLog(QString log, int limit)
+{
+    log.remove(0, trimmedHeadLength(log, limit));
+    return log;
+}
+
+int trimmedHeadLength(QStringView log, int limit)
 {
     BreakFinder carriageReturns(log, QLatin1Char('\r'));
     BreakFinder lineFeeds(log, QLatin1Char('\n'));
@@ -45,6 +51,5 @@ QString trimmedLog(QString log, int limit)
             pos -= start;
         start += pos >= shortestDroppedLine ? pos + 1 : shortestDroppedLine;
     }
-    log.remove(0, start);
-    return log;
+    return start;
 }

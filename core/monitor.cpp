@@ -1,6 +1,7 @@
 #include "monitor.h"
 
 #include "driver.h"
+#include "logbatch.h"
 #include "logtrim.h"
 #include "mainwindow.h"
 #include "ui_monitor.h"
@@ -9,7 +10,6 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTimer>
 
 namespace {
 
@@ -53,39 +53,45 @@ void Monitor::setMonitorFont(const QFont& font)
 void Monitor::on_monitor(QString data)
 {
     if (data.size() > longestShownLine) {
+        showPendingLines();
         showTrimmedWith(data);
         return;
     }
-    QScrollBar* scrollBar = ui->textBrowser->verticalScrollBar();
-    const int dropped = droppedHead();
-    const bool follow = dropped > 0 || scrollBar->value() >= scrollBar->maximum();
-    // Two edits, one at each end: as one edit block they would lay out the whole log again.
-    QTextCursor cursor(ui->textBrowser->document());
-    if (dropped > 0) {
-        cursor.setPosition(dropped, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    }
-    appendLine(cursor, data);
-    if (follow)
-        followOnce(dropped > 0);
+    // A flood brings many lines between two paints: laying out each, and the part of the log
+    // that it trims, would cost more than reading them.
+    if (pendingLines.isEmpty())
+        QMetaObject::invokeMethod(this, &Monitor::showPendingLines, Qt::QueuedConnection);
+    pendingLines.append(data);
 }
 
-// A flood brings many lines between two paints: the log scrolls once for all of them, which
-// saves moving the window's picture for every line.
-void Monitor::followOnce(bool cursorToEnd)
+void Monitor::showPendingLines()
 {
-    cursorToEndPending = cursorToEndPending || cursorToEnd;
-    if (followPending)
+    if (pendingLines.isEmpty())
         return;
-    followPending = true;
-    QTimer::singleShot(0, this, [this] {
-        followPending = false;
-        if (cursorToEndPending)
-            ui->textBrowser->moveCursor(QTextCursor::End);
-        cursorToEndPending = false;
-        QScrollBar* scrollBar = ui->textBrowser->verticalScrollBar();
-        scrollBar->setValue(scrollBar->maximum());
-    });
+    QScrollBar* scrollBar = ui->textBrowser->verticalScrollBar();
+    const bool atEnd = scrollBar->value() >= scrollBar->maximum();
+    QTextDocument* document = ui->textBrowser->document();
+    const LogBatch batch(document->toPlainText(), pendingLines);
+    pendingLines.clear();
+    // Two edits, one at each end: as one edit block they would lay out the whole log again.
+    QTextCursor cursor(document);
+    if (batch.droppedFromLog() > 0) {
+        cursor.setPosition(batch.droppedFromLog(), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    // As QTextEdit::append, which would take a line such as "<b>x</b>" for markup.
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(batch.appended());
+    if (batch.trimmed() || atEnd)
+        scrollToEnd(batch.trimmed());
+}
+
+void Monitor::scrollToEnd(bool cursorToEnd)
+{
+    if (cursorToEnd)
+        ui->textBrowser->moveCursor(QTextCursor::End);
+    QScrollBar* scrollBar = ui->textBrowser->verticalScrollBar();
+    scrollBar->setValue(scrollBar->maximum());
 }
 
 // A line far longer than the whole log would be laid out in full before the next line trims
@@ -95,31 +101,13 @@ void Monitor::showTrimmedWith(const QString& line)
 {
     const QString kept = trimmedLog(ui->textBrowser->toPlainText());
     ui->textBrowser->setPlainText(trimmedLog(kept.isEmpty() ? line : kept + QLatin1Char('\n') + line));
-    followOnce(true);
-}
-
-// A line break is one position in the document as in the text.
-int Monitor::droppedHead() const
-{
-    const QTextDocument* document = ui->textBrowser->document();
-    // The text is only read once the log is long enough to lose its head.
-    if (document->characterCount() - 1 <= monitorLogLimit)
-        return 0;
-    const QString log = document->toPlainText();
-    return log.size() - trimmedLog(log).size();
-}
-
-// As QTextEdit::append, which would take a line such as "<b>x</b>" for markup.
-void Monitor::appendLine(QTextCursor& cursor, const QString& line)
-{
-    cursor.movePosition(QTextCursor::End);
-    if (!ui->textBrowser->document()->isEmpty())
-        cursor.insertBlock();
-    cursor.insertText(line);
+    scrollToEnd(true);
 }
 
 void Monitor::on_clearButton_pressed()
 {
+    // The lines still waiting came before the press.
+    pendingLines.clear();
     ui->textBrowser->clear();
 }
 

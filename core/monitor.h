@@ -2,11 +2,11 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class Driver;
 class MainWindow;
 class QFont;
-class QTextCursor;
 class Ui_Monitor;
 
 // The traffic monitor: a log window of the lines a driver link reports through its monitor
@@ -24,7 +24,8 @@ public:
     void setMonitorFont(const QFont& font);
 
 public slots:
-    // Adds data as one line of plain text, whatever markup it looks like.
+    // Adds data as one line of plain text, whatever markup it looks like. The lines that come
+    // before the event loop runs again are shown together.
     void on_monitor(QString data);
     void on_clearButton_pressed();
     void on_closeButton_pressed();
@@ -35,13 +36,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void showPendingLines();
     void showTrimmedWith(const QString& line);
-    int droppedHead() const;
-    void followOnce(bool cursorToEnd);
-    void appendLine(QTextCursor& cursor, const QString& line);
+    void scrollToEnd(bool cursorToEnd);
 
     Ui_Monitor* ui;
     MainWindow* mainWindow;
-    bool followPending = false;
-    bool cursorToEndPending = false;
+    QStringList pendingLines;
 };

@@ -119,6 +119,8 @@ void TestMonitorWindow::showsTrafficOfConnection()
     QTRY_VERIFY_WITH_TIMEOUT(boxes.titles().contains(QStringLiteral("Connection established")), waitMs);
     window->stop();
 
+    // The last lines of the link are shown once the event loop runs.
+    QTRY_VERIFY(logLines(monitor).contains(QStringLiteral("<<EVENT>>Driver exit: [Exit code 0/0]")));
     const QStringList lines = logLines(monitor);
     QCOMPARE(lines.first(), QStringLiteral("EV: Connect"));
     QCOMPARE(lines.at(1), QStringLiteral("<<EVENT>>Driver started"));

@@ -1,6 +1,7 @@
 // The scenario graph, the traffic monitor and the merged scenario list at large sizes; every
 // figure runs beside a bare Qt form of the same work.
 #include "benchmarkmain.h"
+#include "driver.h"
 #include "monitor.h"
 #include "paintwaiting.h"
 #include "scenario.h"
@@ -11,6 +12,8 @@
 #include "settings.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
 #include <QListView>
@@ -18,11 +21,18 @@
 #include <QPlainTextEdit>
 #include <QStringListModel>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <iostream>
 #include <memory>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -203,6 +213,129 @@ void bareMonitorFlood(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * lines.size());
 }
 
+// Set in the environment of the driver child: the benchmark program then floods reply frames of
+// about that many bytes until "quit".
+const char floodingDriverFrameBytes[] = "VELTO_BENCH_FLOOD_FRAME_BYTES";
+
+QByteArray floodBlock(int frameBytes)
+{
+    QByteArray block;
+    for (int i = 0; i < 64; ++i) {
+        QByteArray frame = QByteArrayLiteral("{\"id\":\"") + QByteArray::number(i) + "\",\"ch\":0,\"result\":\"";
+        frame += QByteArray(std::max(0, frameBytes - frame.size() - 2), char('a' + i % 26));
+        block += frame + "\"}" + '\0';
+    }
+    return block;
+}
+
+// Writes frames as fast as the link takes them; a reader thread hears "quit" meanwhile.
+int runFloodingDriver(int frameBytes)
+{
+    std::atomic<bool> quitRead{false};
+    std::thread requests([&] {
+        std::string line;
+        while (std::getline(std::cin, line) && line.find("\"quit\"") == std::string::npos) {
+        }
+        quitRead = true;
+    });
+    const QByteArray block = floodBlock(frameBytes);
+    while (!quitRead && std::fwrite(block.constData(), 1, size_t(block.size()), stdout) == size_t(block.size()))
+        std::fflush(stdout);
+    requests.join();
+    return 0;
+}
+
+// Sees the probe events posted to the watched widget.
+class PostedEventWatch : public QObject
+{
+public:
+    static QEvent::Type type() { return QEvent::Type(QEvent::User + 17); }
+    qint64 answeredNs = -1;
+    const QElapsedTimer* sent = nullptr;
+    const qint64* timerNs = nullptr;
+    QEventLoop* loop = nullptr;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != type())
+            return false;
+        answeredNs = sent->nsecsElapsed();
+        if (*timerNs >= 0)
+            loop->quit();
+        return true;
+    }
+};
+
+// A short timer and a posted event sent to target again and again while the real link reads a
+// flooding driver: the longest time until each was handled, and the replies read meanwhile.
+void answerUnderFlood(benchmark::State& state, QWidget* target, Driver& link)
+{
+    int replies = 0;
+    QObject::connect(&link, &Driver::receive, [&replies] { ++replies; });
+    qputenv(floodingDriverFrameBytes, QByteArray::number(qint64(state.range(0))));
+    const bool attached = link.attach(QCoreApplication::applicationFilePath().toStdString());
+    qunsetenv(floodingDriverFrameBytes);
+    if (!attached || !runEventsUntil([&] { return replies > 1000; })) {
+        state.SkipWithError("the flooding driver sent nothing");
+        return;
+    }
+    PostedEventWatch watch;
+    target->installEventFilter(&watch);
+    QElapsedTimer sent;
+    watch.sent = &sent;
+    qint64 longestTimerNs = 0;
+    qint64 longestPostedNs = 0;
+    const int repliesBefore = replies;
+    QElapsedTimer flood;
+    flood.start();
+    for (auto _ : state) {
+        qint64 timerNs = -1;
+        watch.answeredNs = -1;
+        sent.start();
+        // The program's own loop: under exec, Qt runs timers only when nothing else is waiting.
+        QEventLoop loop;
+        watch.loop = &loop;
+        QTimer::singleShot(1, target, [&] {
+            timerNs = sent.nsecsElapsed();
+            if (watch.answeredNs >= 0)
+                loop.quit();
+        });
+        watch.timerNs = &timerNs;
+        QCoreApplication::postEvent(target, new QEvent(PostedEventWatch::type()));
+        loop.exec();
+        longestTimerNs = std::max(longestTimerNs, timerNs);
+        longestPostedNs = std::max(longestPostedNs, watch.answeredNs);
+    }
+    const double floodSeconds = flood.nsecsElapsed() / 1e9;
+    target->removeEventFilter(&watch);
+    state.counters["longest_timer_ms"] = longestTimerNs / 1e6;
+    state.counters["longest_posted_ms"] = longestPostedNs / 1e6;
+    state.counters["replies_per_s"] = (replies - repliesBefore) / floodSeconds;
+    link.shutdown();
+}
+
+// The monitor window open and connected to the link.
+void monitorAnswerUnderFlood(benchmark::State& state)
+{
+    Monitor monitor(nullptr);
+    monitor.show();
+    Driver link;
+    monitor.connectThread(&link);
+    answerUnderFlood(state, &monitor, link);
+    monitor.disconnectThread(&link);
+}
+
+// The bare form: the same link and a plain window, with no monitor open.
+void bareAnswerUnderFlood(benchmark::State& state)
+{
+    QWidget window;
+    window.resize(1204, 458);
+    window.show();
+    Driver link;
+    answerUnderFlood(state, &window, link);
+}
+
 // Sixteen groups of date scenarios, count in all, as insert() leaves them.
 std::vector<SceneryList> groupListsOf(int count)
 {
@@ -286,6 +419,11 @@ void lineLengths(benchmark::internal::Benchmark* benchmark)
     benchmark->Arg(60)->Arg(1024)->Unit(benchmark::kMillisecond);
 }
 
+void floodFrameSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(60)->Arg(1024)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+}
+
 void listSizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Arg(1440)->Arg(2880)->Arg(5760)->Unit(benchmark::kMillisecond)->Complexity();
@@ -298,12 +436,17 @@ BENCHMARK(graphDoubleClick)->Apply(graphSizes);
 BENCHMARK(bareSegmentGraph)->Apply(graphSizes);
 BENCHMARK(monitorFlood)->Apply(lineLengths);
 BENCHMARK(bareMonitorFlood)->Apply(lineLengths);
+BENCHMARK(monitorAnswerUnderFlood)->Apply(floodFrameSizes);
+BENCHMARK(bareAnswerUnderFlood)->Apply(floodFrameSizes);
 BENCHMARK(mergedScenarioList)->Apply(listSizes);
 BENCHMARK(mergedOneByOne)->Apply(listSizes);
 BENCHMARK(bareTitleList)->Apply(listSizes);
 
 int main(int argc, char** argv)
 {
+    const int floodFrameBytes = qEnvironmentVariableIntValue(floodingDriverFrameBytes);
+    if (floodFrameBytes > 0)
+        return runFloodingDriver(floodFrameBytes);
     prepareOffscreenApplication();
     QApplication app(argc, argv);
     return runBenchmarks(argc, argv);
