@@ -6,16 +6,34 @@
 #include "ncb.h"
 #include "ui_io_dialog.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
+namespace {
+
+// Read once: the file holds several images, and decoding them all for every request was a good
+// part of what a request dialog cost.
+const QIcon& windowIconOfRequests()
+{
+    static const QIcon icon(QStringLiteral(":/res/VELTO.ico"));
+    return icon;
+}
+
+} // namespace
+
 IO_Dialog::IO_Dialog(QWidget* parent, Driver* driver, const QUuid* id)
     : QDialog(parent), ui(new Ui_IO_Dialog), driver(driver), id(id ? *id : QUuid::createUuid())
 {
     ui->setupUi(this);
+    setWindowIcon(windowIconOfRequests());
     setModal(true);
+    // Laid out before the native window exists, the size limits go with it when it is made instead
+    // of being sent to the window system after it at every show.
+    ensurePolished();
+    layout()->activate();
 }
 
 IO_Dialog::~IO_Dialog()

@@ -8,11 +8,14 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLayout>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -57,6 +60,7 @@ private slots:
     void foreignReplyLeavesTransactionPending();
     void progressFillsTheBar();
     void dialogIsCentredWhereQtCentresOne();
+    void shownDialogHasIconAndFormLimits();
     void nothingSentWithoutLink_data();
     void nothingSentWithoutLink();
     void busyShowsWarningAndSendsNothing();
@@ -301,6 +305,23 @@ void TestIoDialog::dialogIsCentredWhereQtCentresOne()
         IO_Dialog dialog(&window, nullptr, nullptr);
         dialog.show();
         QCOMPARE(dialog.pos(), qtPlaces(dialog.size()));
+    }
+}
+
+// Icon and size limits are settled before the first show; the native window must still get both.
+void TestIoDialog::shownDialogHasIconAndFormLimits()
+{
+    const QList<QSize> iconSizes = QIcon(QStringLiteral(":/res/VELTO.ico")).availableSizes();
+    QVERIFY(!iconSizes.isEmpty());
+    for (int shown = 0; shown < 2; ++shown) {
+        IO_Dialog dialog(nullptr, nullptr, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.windowIcon().availableSizes(), iconSizes);
+        QCOMPARE(dialog.windowHandle()->icon().availableSizes(), iconSizes);
+        QVERIFY(!dialog.layout()->totalMinimumSize().isEmpty());
+        QCOMPARE(dialog.minimumSize(), dialog.layout()->totalMinimumSize());
+        QCOMPARE(dialog.windowHandle()->minimumSize(), dialog.minimumSize());
     }
 }
 
