@@ -177,6 +177,18 @@ void Scene::setLook(GroupArea& items, const QPen& line, const QBrush& fill, cons
         items.label->setBrush(text);
 }
 
+// Only what the look changes is repainted: the polygon with its old and new outline, and the
+// label when its brush changes. A label reaches far past its area, over hundreds of others.
+void Scene::restyle(GroupArea& items, Look look)
+{
+    const QBrush labelBrush = items.label->brush();
+    updateSceneRect(items.polygonItem->sceneBoundingRect());
+    applyLook(items, look);
+    updateSceneRect(items.polygonItem->sceneBoundingRect());
+    if (items.label->brush() != labelBrush)
+        updateSceneRect(items.label->sceneBoundingRect());
+}
+
 void Scene::setSelectGroup(int id, bool select)
 {
     if (select && leftPressed && Group::getNCB(id).channel < 0) {
@@ -196,17 +208,16 @@ void Scene::setSelectGroup(int id, bool select)
             return;
         if (Group::fromId(selectedGroup).channel >= 0)
             setSelectGroup(selectedGroup, false);
-        applyLook(*group.groupArea, Look::Selected);
+        restyle(*group.groupArea, Look::Selected);
         selectedGroup = id;
         emit groupChange(id);
     } else {
         if (id != selectedGroup)
             return;
-        applyLook(*group.groupArea, Look::Normal);
+        restyle(*group.groupArea, Look::Normal);
         selectedGroup = -1;
         emit groupChange(-1);
     }
-    updateArea(group);
 }
 
 void Scene::setEditGroup(int id, bool edit)
@@ -393,11 +404,17 @@ void Scene::move(QGraphicsSceneMouseEvent* event)
     }
     const QPointF scenePos = event->scenePos();
     Group& group = Group::fromId(groupIdOf(grabbed));
-    updateArea(group);
-    grabbed->setPos(grabStartPos + (scenePos - pressPos));
-    if (grabbed->type() == QGraphicsEllipseItem::Type)
-        followKnee(group, kneeIndexOf(grabbed));
-    updateArea(group);
+    if (grabbed->type() == QGraphicsEllipseItem::Type) {
+        const unsigned knee = kneeIndexOf(grabbed);
+        updateKnee(group, knee);
+        grabbed->setPos(grabStartPos + (scenePos - pressPos));
+        followKnee(group, knee);
+        updateKnee(group, knee);
+    } else {
+        updateArea(group);
+        grabbed->setPos(grabStartPos + (scenePos - pressPos));
+        updateArea(group);
+    }
     event->accept();
 }
 
@@ -599,7 +616,32 @@ void Scene::updateArea(const Group& group)
     if (!group.groupArea)
         return;
     const QGraphicsPolygonItem* polygon = group.groupArea->polygonItem;
-    const QRectF area = polygon->mapRectToScene(polygon->boundingRect() | polygon->childrenBoundingRect());
+    updateSceneRect(polygon->mapRectToScene(polygon->boundingRect() | polygon->childrenBoundingRect()));
+}
+
+// A moved knee changes the polygon between its neighbours only: the fill of the two triangles
+// at the knee, the two edges with their joins, and the knee's handle.
+void Scene::updateKnee(const Group& group, unsigned knee)
+{
+    const GroupArea* items = group.groupArea.get();
+    const PolygonHandle* handle = items ? items->getPolygonHandle(knee) : nullptr;
+    const QPolygonF corners = items ? items->polygonItem->polygon() : QPolygonF();
+    if (!handle || int(knee) >= corners.size()) {
+        updateArea(group);
+        return;
+    }
+    const int count = corners.size();
+    const QPointF previous = corners.at((int(knee) + count - 1) % count);
+    const QPointF next = corners.at((int(knee) + 1) % count);
+    const QPolygonF reach = QPolygonF() << previous << corners.at(int(knee)) << next;
+    // The widest pen at the knee is that of the invisible edges.
+    const double margin = std::max(items->polygonItem->pen().widthF(), handle->edge->pen().widthF());
+    const QRectF between = items->polygonItem->mapRectToScene(reach.boundingRect()).adjusted(-margin, -margin, margin, margin);
+    updateSceneRect(between | handle->disc->sceneBoundingRect());
+}
+
+void Scene::updateSceneRect(const QRectF& area)
+{
     if (!view) {
         update(area);
         return;

@@ -73,6 +73,7 @@ private:
     static bool hasArea(const Group& group);
     static void applyLook(GroupArea& items, Look look);
     static void setLook(GroupArea& items, const QPen& line, const QBrush& fill, const QBrush& text);
+    void restyle(GroupArea& items, Look look);
     static void forEachArea(const std::function<void(GroupArea&)>& apply);
     void press(QGraphicsSceneMouseEvent* event);
     void move(QGraphicsSceneMouseEvent* event);
@@ -91,6 +92,9 @@ private:
     void setViewCursor(Qt::CursorShape shape);
     // The view updates nothing by itself: what changed is repainted here, the area's items only.
     void updateArea(const Group& group);
+    // Repaints what a drag of the knee changes; called before and after the move.
+    void updateKnee(const Group& group, unsigned knee);
+    void updateSceneRect(const QRectF& area);
     // Runs one user action; a failure (such as a site file that cannot be written while an
     // edited area is stored) ends in a critical box instead of leaving the event handler.
     void guarded(const std::function<void()>& action);

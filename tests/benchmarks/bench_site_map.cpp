@@ -50,8 +50,10 @@ public:
         settings.load_direct(files.dataDir.toStdString(), Settings::settings_t::gui);
         window = std::make_unique<MainWindow>();
         window->setSettings(qApp, &settings);
-        window->resize(1280, 900);
         window->show();
+        // After the show: the first show fits the window into the offscreen screen of 800 x 600,
+        // where neighbouring areas of the largest site share their pixels.
+        window->resize(1280, 900);
         for (int unit = 0; unit < units; ++unit)
             registerUnit(unit);
         window->linkNCB_Info();

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -140,6 +141,8 @@ private slots:
     void editModeThroughContextMenu();
     void contextMenuOnAreaInEditModeStaysInEditMode();
     void kneeDragFollowsPointer();
+    void screenAfterStepMatchesFreshDrawing_data();
+    void screenAfterStepMatchesFreshDrawing();
     void doubleClickOnEdgeAddsKnee_data();
     void doubleClickOnEdgeAddsKnee();
     void labelDragMovesLabelPoint();
@@ -410,6 +413,69 @@ void TestScene::kneeDragFollowsPointer()
     QCOMPARE(group(0).groupArea->handles.size(), std::size_t(4));
     QCOMPARE(group(0).groupArea->polygon.at(2), QPointF(1300, 1240));
     QCOMPARE(view->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestScene::screenAfterStepMatchesFreshDrawing_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("inEdit");
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<bool>("released");
+
+    // Group 0 has the square around (1000, 1000), group 2 the one around (1200, 1100) on top.
+    QTest::newRow("select") << -1 << false << QPointF(900, 900) << QPointF(900, 900) << true;
+    QTest::newRow("selection moves to the area on top")
+        << GROUP0 << false << QPointF(1350, 1250) << QPointF(1350, 1250) << true;
+    QTest::newRow("picture deselects") << GROUP0 << false << QPointF(3000, 2000) << QPointF(3000, 2000) << true;
+    QTest::newRow("knee dragged, not yet dropped")
+        << GROUP2 << true << QPointF(1400, 1300) << QPointF(1480, 1340) << false;
+    QTest::newRow("knee dragged inwards") << GROUP2 << true << QPointF(1000, 900) << QPointF(1160, 1020) << false;
+}
+
+// Each step repaints only what changed: what stays on the screen must be what a fresh drawing
+// of the state shows, with the old outline, fill and disc gone.
+void TestScene::screenAfterStepMatchesFreshDrawing()
+{
+    QFETCH(int, selected);
+    QFETCH(bool, inEdit);
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(bool, released);
+    // As on the main window: the scene tells the view what to repaint.
+    view->setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
+    group(0).newArea(scene, QPointF(1000, 1000));
+    group(2).newArea(scene, QPointF(1200, 1100));
+    scene->showBuiltArea(GROUP0);
+    scene->showBuiltArea(GROUP2);
+    if (inEdit)
+        scene->setEditGroup(selected, true);
+    else if (selected >= 0)
+        scene->setSelectGroup(selected, true);
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    view->viewport()->update();
+    settle();
+
+    press(from);
+    if (to != from)
+        moveTo(to);
+    if (released)
+        release(to);
+    settle();
+
+    const QPoint at = view->viewport()->mapTo(view, QPoint(0, 0));
+    const QImage onScreen = view->screen()
+                                ->grabWindow(view->winId(), at.x(), at.y(), view->viewport()->width(),
+                                             view->viewport()->height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(onScreen, fresh);
+    if (!released)
+        release(to);
 }
 
 void TestScene::doubleClickOnEdgeAddsKnee_data()
