@@ -917,6 +917,8 @@ NCB* MainWindow::linkUnit(NCB& unit, bool& changed)
 
 void MainWindow::unlinkNCB_Info()
 {
+    // All at once: the groups then let go of areas whose items are gone.
+    scene->removeAllAreas();
     for (NCB& unit : ncbs.units) {
         for (unsigned i = 0; i < 16; ++i) {
             Group& group = unit.getGroup(i);

@@ -27,6 +27,7 @@ GroupArea::GroupArea(Group* group, Scene* scene, Settings::Area& area)
     : polygon(polygonOf(area))
     , group(group)
     , scene(scene)
+    , builtAfterRemovals(scene->areaRemovals())
 {
     const int id = Group::idOf(group->channel, group->index);
 
@@ -44,10 +45,15 @@ GroupArea::GroupArea(Group* group, Scene* scene, Settings::Area& area)
 GroupArea::~GroupArea()
 {
     remHandles();
-    if (!scene)
+    if (!hasItems())
         return;
     // The label goes with the polygon, its parent.
     delete polygonItem;
+}
+
+bool GroupArea::hasItems() const
+{
+    return scene && scene->areaRemovals() == builtAfterRemovals;
 }
 
 void GroupArea::addHandles()

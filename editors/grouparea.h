@@ -28,6 +28,8 @@ public:
     void addHandles();
     void remHandles();
     PolygonHandle* getPolygonHandle(unsigned i) const;
+    // False once the scene or its removal of all areas took the items.
+    bool hasItems() const;
     // Puts corner i of the polygon and the edges at it where the disc of handle i now lies,
     // without building the items again; returns that corner.
     QPointF followDisc(unsigned i);
@@ -39,6 +41,8 @@ public:
     Group* group;
     // Null once the scene is gone; its items went with it.
     QPointer<Scene> scene;
+    // The scene's count of removals of all areas when the items were built.
+    unsigned builtAfterRemovals;
     QGraphicsPolygonItem* polygonItem;
     QGraphicsSimpleTextItem* label;
     std::vector<PolygonHandle*> handles;

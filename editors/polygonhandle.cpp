@@ -46,7 +46,7 @@ PolygonHandle::PolygonHandle(Scene* scene, GroupArea* owner, const QPointF& poin
 
 PolygonHandle::~PolygonHandle()
 {
-    if (!scene)
+    if (!owner->hasItems())
         return;
     delete disc;
     delete edge;

@@ -76,6 +76,7 @@ Scene::Scene(QWidget* parent)
     , selectedGroup(-1)
     , parentWidget(parent)
     , leftPressed(false)
+    , removals(0)
 {
     setSceneRect(0, 0, 4096, 4096);
     setBspTreeDepth(INDEX_DEPTH);
@@ -282,6 +283,26 @@ bool Scene::optimizePolygon(Settings::Area& area)
             return removed;
     knees.clear();
     return true;
+}
+
+void Scene::removeAllAreas()
+{
+    ++removals;
+    grabbed = nullptr;
+    // Items added since the event loop last ran wait in Qt's polish list, which each removal
+    // searches: polished here, as the loop would, before they go.
+    QMetaObject::invokeMethod(this, "_q_polishItems");
+    if (picture)
+        removeItem(picture);
+    // Empties the item index first, then deletes the items front to back without searching.
+    clear();
+    if (picture)
+        addItem(picture);
+}
+
+unsigned Scene::areaRemovals() const
+{
+    return removals;
 }
 
 void Scene::showContextMenu(QPoint pos)

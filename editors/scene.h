@@ -42,6 +42,11 @@ public:
     // Drops knees within 75 units of their successor, or all of them when fewer than two are left
     // or none lies on a picture that has a frame. True when the area changed.
     bool optimizePolygon(Settings::Area& area);
+    // Takes every area item off the map in one go, the picture stays. Qt's removal of single
+    // items searches lists of the scene per item, seconds for a city's areas.
+    void removeAllAreas();
+    // How often every area was taken off: items built before the last time are gone.
+    unsigned areaRemovals() const;
 
     // The site picture, drawn below every area; null until the first setPixmap.
     QGraphicsPixmapItem* picture;
@@ -108,4 +113,5 @@ private:
     QPointF grabStartPos;
     QWidget* parentWidget;
     bool leftPressed;
+    unsigned removals;
 };

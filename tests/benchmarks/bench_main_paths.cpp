@@ -357,7 +357,7 @@ void toolBarSizes(benchmark::internal::Benchmark* benchmark)
 // Controllers without and with their 16 stored areas each.
 void siteSizes(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->Args({500, 0})->Args({5000, 0})->Args({20000, 0})->Args({500, 1})->Args({5000, 1});
+    benchmark->Args({500, 0})->Args({5000, 0})->Args({20000, 0})->Args({500, 1})->Args({5000, 1})->Args({20000, 1});
     benchmark->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 

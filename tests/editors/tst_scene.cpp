@@ -166,6 +166,7 @@ private slots:
     void labelFontAndColourReachEveryArea();
     void replacingPictureKeepsAreaItems();
     void groupsOutliveTheScene();
+    void areasComeBackAfterAllWereRemoved();
 
 private:
     QPoint windowPoint(const QPointF& scenePoint) const;
@@ -865,6 +866,39 @@ void TestScene::groupsOutliveTheScene()
     RegistryFixture::empty();
 
     QVERIFY(copy.groupArea);
+}
+
+// A disconnect takes every area off at once, the groups let go afterwards; a reconnect builds
+// them again in the same order, the one made last on top.
+void TestScene::areasComeBackAfterAllWereRemoved()
+{
+    group(0).newArea(scene, QPointF(1000, 1000));
+    group(2).newArea(scene, QPointF(1100, 1000));
+    scene->setEditGroup(GROUP2, true);
+    QGraphicsPixmapItem* picture = scene->picture;
+
+    scene->removeAllAreas();
+    group(0).delArea();
+    group(2).delArea();
+
+    QCOMPARE(scene->items(), QList<QGraphicsItem*>{picture});
+    QCOMPARE(scene->picture, picture);
+    QCOMPARE(scene->sceneRect(), QRectF(0, 0, 4096, 2614));
+
+    for (unsigned index : {0u, 2u}) {
+        group(index).area = ncbs.infos.at(0x0101).areas[index];
+        group(index).newArea(scene);
+    }
+    QCOMPARE(scene->items().size(), 5);
+    signalLog.clear();
+
+    click(QPointF(1150, 1150));
+    QCOMPARE(signalLog, QStringList{change(GROUP2)});
+    QCOMPARE(group(2).groupArea->polygonItem->pen().color(), QColor("#ff00ff00"));
+    click(QPointF(850, 1150));
+    QCOMPARE(signalLog, (QStringList{change(GROUP2), change(-1), change(GROUP0)}));
+    QCOMPARE(group(2).groupArea->polygonItem->pen().color(), QColor("#ff0000ff"));
+    QCOMPARE(group(0).groupArea->polygonItem->pen().color(), QColor("#ff00ff00"));
 }
 
 QTEST_MAIN(TestScene)
