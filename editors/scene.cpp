@@ -290,7 +290,8 @@ void Scene::removeAllAreas()
     ++removals;
     grabbed = nullptr;
     // Items added since the event loop last ran wait in Qt's polish list, which each removal
-    // searches: polished here, as the loop would, before they go.
+    // searches: polished here, as the loop would, before they go. Qt has no public call for it;
+    // were the slot ever gone, this does nothing and the removal is only slower.
     QMetaObject::invokeMethod(this, "_q_polishItems");
     if (picture)
         removeItem(picture);
