@@ -14,6 +14,7 @@
 #include "scenerylistmodel.h"
 #include "settings.h"
 #include "toast.h"
+#include "deferreddeletion.h"
 #include "unitbuttonaction.h"
 #include "ui_mainwindow.h"
 
@@ -422,23 +423,25 @@ void MainWindow::stop()
 void MainWindow::removeUnitButtons()
 {
     ui->mainToolBar->layout()->setEnabled(false);
+    auto* doomed = new DeferredDeletion;
     for (NCB& unit : ncbs.units)
-        removeButtonOf(unit);
+        removeButtonOf(unit, *doomed);
+    doomed->deleteLater();
     ui->mainToolBar->layout()->setEnabled(true);
     ui->mainToolBar->layout()->invalidate();
 }
 
-void MainWindow::removeButtonOf(NCB& unit)
+// Deleted later: the stop may run inside a click of this very button.
+void MainWindow::removeButtonOf(NCB& unit, DeferredDeletion& doomed)
 {
     if (unit.button)
         unit.button->disconnect(this);
-    // Deleted later: the stop may run inside a click of this very button.
     if (unit.action) {
         ui->mainToolBar->removeAction(unit.action);
-        unit.action->deleteLater();
+        doomed.add(unit.action);
     }
     if (unit.button)
-        unit.button->deleteLater();
+        doomed.add(unit.button);
     unit.action = nullptr;
     unit.button = nullptr;
 }
@@ -735,7 +738,11 @@ void MainWindow::nameUnit(const QJsonObject& element, bool buttonNow)
 void MainWindow::makeButton(unsigned index)
 {
     NCB& unit = ncbs.units[index];
-    removeButtonOf(unit);
+    if (unit.button || unit.action) {
+        auto* doomed = new DeferredDeletion;
+        removeButtonOf(unit, *doomed);
+        doomed->deleteLater();
+    }
     auto* button = new QPushButton(QString::fromStdString(unit.name), ui->mainToolBar);
     button->setStyleSheet(unitStyle);
     auto* action = new UnitButtonAction(button, ui->mainToolBar);

@@ -13,6 +13,7 @@
 #include <string>
 
 class Driver;
+class DeferredDeletion;
 class QDateTime;
 struct PowerFigures;
 class Group;
@@ -187,7 +188,7 @@ private:
     void showStopped();
     void chooseDriver(const std::string& path, const std::string& pathAfterFailure);
     void removeUnitButtons();
-    void removeButtonOf(NCB& unit);
+    void removeButtonOf(NCB& unit, DeferredDeletion& doomed);
     void forgetCurrentGroup();
 
     void drainEvents();

@@ -12,7 +12,12 @@
 #include "settings.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -174,6 +179,34 @@ void bareDownloadRoundTrips(benchmark::State& state)
     }
 }
 
+// The floor of a download with one modal dialog per request: the same requests over the same link
+// in the same window, each awaited in a plain dialog. Qt looks through every widget of the program
+// whenever a window is activated, so this floor grows with the tool bar's buttons.
+void bareDialogRoundTrips(benchmark::State& state)
+{
+    const int units = int(state.range(0));
+    AnsweredProgram program(units);
+    Driver* link = program.window.link();
+    if (!program.linked || link == nullptr) {
+        state.SkipWithError("the site did not link");
+        return;
+    }
+    for (auto _ : state) {
+        for (int unit = 0; unit < units; ++unit) {
+            const QString id = QUuid::createUuid().toString();
+            QDialog dialog(&program.window);
+            dialog.setModal(true);
+            const auto answered = QObject::connect(link, &Driver::receive, &dialog, [&](const QJsonObject& reply) {
+                if (reply.value(QLatin1String("id")).toString() == id)
+                    dialog.accept();
+            });
+            link->send(QJsonObject{{"cmd", "PCdownload"}, {"ch", unit}, {"id", id}});
+            dialog.exec();
+            QObject::disconnect(answered);
+        }
+    }
+}
+
 // A window whose registry holds the site's controllers, without a driver.
 class RegisteredSite
 {
@@ -309,7 +342,7 @@ void disconnectSite(benchmark::State& state)
         state.counters["resident_MB"] = residentMegabytes();
         state.ResumeTiming();
         site.window.stop();
-        runEventsUntil([] { return true; });
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -327,6 +360,40 @@ void reconnectSite(benchmark::State& state)
     }
 }
 
+// The floor of taking a site's areas off the map: as many polygons, each with its label as a child
+// and the group id in a data slot, made alike and shown, cleared from a plain scene.
+void bareClearAreas(benchmark::State& state)
+{
+    const int units = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QGraphicsScene scene(0, 0, 4096, 4096);
+        QGraphicsView view(&scene);
+        view.resize(1280, 900);
+        view.show();
+        for (int unit = 0; unit < units; ++unit) {
+            for (int group = 0; group < GROUPS; ++group) {
+                const QJsonObject area = areaObject(unit, group, units, Areas::InCells);
+                QPolygonF polygon;
+                for (const QJsonValue knee : area.value(QLatin1String("polygon")).toArray())
+                    polygon << QPointF(knee[QLatin1String("x")].toDouble(), knee[QLatin1String("y")].toDouble());
+                QGraphicsPolygonItem* item = scene.addPolygon(polygon);
+                item->setData(0, unit * GROUPS + group);
+                item->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemSendsScenePositionChanges);
+                auto* label = new QGraphicsSimpleTextItem(QStringLiteral("G %1.%2").arg(submasterOf(unit)).arg(group + 1), item);
+                label->setData(0, unit * GROUPS + group);
+                const QJsonObject offset = area.value(QLatin1String("labelOffset")).toObject();
+                label->setPos(offset.value(QLatin1String("x")).toDouble(), offset.value(QLatin1String("y")).toDouble());
+                label->setScale(10);
+            }
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        scene.clear();
+        QCoreApplication::processEvents();
+    }
+}
+
 // The floor of a disconnect: as many plain buttons of a shown window deleted with it.
 void bareDeleteButtons(benchmark::State& state)
 {
@@ -337,7 +404,7 @@ void bareDeleteButtons(benchmark::State& state)
         for (int unit = 0; unit < units; ++unit)
             new QPushButton(QStringLiteral("1.%1").arg(unit), window.get());
         window->show();
-        runEventsUntil([] { return true; });
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -365,11 +432,13 @@ void siteSizes(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(downloadAllRecords)->Apply(recordSizes);
 BENCHMARK(bareDownloadRoundTrips)->Apply(recordSizes);
+BENCHMARK(bareDialogRoundTrips)->Apply(recordSizes);
 BENCHMARK(openPowerTable)->Apply(recordSizes);
 BENCHMARK(bareTable)->Apply(recordSizes);
 BENCHMARK(disconnectSite)->Apply(siteSizes);
 BENCHMARK(reconnectSite)->Apply(siteSizes);
 BENCHMARK(bareDeleteButtons)->Apply(toolBarSizes);
+BENCHMARK(bareClearAreas)->Apply(toolBarSizes);
 
 int main(int argc, char** argv)
 {

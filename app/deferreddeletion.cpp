@@ -1,0 +1,12 @@
+#include "deferreddeletion.h"
+
+DeferredDeletion::~DeferredDeletion()
+{
+    for (const QPointer<QObject>& object : objects)
+        delete object.data();
+}
+
+void DeferredDeletion::add(QObject* object)
+{
+    objects.emplace_back(object);
+}
