@@ -421,6 +421,12 @@ void toolBarSizes(benchmark::internal::Benchmark* benchmark)
     benchmark->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
+// A plain scene's clear grows faster than its items: at 20000 controllers it takes minutes.
+void areaClearSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
 // Controllers without and with their 16 stored areas each.
 void siteSizes(benchmark::internal::Benchmark* benchmark)
 {
@@ -438,7 +444,7 @@ BENCHMARK(bareTable)->Apply(recordSizes);
 BENCHMARK(disconnectSite)->Apply(siteSizes);
 BENCHMARK(reconnectSite)->Apply(siteSizes);
 BENCHMARK(bareDeleteButtons)->Apply(toolBarSizes);
-BENCHMARK(bareClearAreas)->Apply(toolBarSizes);
+BENCHMARK(bareClearAreas)->Apply(areaClearSizes);
 
 int main(int argc, char** argv)
 {
