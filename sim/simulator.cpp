@@ -58,8 +58,23 @@ void Simulator::start()
     if (!buildNetwork())
         return;
     announceNetwork();
-    saveState();
+    saveOnceAnnounced();
     saveTimer.start(counterSaveIntervalMs);
+}
+
+// A city's state takes long to save: the parent that waits for init_done gets it first.
+void Simulator::saveOnceAnnounced()
+{
+    if (!stdio.outputPending()) {
+        saveState();
+        return;
+    }
+    announcementWritten = connect(&stdio, &StdioChannel::outputDrained, this, [this] {
+        disconnect(announcementWritten);
+        // The end saved the state already and let go of the NCBs.
+        if (!finishing)
+            saveState();
+    });
 }
 
 bool Simulator::buildNetwork()

@@ -27,6 +27,7 @@ private:
     double loadStateFile();
     bool buildNetwork();
     void announceNetwork();
+    void saveOnceAnnounced();
 
     void receive(const QByteArray& bytes);
     void handleRequest(const QByteArray& text);
@@ -48,4 +49,6 @@ private:
     QVector<SimNcb*> ncbs;
     QTimer saveTimer;
     bool finishing = false;
+    // The save at start that waits for the announcement to be written.
+    QMetaObject::Connection announcementWritten;
 };

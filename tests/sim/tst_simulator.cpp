@@ -17,6 +17,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -339,6 +340,7 @@ private slots:
     void endOfSession_data();
     void endOfSession();
     void keepsReadingWhileOutputIsFull();
+    void startStateIsSavedOnceTheAnnouncementIsRead();
     void unreadableStateFileIsKept_data();
     void unreadableStateFileIsKept();
     void stateThatDoesNotFitKeepsPreviousFile_data();
@@ -1170,6 +1172,67 @@ void TestSimulator::keepsReadingWhileOutputIsFull()
     ::close(fd);
 #else
     QSKIP("needs a FIFO");
+#endif
+}
+
+void TestSimulator::startStateIsSavedOnceTheAnnouncementIsRead()
+{
+#ifdef Q_OS_LINUX
+    // Four ports of 250 NCBs announce far more than the pipe holds; nobody reads it at first.
+    QJsonArray ports;
+    for (int master = 1; master <= 4; ++master) {
+        QJsonArray ncbs;
+        for (int submaster = 1; submaster <= 250; ++submaster)
+            ncbs.append(QJsonObject{{"submaster_id", submaster}});
+        ports.append(QJsonObject{
+            {"name", QString("COM%1").arg(master)}, {"type", "lrr"}, {"master_id", master}, {"ncbs", ncbs}});
+    }
+    DataHome home;
+    home.writeNetwork(QJsonDocument(QJsonObject{{"net", ports}}).toJson());
+    const QString statePath = home.path() + "/veltoncb/veltomoc-state.json";
+    const QString fifo = home.path() + "/output";
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(fd >= 0);
+    const int pipeBytes = fcntl(fd, F_GETPIPE_SZ);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", home.path());
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(fifo);
+    process.start(TestPaths::simulator(), {});
+    QVERIFY(process.waitForStarted(timeoutMs));
+
+    // The announcement fills the pipe in one burst, a page short of full at most; the rest of
+    // it waits, and the save waits behind it.
+    QVERIFY(QTest::qWaitFor([&] {
+        int waiting = 0;
+        return ioctl(fd, FIONREAD, &waiting) == 0 && waiting > pipeBytes / 2;
+    }, timeoutMs));
+    QVERIFY(!QFile::exists(statePath));
+
+    QByteArray output;
+    bool initDone = false;
+    QVERIFY(QTest::qWaitFor([&] {
+        char chunk[65536];
+        for (ssize_t count; (count = ::read(fd, chunk, sizeof chunk)) > 0;)
+            output.append(chunk, int(count));
+        for (int end = output.indexOf('\0'); end >= 0; end = output.indexOf('\0')) {
+            const QJsonObject frame = QJsonDocument::fromJson(output.left(end)).object();
+            output.remove(0, end + 1);
+            initDone = initDone || frame.value("info").toObject().value("event") == "init_done";
+        }
+        return initDone;
+    }, timeoutMs));
+    QVERIFY(QTest::qWaitFor([&] {
+        return QJsonDocument::fromJson(bytesOf(statePath)).object().value("ncbs").toObject().size() == 1000;
+    }, timeoutMs));
+    process.write(requestFrame({{"cmd", "quit"}}));
+    QVERIFY(process.waitForFinished(timeoutMs));
+    QCOMPARE(process.exitCode(), 0);
+    ::close(fd);
+#else
+    QSKIP("needs a FIFO whose size is known");
 #endif
 }
 
