@@ -656,8 +656,9 @@ void Scene::updateKnee(const Group& group, unsigned knee)
     const QPointF previous = corners.at((int(knee) + count - 1) % count);
     const QPointF next = corners.at((int(knee) + 1) % count);
     const QPolygonF reach = QPolygonF() << previous << corners.at(int(knee)) << next;
-    // The widest pen at the knee is that of the invisible edges.
-    const double margin = std::max(items->polygonItem->pen().widthF(), handle->edge->pen().widthF());
+    // The handles' edges are drawn in a transparent pen and change no pixel: only the polygon's
+    // outline reaches past the knees.
+    const double margin = items->polygonItem->pen().widthF();
     const QRectF between = items->polygonItem->mapRectToScene(reach.boundingRect()).adjusted(-margin, -margin, margin, margin);
     updateSceneRect(between | handle->disc->sceneBoundingRect());
 }
