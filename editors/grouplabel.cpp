@@ -2,13 +2,21 @@
 
 #include <QGlyphRun>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
 // Taller than this on the device, a label's glyph pictures would cost megabytes each.
 constexpr double TALLEST_PICTURED_LABEL = 1024;
+// Past any device point: an edge of the exposed part moved here is open.
+constexpr double FAR_AWAY = 1e12;
+// A glyph's picture reaches a pixel past its pen for the antialiasing, and as much again where
+// its origin is rounded to the quarter pixel and the picture to whole pixels.
+constexpr double PICTURE_MARGIN = 2;
 }
 
 // The font comes first: the item lays its text out again whenever either changes.
@@ -17,6 +25,9 @@ GroupLabel::GroupLabel(const QString& text, const QFont& font, QGraphicsItem* pa
 {
     setFont(font);
     setText(text);
+    // The exposed part comes with each paint: a label reaches over hundreds of areas, and a
+    // repaint of one of them needs only the few glyphs over it.
+    setFlag(ItemUsesExtendedStyleOption);
 }
 
 void GroupLabel::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
@@ -30,11 +41,25 @@ void GroupLabel::paint(QPainter* painter, const QStyleOptionGraphicsItem* option
         placeGlyphs();
     // Painter coordinates become device pixels, so the pictures land on whole pixels. Only the
     // transform changes: saving the whole painter state would cost more than the drawing.
+    const QRectF shown = toDevice.mapRect(openExposedPart(option->exposedRect));
     const QTransform world = painter->worldTransform();
     painter->setWorldTransform(toDevice.inverted() * world);
-    drawLayer(painter, toDevice, LabelGlyphs::Layer::Fill);
-    drawLayer(painter, toDevice, LabelGlyphs::Layer::Outline);
+    drawLayer(painter, toDevice, shown, LabelGlyphs::Layer::Fill);
+    drawLayer(painter, toDevice, shown, LabelGlyphs::Layer::Outline);
     painter->setWorldTransform(world);
+}
+
+// Qt cuts the exposed part at the bounding rect, which outlined glyphs may reach past: where the
+// cut was made, the part stays open. Nothing exposed within it means a repaint at its margin.
+QRectF GroupLabel::openExposedPart(const QRectF& exposed) const
+{
+    const QRectF bounds = boundingRect();
+    if (exposed.isEmpty())
+        return QRectF(QPointF(-FAR_AWAY, -FAR_AWAY), QPointF(FAR_AWAY, FAR_AWAY));
+    return QRectF(QPointF(exposed.left() <= bounds.left() ? -FAR_AWAY : exposed.left(),
+                          exposed.top() <= bounds.top() ? -FAR_AWAY : exposed.top()),
+                  QPointF(exposed.right() >= bounds.right() ? FAR_AWAY : exposed.right(),
+                          exposed.bottom() >= bounds.bottom() ? FAR_AWAY : exposed.bottom()));
 }
 
 // Decorations, patterned brushes, turned or sheared views, text without an outline and huge
@@ -85,15 +110,23 @@ void GroupLabel::placeGlyphs()
     glyphs = std::move(placed);
 }
 
-void GroupLabel::drawLayer(QPainter* painter, const QTransform& toDevice, LabelGlyphs::Layer layer) const
+// Glyphs whose pictures lie outside the shown device rect are left out.
+void GroupLabel::drawLayer(QPainter* painter, const QTransform& toDevice, const QRectF& shown,
+                           LabelGlyphs::Layer layer) const
 {
     LabelGlyphs& shared = LabelGlyphs::shared();
     const QPointF scale(toDevice.m11(), toDevice.m22());
+    const QTransform scaling = QTransform::fromScale(scale.x(), scale.y());
     const QPen outlinePen = pen();
     const QColor fill = brush().color();
+    const double reach =
+        std::max(1.0, outlinePen.widthF() * std::max(std::abs(scale.x()), std::abs(scale.y()))) + PICTURE_MARGIN;
     for (const PlacedGlyph& glyph : glyphs) {
-        const LabelGlyphs::Picture picture =
-            shared.picture(glyph.outline, layer, scale, toDevice.map(glyph.origin), outlinePen, fill);
+        const QPointF origin = toDevice.map(glyph.origin);
+        const QRectF ink = scaling.mapRect(glyph.outline->boundingRect()).translated(origin);
+        if (!ink.adjusted(-reach, -reach, reach, reach).intersects(shown))
+            continue;
+        const LabelGlyphs::Picture picture = shared.picture(glyph.outline, layer, scale, origin, outlinePen, fill);
         painter->drawImage(picture.topLeft, picture.image);
     }
 }

@@ -27,7 +27,8 @@ private:
 
     bool paintsLikeQt(const QTransform& toDevice) const;
     void placeGlyphs();
-    void drawLayer(QPainter* painter, const QTransform& toDevice, LabelGlyphs::Layer layer) const;
+    QRectF openExposedPart(const QRectF& exposed) const;
+    void drawLayer(QPainter* painter, const QTransform& toDevice, const QRectF& shown, LabelGlyphs::Layer layer) const;
 
     // Where the glyphs of placedText in placedFont go, in the item's coordinates.
     std::vector<PlacedGlyph> glyphs;

@@ -368,7 +368,7 @@ void Scene::press(QGraphicsSceneMouseEvent* event)
         return;
     }
     pressPos = event->scenePos();
-    grabbed = itemAt(pressPos, QTransform());
+    grabbed = topItemAt(pressPos);
     if (!grabbed) {
         event->ignore();
         return;
@@ -396,6 +396,18 @@ void Scene::press(QGraphicsSceneMouseEvent* event)
         setSelectGroup(id, true);
     }
     event->accept();
+}
+
+// The item on top whose shape holds the point, as itemAt finds it. That builds the shape of every
+// item whose bounding rect holds the point first, and on a city's map hundreds of areas lie there.
+QGraphicsItem* Scene::topItemAt(const QPointF& scenePos) const
+{
+    const QList<QGraphicsItem*> candidates =
+        items(scenePos, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder, QTransform());
+    for (QGraphicsItem* item : candidates)
+        if (item->contains(item->mapFromScene(scenePos)))
+            return item;
+    return nullptr;
 }
 
 // In edit mode a press anywhere within a knee's disc grabs that knee, even where another
@@ -504,7 +516,7 @@ void Scene::doubleClick(QGraphicsSceneMouseEvent* event)
     }
     grabbed = nullptr;
     pressPos = event->scenePos();
-    QGraphicsItem* item = itemAt(pressPos, QTransform());
+    QGraphicsItem* item = topItemAt(pressPos);
     if (!item || item->type() == QGraphicsPixmapItem::Type) {
         clearSelectionByPicture();
         event->ignore();
@@ -556,7 +568,7 @@ void Scene::contextMenu(QPoint pos)
     if (!view)
         return;
     menuPos = pos;
-    const QGraphicsItem* item = itemAt(view->mapToScene(pos), QTransform());
+    const QGraphicsItem* item = topItemAt(view->mapToScene(pos));
     if (item && item->type() == QGraphicsEllipseItem::Type)
         return;
     const bool onArea = item && (item->type() == QGraphicsPolygonItem::Type || item->type() == QGraphicsSimpleTextItem::Type);
@@ -656,8 +668,9 @@ void Scene::updateKnee(const Group& group, unsigned knee)
     const QPointF previous = corners.at((int(knee) + count - 1) % count);
     const QPointF next = corners.at((int(knee) + 1) % count);
     const QPolygonF reach = QPolygonF() << previous << corners.at(int(knee)) << next;
-    // The widest pen at the knee is that of the invisible edges.
-    const double margin = std::max(items->polygonItem->pen().widthF(), handle->edge->pen().widthF());
+    // The handles' edges are drawn in a transparent pen and change no pixel: only the polygon's
+    // outline reaches past the knees.
+    const double margin = items->polygonItem->pen().widthF();
     const QRectF between = items->polygonItem->mapRectToScene(reach.boundingRect()).adjusted(-margin, -margin, margin, margin);
     updateSceneRect(between | handle->disc->sceneBoundingRect());
 }

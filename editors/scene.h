@@ -93,6 +93,7 @@ private:
     void insertKnee(Group& group, unsigned after);
     void rebuildAfterKneeEdit(Group& group);
     void clearSelectionByPicture();
+    QGraphicsItem* topItemAt(const QPointF& scenePos) const;
     void grabHandleAt(const Group& group);
     void setViewCursor(Qt::CursorShape shape);
     // The view updates nothing by itself: what changed is repainted here, the area's items only.

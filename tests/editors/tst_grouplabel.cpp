@@ -2,9 +2,11 @@
 #include "grouplabel.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QScreen>
 #include <QtTest>
 
 #include <cmath>
@@ -104,6 +106,8 @@ private slots:
     void looksLikeOutlinedText_data();
     void looksLikeOutlinedText();
     void followsTextAndFontChanges();
+    void stripRepaintsMatchFreshDrawing_data();
+    void stripRepaintsMatchFreshDrawing();
 };
 
 void TestGroupLabel::looksLikeOutlinedText_data()
@@ -178,6 +182,64 @@ void TestGroupLabel::followsTextAndFontChanges()
     double ink = 0;
     QVERIFY(renamed != first);
     QVERIFY(differencePerInk(enlarged, reference, &ink) <= pixelAside(reference) / 4);
+}
+
+void TestGroupLabel::stripRepaintsMatchFreshDrawing_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("across");
+
+    QTest::newRow("columns at map zoom") << 0.2 << true;
+    QTest::newRow("rows at map zoom") << 0.2 << false;
+    QTest::newRow("columns close up") << 0.9 << true;
+    QTest::newRow("rows close up") << 0.9 << false;
+    QTest::newRow("columns, hairline outline") << 0.05 << true;
+}
+
+// A repaint of part of a label draws only the glyphs over that part. Repainted strip by strip
+// after its colours changed, the label must look as a fresh drawing, wherever a strip cuts it.
+void TestGroupLabel::stripRepaintsMatchFreshDrawing()
+{
+    QFETCH(double, scale);
+    QFETCH(bool, across);
+    QGraphicsScene scene;
+    auto* label = new GroupLabel(QStringLiteral("G 250.16\nWj"), QFont(), nullptr);
+    dressLike(label, QFont());
+    scene.addItem(label);
+    QGraphicsView view(&scene);
+    // As on the site map: only what is asked for is repainted.
+    view.setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view.setBackgroundBrush(BACKGROUND);
+    view.setSceneRect(label->sceneBoundingRect().adjusted(-20 / scale, -20 / scale, 20 / scale, 20 / scale));
+    view.scale(scale, scale);
+    view.resize((view.sceneRect().size() * scale).toSize());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    settle();
+
+    label->setBrush(QColor("#c0ff8000"));
+    label->setPen(QPen(QColor(Qt::darkBlue), 1));
+    const QSize size = view.viewport()->size();
+    constexpr int STRIP = 5;
+    for (int at = 0; at < (across ? size.width() : size.height()); at += STRIP) {
+        view.viewport()->update(across ? QRect(at, 0, STRIP, size.height()) : QRect(0, at, size.width(), STRIP));
+        settle();
+    }
+
+    const QImage onScreen = view.screen()
+                                ->grabWindow(view.winId(), 0, 0, size.width(), size.height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(onScreen, fresh);
 }
 
 QTEST_MAIN(TestGroupLabel)

@@ -423,15 +423,20 @@ void TestScene::screenAfterStepMatchesFreshDrawing_data()
     QTest::addColumn<QPointF>("from");
     QTest::addColumn<QPointF>("to");
     QTest::addColumn<bool>("released");
+    QTest::addColumn<double>("zoom");
 
     // Group 0 has the square around (1000, 1000), group 2 the one around (1200, 1100) on top.
-    QTest::newRow("select") << -1 << false << QPointF(900, 900) << QPointF(900, 900) << true;
+    QTest::newRow("select") << -1 << false << QPointF(900, 900) << QPointF(900, 900) << true << 1.0;
     QTest::newRow("selection moves to the area on top")
-        << GROUP0 << false << QPointF(1350, 1250) << QPointF(1350, 1250) << true;
-    QTest::newRow("picture deselects") << GROUP0 << false << QPointF(3000, 2000) << QPointF(3000, 2000) << true;
+        << GROUP0 << false << QPointF(1350, 1250) << QPointF(1350, 1250) << true << 1.0;
+    QTest::newRow("picture deselects") << GROUP0 << false << QPointF(3000, 2000) << QPointF(3000, 2000) << true << 1.0;
     QTest::newRow("knee dragged, not yet dropped")
-        << GROUP2 << true << QPointF(1400, 1300) << QPointF(1480, 1340) << false;
-    QTest::newRow("knee dragged inwards") << GROUP2 << true << QPointF(1000, 900) << QPointF(1160, 1020) << false;
+        << GROUP2 << true << QPointF(1400, 1300) << QPointF(1480, 1340) << false << 1.0;
+    QTest::newRow("knee dragged inwards") << GROUP2 << true << QPointF(1000, 900) << QPointF(1160, 1020) << false << 1.0;
+    // Close up, a pixel per unit: the outline is wider than the view's repaint margin, and the
+    // edge from the knee above turns flat, so its outline passes above that knee.
+    QTest::newRow("knee dragged out sideways, close up")
+        << GROUP2 << true << QPointF(1400, 1300) << QPointF(1700, 1000) << false << 4.0;
 }
 
 // Each step repaints only what changed: what stays on the screen must be what a fresh drawing
@@ -443,8 +448,13 @@ void TestScene::screenAfterStepMatchesFreshDrawing()
     QFETCH(QPointF, from);
     QFETCH(QPointF, to);
     QFETCH(bool, released);
+    QFETCH(double, zoom);
     // As on the main window: the scene tells the view what to repaint.
     view->setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
+    if (zoom != 1.0) {
+        view->scale(zoom, zoom);
+        view->centerOn(1200, 1100);
+    }
     group(0).newArea(scene, QPointF(1000, 1000));
     group(2).newArea(scene, QPointF(1200, 1100));
     scene->showBuiltArea(GROUP0);
