@@ -248,10 +248,38 @@ public:
     BoxCloser closer;
 };
 
-// From the driver's start to the site linked with the records read at the program's start.
+// Starts the simulator and reads its output up to its "init_done".
+void startSimulator(QProcess& simulator)
+{
+    simulator.start(TestPaths::simulator(), QStringList());
+    QByteArray output;
+    while (!output.contains("init_done") && simulator.waitForReadyRead(60000))
+        output += simulator.readAllStandardOutput();
+}
+
+// Ended as the main program ends it: the simulator saves its state, which its next start reads.
+void quitSimulator(QProcess& simulator)
+{
+    simulator.write("{\"cmd\":\"quit\"}\x02\n");
+    if (!simulator.waitForFinished(60000))
+        simulator.kill();
+    simulator.waitForFinished();
+}
+
+// Leaves the simulator's saved state behind, as a site has it after its first connection.
+void runSimulatorOnce()
+{
+    QProcess simulator;
+    startSimulator(simulator);
+    quitSimulator(simulator);
+}
+
+// From the driver's start to the site linked with the records read at the program's start. The
+// simulator reads the state it saved before, as it does at every start but its first.
 void linkSite(benchmark::State& state)
 {
     const SiteFiles files(int(state.range(0)), Areas::Clickable);
+    runSimulatorOnce();
     for (auto _ : state) {
         StartedProgram program;
         const double linkedMs = program.link();
@@ -305,19 +333,17 @@ void residentOverEmptySite(benchmark::State& state)
     state.counters["growth_per_file_size"] = growth * MEGABYTE / double(site.records.size());
 }
 
-// The baseline: the simulator alone, from its start to its "init_done".
+// The baseline: the simulator alone, from its start to its "init_done". Each start reads the
+// state that the one before saved, as each start of the linking does.
 void simulatorStartUp(benchmark::State& state)
 {
     const SiteFiles files(int(state.range(0)), Areas::Clickable);
+    runSimulatorOnce();
     for (auto _ : state) {
         QProcess simulator;
-        simulator.start(TestPaths::simulator(), QStringList());
-        QByteArray output;
-        while (!output.contains("init_done") && simulator.waitForReadyRead(60000))
-            output += simulator.readAllStandardOutput();
+        startSimulator(simulator);
         state.PauseTiming();
-        simulator.kill();
-        simulator.waitForFinished();
+        quitSimulator(simulator);
         state.ResumeTiming();
     }
 }
