@@ -154,8 +154,24 @@ void downloadAllRecords(benchmark::State& state)
     state.counters["records"] = double(records.size());
 }
 
-// The same "PCdownload" requests over the same link, each awaited in a plain event loop.
-void bareDownloadRoundTrips(benchmark::State& state)
+// Sends the request and runs the waiter's loop until the reply with its id came; finish ends it.
+template <typename Waiter>
+void awaitReply(Driver& link, const QJsonObject& request, Waiter& waiter, void (Waiter::*finish)())
+{
+    const QString id = request.value(QLatin1String("id")).toString();
+    const auto answered = QObject::connect(&link, &Driver::receive, &waiter, [&](const QJsonObject& reply) {
+        if (reply.value(QLatin1String("id")).toString() == id)
+            (waiter.*finish)();
+    });
+    link.send(request);
+    waiter.exec();
+    QObject::disconnect(answered);
+}
+
+// The download's "PCdownload" requests over the same link, one per controller, each awaited by
+// roundTrip(window, link, request).
+template <typename RoundTrip>
+void downloadRoundTrips(benchmark::State& state, RoundTrip roundTrip)
 {
     const int units = int(state.range(0));
     AnsweredProgram program(units);
@@ -165,46 +181,31 @@ void bareDownloadRoundTrips(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        for (int unit = 0; unit < units; ++unit) {
-            const QString id = QUuid::createUuid().toString();
-            QEventLoop loop;
-            const auto answered = QObject::connect(link, &Driver::receive, &loop, [&](const QJsonObject& reply) {
-                if (reply.value(QLatin1String("id")).toString() == id)
-                    loop.quit();
-            });
-            link->send(QJsonObject{{"cmd", "PCdownload"}, {"ch", unit}, {"id", id}});
-            loop.exec();
-            QObject::disconnect(answered);
-        }
+        for (int unit = 0; unit < units; ++unit)
+            roundTrip(program.window, *link,
+                      QJsonObject{{"cmd", "PCdownload"}, {"ch", unit}, {"id", QUuid::createUuid().toString()}});
     }
 }
 
-// The floor of a download with one modal dialog per request: the same requests over the same link
-// in the same window, each awaited in a plain dialog. Qt looks through every widget of the program
-// whenever a window is activated, so this floor grows with the tool bar's buttons.
+// Each request awaited in a plain event loop.
+void bareDownloadRoundTrips(benchmark::State& state)
+{
+    downloadRoundTrips(state, [](MainWindow&, Driver& link, const QJsonObject& request) {
+        QEventLoop loop;
+        awaitReply(link, request, loop, &QEventLoop::quit);
+    });
+}
+
+// The floor of a download with one modal dialog per request: each request awaited in a plain
+// dialog over the same window. Qt looks through every widget of the program whenever a window is
+// activated, so this floor grows with the tool bar's buttons.
 void bareDialogRoundTrips(benchmark::State& state)
 {
-    const int units = int(state.range(0));
-    AnsweredProgram program(units);
-    Driver* link = program.window.link();
-    if (!program.linked || link == nullptr) {
-        state.SkipWithError("the site did not link");
-        return;
-    }
-    for (auto _ : state) {
-        for (int unit = 0; unit < units; ++unit) {
-            const QString id = QUuid::createUuid().toString();
-            QDialog dialog(&program.window);
-            dialog.setModal(true);
-            const auto answered = QObject::connect(link, &Driver::receive, &dialog, [&](const QJsonObject& reply) {
-                if (reply.value(QLatin1String("id")).toString() == id)
-                    dialog.accept();
-            });
-            link->send(QJsonObject{{"cmd", "PCdownload"}, {"ch", unit}, {"id", id}});
-            dialog.exec();
-            QObject::disconnect(answered);
-        }
-    }
+    downloadRoundTrips(state, [](MainWindow& window, Driver& link, const QJsonObject& request) {
+        QDialog dialog(&window);
+        dialog.setModal(true);
+        awaitReply(link, request, dialog, &QDialog::accept);
+    });
 }
 
 // A window whose registry holds the site's controllers, without a driver.

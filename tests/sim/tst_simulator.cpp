@@ -235,6 +235,30 @@ private:
     QTemporaryDir dir;
 };
 
+#ifdef Q_OS_UNIX
+// Starts the simulator over home with its output into a FIFO that nobody reads yet. Returns the
+// FIFO's read end, opened without blocking, or -1.
+int startWithUnreadOutput(const DataHome& home, QProcess& process)
+{
+    const QByteArray fifo = QFile::encodeName(home.path() + "/output");
+    if (mkfifo(fifo.constData(), 0600) != 0)
+        return -1;
+    const int fd = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", home.path());
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(QFile::decodeName(fifo));
+    process.start(TestPaths::simulator(), {});
+    if (!process.waitForStarted(timeoutMs)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+#endif
+
 QJsonObject clockData(const QDateTime& time)
 {
     return {{"day", time.date().day()},   {"month", time.date().month()}, {"year", time.date().year() % 100},
@@ -1129,17 +1153,9 @@ void TestSimulator::keepsReadingWhileOutputIsFull()
     // Its output goes to a FIFO that nobody reads until every request is written: a driver that
     // stopped reading while its output is full would leave our writes hanging.
     DataHome home;
-    const QString fifo = home.path() + "/output";
-    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
-    QVERIFY(fd >= 0);
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_DATA_HOME", home.path());
-    process.setProcessEnvironment(environment);
-    process.setStandardOutputFile(fifo);
-    process.start(TestPaths::simulator(), {});
-    QVERIFY(process.waitForStarted(timeoutMs));
+    const int fd = startWithUnreadOutput(home, process);
+    QVERIFY(fd >= 0);
 
     const int requestCount = 4000;
     QByteArray requests;
@@ -1190,18 +1206,10 @@ void TestSimulator::startStateIsSavedOnceTheAnnouncementIsRead()
     DataHome home;
     home.writeNetwork(QJsonDocument(QJsonObject{{"net", ports}}).toJson());
     const QString statePath = home.path() + "/veltoncb/veltomoc-state.json";
-    const QString fifo = home.path() + "/output";
-    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    QProcess process;
+    const int fd = startWithUnreadOutput(home, process);
     QVERIFY(fd >= 0);
     const int pipeBytes = fcntl(fd, F_GETPIPE_SZ);
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_DATA_HOME", home.path());
-    process.setProcessEnvironment(environment);
-    process.setStandardOutputFile(fifo);
-    process.start(TestPaths::simulator(), {});
-    QVERIFY(process.waitForStarted(timeoutMs));
 
     // The announcement fills the pipe in one burst, a page short of full at most; the rest of
     // it waits, and the save waits behind it.
