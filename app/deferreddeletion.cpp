@@ -1,5 +1,10 @@
 #include "deferreddeletion.h"
 
+DeferredDeletion::DeferredDeletion(QObject* parent)
+    : QObject(parent)
+{
+}
+
 DeferredDeletion::~DeferredDeletion()
 {
     for (const QPointer<QObject>& object : objects)

@@ -10,7 +10,10 @@
 // the event loop with a system call.
 class DeferredDeletion : public QObject
 {
+    Q_OBJECT
 public:
+    // The parent takes it along if the event loop never gets to it, as when a window ends.
+    explicit DeferredDeletion(QObject* parent);
     ~DeferredDeletion() override;
 
     // Objects deleted meanwhile by someone else are skipped.

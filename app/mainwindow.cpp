@@ -4,6 +4,7 @@
 #include "blockednewsfilter.h"
 
 #include "switchtime.h"
+#include "deferreddeletion.h"
 #include "driver.h"
 #include "globals.h"
 #include "group.h"
@@ -14,7 +15,6 @@
 #include "scenerylistmodel.h"
 #include "settings.h"
 #include "toast.h"
-#include "deferreddeletion.h"
 #include "unitbuttonaction.h"
 #include "ui_mainwindow.h"
 
@@ -423,7 +423,7 @@ void MainWindow::stop()
 void MainWindow::removeUnitButtons()
 {
     ui->mainToolBar->layout()->setEnabled(false);
-    auto* doomed = new DeferredDeletion;
+    auto* doomed = new DeferredDeletion(this);
     for (NCB& unit : ncbs.units)
         removeButtonOf(unit, *doomed);
     doomed->deleteLater();
@@ -739,7 +739,7 @@ void MainWindow::makeButton(unsigned index)
 {
     NCB& unit = ncbs.units[index];
     if (unit.button || unit.action) {
-        auto* doomed = new DeferredDeletion;
+        auto* doomed = new DeferredDeletion(this);
         removeButtonOf(unit, *doomed);
         doomed->deleteLater();
     }

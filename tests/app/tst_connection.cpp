@@ -1,5 +1,6 @@
 // The main window connected to real driver processes: our simulator and the scripted fake
 // driver, each started as the window's child.
+#include "deferreddeletion.h"
 #include "driver.h"
 #include "driverid.h"
 #include "group.h"
@@ -709,7 +710,11 @@ void TestConnection::stopInsideUnitButtonClickKeepsButtonUntilClickEnds()
 
     QVERIFY(aliveAfterStop);
     QVERIFY(unitButtons(*window).isEmpty());
+    // Held by the window: a window that ends before its loop gets to the holder takes it along.
+    QPointer<DeferredDeletion> doomed = window->findChild<DeferredDeletion*>();
+    QVERIFY(doomed);
     QTRY_VERIFY_WITH_TIMEOUT(clicked.isNull(), waitMs);
+    QVERIFY(doomed.isNull());
     verifyStopped(*window);
 }
 

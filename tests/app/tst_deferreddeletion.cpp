@@ -31,7 +31,7 @@ void TestDeferredDeletion::deletesWhatIsLeftOnlyWhenItGoes()
     QFETCH(std::vector<int>, deletedBefore);
     auto* parent = new QObject;
     std::vector<QPointer<QObject>> objects{parent, new QObject(parent), new QObject};
-    auto* holder = new DeferredDeletion;
+    auto* holder = new DeferredDeletion(nullptr);
     for (const QPointer<QObject>& object : objects)
         holder->add(object);
     for (int index : deletedBefore)

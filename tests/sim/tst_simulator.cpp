@@ -257,6 +257,21 @@ int startWithUnreadOutput(const DataHome& home, QProcess& process)
     }
     return fd;
 }
+
+// Reads what the FIFO holds now, without waiting, and returns the frames completed so far; an
+// unfinished frame stays in pending.
+QVector<QJsonObject> framesReadFrom(int fd, QByteArray& pending)
+{
+    char chunk[65536];
+    for (ssize_t count; (count = ::read(fd, chunk, sizeof chunk)) > 0;)
+        pending.append(chunk, int(count));
+    QVector<QJsonObject> frames;
+    for (int end = pending.indexOf('\0'); end >= 0; end = pending.indexOf('\0')) {
+        frames.append(QJsonDocument::fromJson(pending.left(end)).object());
+        pending.remove(0, end + 1);
+    }
+    return frames;
+}
 #endif
 
 QJsonObject clockData(const QDateTime& time)
@@ -1168,12 +1183,7 @@ void TestSimulator::keepsReadingWhileOutputIsFull()
     int answers = 0;
     QByteArray output;
     QVERIFY(QTest::qWaitFor([&] {
-        char chunk[65536];
-        for (ssize_t count; (count = ::read(fd, chunk, sizeof chunk)) > 0;)
-            output.append(chunk, int(count));
-        for (int end = output.indexOf('\0'); end >= 0; end = output.indexOf('\0')) {
-            const QJsonObject frame = QJsonDocument::fromJson(output.left(end)).object();
-            output.remove(0, end + 1);
+        for (const QJsonObject& frame : framesReadFrom(fd, output)) {
             if (isAnswer(frame)) {
                 ++answers;
                 answered.insert(frame.value("id").toString());
@@ -1222,14 +1232,8 @@ void TestSimulator::startStateIsSavedOnceTheAnnouncementIsRead()
     QByteArray output;
     bool initDone = false;
     QVERIFY(QTest::qWaitFor([&] {
-        char chunk[65536];
-        for (ssize_t count; (count = ::read(fd, chunk, sizeof chunk)) > 0;)
-            output.append(chunk, int(count));
-        for (int end = output.indexOf('\0'); end >= 0; end = output.indexOf('\0')) {
-            const QJsonObject frame = QJsonDocument::fromJson(output.left(end)).object();
-            output.remove(0, end + 1);
+        for (const QJsonObject& frame : framesReadFrom(fd, output))
             initDone = initDone || frame.value("info").toObject().value("event") == "init_done";
-        }
         return initDone;
     }, timeoutMs));
     QVERIFY(QTest::qWaitFor([&] {
