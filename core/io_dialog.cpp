@@ -5,7 +5,9 @@
 #include "globals.h"
 #include "ncb.h"
 #include "ui_io_dialog.h"
+#include "userinputblocker.h"
 
+#include <QEventLoop>
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
@@ -72,13 +74,29 @@ int IO_Dialog::transmit(QJsonObject& request, int timeoutMs)
     int result = this->result();
     if (!ended) {
         startTimeout(timeoutMs);
-        result = exec();
+        waitBeforeShowing();
+        result = ended ? this->result() : exec();
     }
     if (timeoutTimer)
         timeoutTimer->stop();
     disconnectLink();
     requestPending = false;
     return result;
+}
+
+// A reply that comes at once ended the transaction while its dialog only flashed, and every
+// show and hide made Qt look through all widgets of the program. The dialog therefore shows only
+// when the reply takes longer; until then the user's input is dropped as the dialog would drop it.
+void IO_Dialog::waitBeforeShowing()
+{
+    const UserInputBlocker blocker;
+    QEventLoop waiting;
+    QTimer showTimer;
+    showTimer.setSingleShot(true);
+    connect(&showTimer, &QTimer::timeout, &waiting, &QEventLoop::quit);
+    connect(this, &QDialog::finished, &waiting, &QEventLoop::quit);
+    showTimer.start(showDelayMs);
+    waiting.exec();
 }
 
 void IO_Dialog::connectLink()

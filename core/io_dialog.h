@@ -30,6 +30,9 @@ public:
     // timeoutMs 0 means no time-out.
     int transmit(QJsonObject& request, int timeoutMs);
 
+    // How long a transaction runs before its dialog shows.
+    static constexpr int showDelayMs = 100;
+
     // The reply to this transaction; meaningful after transmit returned 1.
     QJsonDocument response;
 
@@ -59,6 +62,7 @@ private:
     Placement placementNow() const;
     static Placement& lastPlacement();
 
+    void waitBeforeShowing();
     void connectLink();
     void disconnectLink();
     void startTimeout(int timeoutMs);

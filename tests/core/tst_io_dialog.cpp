@@ -12,7 +12,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLayout>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -59,6 +61,9 @@ private slots:
     void timeoutSendsCancel();
     void foreignReplyLeavesTransactionPending();
     void progressFillsTheBar();
+    void showsOnlyWhenTheReplyTakesLonger_data();
+    void showsOnlyWhenTheReplyTakesLonger();
+    void userInputDroppedUntilTheDialogShows();
     void dialogIsCentredWhereQtCentresOne();
     void shownDialogHasIconAndFormLimits();
     void nothingSentWithoutLink_data();
@@ -336,6 +341,81 @@ void TestIoDialog::progressFillsTheBar()
     auto* bar = dialog.findChild<QProgressBar*>("progressBar");
     QVERIFY(bar);
     QCOMPARE(bar->value(), 40);
+}
+
+void TestIoDialog::showsOnlyWhenTheReplyTakesLonger_data()
+{
+    QTest::addColumn<int>("replyAfterMs");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("reply at once") << 0 << 0 << 1;
+    QTest::newRow("reply after a pause") << 1000 << 0 << 1;
+    QTest::newRow("time-out before the dialog shows") << 3000 << 20 << 0;
+}
+
+// How fast the fake driver answers is up to the machine, so the check relates what was shown to
+// when the reply came: no dialog for a reply well before the delay, and none shown before it.
+void TestIoDialog::showsOnlyWhenTheReplyTakesLonger()
+{
+    QFETCH(int, replyAfterMs);
+    QFETCH(int, timeoutMs);
+    QFETCH(int, expected);
+
+    driver = startFake(QStringLiteral("await getMaxBr\nsleep %1\nout {\"id\":\"$id\",\"result\":1}\\0").arg(replyAfterMs));
+    QVERIFY(driver);
+    IO_Dialog dialog(nullptr, driver.get(), nullptr);
+    QElapsedTimer clock;
+    qint64 shownAtMs = -1;
+    qint64 endedAtMs = -1;
+    connect(&dialog, &QDialog::finished, this, [&] { endedAtMs = clock.elapsed(); });
+    whenShown(dialog, [&] { shownAtMs = clock.elapsed(); });
+    QJsonObject request{{"cmd", "getMaxBr"}};
+
+    clock.start();
+    QCOMPARE(dialog.transmit(request, timeoutMs), expected);
+    QVERIFY(endedAtMs >= 0);
+    if (endedAtMs < IO_Dialog::showDelayMs * 9 / 10)
+        QCOMPARE(shownAtMs, -1);
+    if (replyAfterMs > 2 * IO_Dialog::showDelayMs && timeoutMs == 0)
+        QVERIFY(shownAtMs >= 0);
+    if (shownAtMs >= 0)
+        QVERIFY(shownAtMs >= IO_Dialog::showDelayMs * 9 / 10);
+    QVERIFY(!requestPending);
+    QCOMPARE(lines.filter("\"cancel\"").size(), expected == 1 ? 0 : 1);
+}
+
+// Before its dialog shows, a transaction drops the user's clicks and keys as the modal dialog
+// would; a message box that opens meanwhile still takes them.
+void TestIoDialog::userInputDroppedUntilTheDialogShows()
+{
+    driver = startFake("await getMaxBr\nsleep 400\nout {\"id\":\"$id\",\"result\":1}\\0");
+    QVERIFY(driver);
+    IO_Dialog dialog(nullptr, driver.get(), nullptr);
+    QPushButton behind(QStringLiteral("behind"));
+    behind.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&behind));
+    int behindClicks = 0;
+    connect(&behind, &QPushButton::clicked, this, [&] { ++behindClicks; });
+    bool waiting = false;
+    int boxAnswer = -1;
+    QTimer::singleShot(0, this, [&] {
+        waiting = !dialog.isVisible() && requestPending;
+        QTest::mouseClick(&behind, Qt::LeftButton);
+        QTest::keyClick(&behind, Qt::Key_Space);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), QStringLiteral("meanwhile"), QMessageBox::Ok);
+        QTimer::singleShot(0, &box, [&box] { QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton); });
+        QTimer::singleShot(10000, &box, [&box] { box.done(-2); });
+        boxAnswer = box.exec();
+    });
+    QJsonObject request{{"cmd", "getMaxBr"}};
+
+    QCOMPARE(dialog.transmit(request, 0), 1);
+    QVERIFY(waiting);
+    QCOMPARE(behindClicks, 0);
+    QCOMPARE(boxAnswer, int(QMessageBox::Ok));
+    QTest::mouseClick(&behind, Qt::LeftButton);
+    QCOMPARE(behindClicks, 1);
 }
 
 void TestIoDialog::nothingSentWithoutLink_data()

@@ -1,0 +1,52 @@
+#include "userinputblocker.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace {
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+UserInputBlocker::UserInputBlocker() : modalAtStart(QApplication::activeModalWidget())
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+UserInputBlocker::~UserInputBlocker()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+// Only what comes from the window system is the user's: a close() in the program's own code is not.
+bool UserInputBlocker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->spontaneous() && isUserInput(event->type()) && QApplication::activeModalWidget() == modalAtStart)
+        return true;
+    return QObject::eventFilter(watched, event);
+}
