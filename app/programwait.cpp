@@ -1,5 +1,7 @@
 #include "programwait.h"
 
+#include "userinputblocker.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -47,37 +49,10 @@ void ProgramWait::run(const QString& program, const QStringList& arguments)
 
 bool ProgramWait::eventFilter(QObject* watched, QEvent* event)
 {
-    if (isUserInput(event))
+    if (UserInputBlocker::isUserInput(event->type()))
         return true;
     // A close that the program asks for itself (an end request) still goes through.
     if (event->type() == QEvent::Close && event->spontaneous())
         return true;
     return QObject::eventFilter(watched, event);
-}
-
-bool ProgramWait::isUserInput(const QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::TabletMove:
-    case QEvent::DragEnter:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
-    }
 }

@@ -19,6 +19,4 @@ protected:
 
 private:
     ProgramWait() = default;
-
-    static bool isUserInput(const QEvent* event);
 };

@@ -3,9 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 
-namespace {
-
-bool isUserInput(QEvent::Type type)
+bool UserInputBlocker::isUserInput(QEvent::Type type)
 {
     switch (type) {
     case QEvent::MouseButtonPress:
@@ -16,6 +14,7 @@ bool isUserInput(QEvent::Type type)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
     case QEvent::InputMethod:
     case QEvent::ContextMenu:
     case QEvent::TouchBegin:
@@ -25,14 +24,13 @@ bool isUserInput(QEvent::Type type)
     case QEvent::TabletPress:
     case QEvent::TabletMove:
     case QEvent::TabletRelease:
-    case QEvent::Close:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
         return true;
     default:
         return false;
     }
 }
-
-} // namespace
 
 UserInputBlocker::UserInputBlocker() : modalAtStart(QApplication::activeModalWidget())
 {
@@ -47,7 +45,8 @@ UserInputBlocker::~UserInputBlocker()
 // Only what comes from the window system is the user's: a close() in the program's own code is not.
 bool UserInputBlocker::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->spontaneous() && isUserInput(event->type()) && QApplication::activeModalWidget() == modalAtStart)
+    const bool fromUser = event->spontaneous() && (isUserInput(event->type()) || event->type() == QEvent::Close);
+    if (fromUser && QApplication::activeModalWidget() == modalAtStart)
         return true;
     return QObject::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -13,6 +14,9 @@ class UserInputBlocker : public QObject
 public:
     UserInputBlocker();
     ~UserInputBlocker() override;
+
+    // Clicks, keys, wheel, touch, tablet and drops; not the close from a window's title bar.
+    static bool isUserInput(QEvent::Type type);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
