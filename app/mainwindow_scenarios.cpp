@@ -29,6 +29,7 @@
 #include <functional>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -347,12 +348,10 @@ void MainWindow::importScenery()
     const QByteArray text = readScenarioFile(path);
     const int grId = Group::idOf(currentGroup->channel, currentGroup->index);
     // Read completely first: a refused file adds nothing.
-    const std::vector<Scenario> imported = ScenarioFile::read(text, grId);
-    SceneryList& list = currentNCB->scenarios[currentGroup->index];
-    for (const Scenario& scenario : imported)
-        list.insert(scenario);
+    std::vector<Scenario> imported = ScenarioFile::read(text, grId);
     if (!imported.empty())
         currentNCB->sceneriesChanged = true;
+    currentNCB->scenarios[currentGroup->index].insertAll(std::move(imported));
     if (scene != nullptr)
         scene->setSelectGroup(grId, true);
     on_groupChange(grId);
