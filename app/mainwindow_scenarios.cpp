@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
+#include <QVector>
 
 #include <exception>
 #include <functional>
@@ -81,6 +82,27 @@ QByteArray readScenarioFile(const QString& path)
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         fail(MainWindow::tr("Unable to read file \"%1\"").arg(path));
     return file.readAll();
+}
+
+// One text for every record refused for its group number: a reply may bring thousands.
+QString refusedRecordsText(const QVector<int>& groupNumbers)
+{
+    const int namedAtMost = 5;
+    QStringList named;
+    for (int number : groupNumbers) {
+        const QString text = QString::number(number);
+        if (!named.contains(text))
+            named << text;
+        if (named.size() > namedAtMost)
+            break;
+    }
+    if (named.size() > namedAtMost)
+        named.last() = QStringLiteral("...");
+    QString text = named.size() == 1 ? MainWindow::tr("Invalid group number ") + named.first()
+                                     : MainWindow::tr("Invalid group numbers %1").arg(named.join(QLatin1String(", ")));
+    if (groupNumbers.size() > 1)
+        text += QLatin1Char('\n') + MainWindow::tr("Records refused: %1").arg(groupNumbers.size());
+    return text;
 }
 
 } // namespace
@@ -241,9 +263,9 @@ void MainWindow::downloadScenery()
     ncb.sceneriesLoaded = true;
     ncb.sceneriesChanged = false;
     const QJsonArray records = dialog.response.object().value(QLatin1String("result")).toArray();
-    for (int groupNumber : SceneryRecords::addDownloaded(records, Group::idOf(ncb, 0), ncb.scenarios))
-        QMessageBox::critical(this, tr("Error"), tr("Invalid group number ") + QString::number(groupNumber),
-                              QMessageBox::Ok);
+    const QVector<int> refused = SceneryRecords::addDownloaded(records, Group::idOf(ncb, 0), ncb.scenarios);
+    if (!refused.isEmpty())
+        QMessageBox::critical(this, tr("Error"), refusedRecordsText(refused), QMessageBox::Ok);
 }
 
 void MainWindow::on_uploadSceneryButton_pressed()

@@ -58,6 +58,13 @@ QStringList describe(const SceneryList& list)
     return parts;
 }
 
+// A reply of the given records to the download.
+QString downloadReply(const QJsonArray& records)
+{
+    const QByteArray text = QJsonDocument(records).toJson(QJsonDocument::Compact);
+    return replyLine(QStringLiteral(",\"result\":") + QString::fromUtf8(text));
+}
+
 } // namespace
 
 class TestScenarioPage : public WindowTest
@@ -78,6 +85,8 @@ private slots:
     void importThatCannotReadSaysSo_data();
     void importThatCannotReadSaysSo();
     void downloadWithInvalidGroupNumberKeepsTheRest();
+    void refusedRecordsShowOneBox_data();
+    void refusedRecordsShowOneBox();
     void refusedUploadIsShown();
     void mergedListChangesReachGroupLists();
 
@@ -324,9 +333,8 @@ void TestScenarioPage::downloadWithInvalidGroupNumberKeepsTheRest()
 {
     const QJsonArray records{wireRecord(18, 0, 0x7F, 0, 0, 2, 100), wireRecord(18, 0, 0x7F, 0, 0, 17, 1),
                              wireRecord(19, 0, 0x1F, 0, 0, 16, 200)};
-    const QString result = QStringLiteral(",\"result\":") + QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact));
     MessageBoxAnswerer answerer;
-    connectScript(oneNcbConnection() + QStringList{"await SceneryDownload", replyLine(result)}, answerer);
+    connectScript(oneNcbConnection() + QStringList{"await SceneryDownload", downloadReply(records)}, answerer);
     // Something there before: a successful download replaces it.
     currentNCB->scenarios[0].insert(Scenario(groupId(5, 3, 0)));
 
@@ -337,6 +345,40 @@ void TestScenarioPage::downloadWithInvalidGroupNumberKeepsTheRest()
     QCOMPARE(describe(currentNCB->scenarios[1]), QStringList{"7f[6:0/100]"});
     QCOMPARE(describe(currentNCB->scenarios[15]), QStringList{"1f[7:0/200]"});
     QCOMPARE(shownTitles(*window), (QStringList{"G 3.2: Always", "G 3.16: Work days"}));
+}
+
+void TestScenarioPage::refusedRecordsShowOneBox_data()
+{
+    QTest::addColumn<QList<int>>("groupNumbers");
+    QTest::addColumn<QString>("text");
+
+    QList<int> one;
+    QList<int> several;
+    QList<int> many;
+    for (int k = 0; k < 200; ++k) {
+        one << 17;
+        several << QList<int>{0, 17, 0, 99}.at(k % 4);
+        many << 17 + k;
+    }
+    QTest::newRow("one group number") << one << "Invalid group number 17\nRecords refused: 200";
+    QTest::newRow("several group numbers") << several << "Invalid group numbers 0, 17, 99\nRecords refused: 200";
+    QTest::newRow("more group numbers than named")
+        << many << "Invalid group numbers 17, 18, 19, 20, 21, ...\nRecords refused: 200";
+}
+
+void TestScenarioPage::refusedRecordsShowOneBox()
+{
+    QFETCH(QList<int>, groupNumbers);
+    QJsonArray records{wireRecord(18, 0, 0x7F, 0, 0, 2, 100)};
+    for (int number : groupNumbers)
+        records.append(wireRecord(18, 0, 0x7F, 0, 0, number, 1));
+    MessageBoxAnswerer answerer;
+    connectScript(oneNcbConnection() + QStringList{"await SceneryDownload", downloadReply(records)}, answerer);
+
+    press(*window, "downloadSceneryButton");
+    QCOMPARE(answerer.titles(), QStringList{"Error"});
+    QTEST(answerer.texts().first(), "text");
+    QCOMPARE(describe(currentNCB->scenarios[1]), QStringList{"7f[6:0/100]"});
 }
 
 void TestScenarioPage::refusedUploadIsShown()
