@@ -128,7 +128,7 @@ void MainWindow::clearSceneries()
     sceneryListModel->setScenarios(nullptr);
 }
 
-void MainWindow::on_addScenarioButton_pressed()
+void MainWindow::on_addScenarioButton_clicked()
 {
     if (currentGroup == nullptr || currentNCB->channel < 0)
         return;
@@ -179,7 +179,7 @@ void MainWindow::on_scenariosList_doubleClicked(const QModelIndex& index)
     sceneryListModel->setScenarios(&shown);
 }
 
-void MainWindow::on_removeScenarioButton_pressed()
+void MainWindow::on_removeScenarioButton_clicked()
 {
     if (currentNCB->channel < 0)
         return;
@@ -209,7 +209,7 @@ void MainWindow::on_removeScenarioButton_pressed()
     sceneryListModel->setScenarios(&shown);
 }
 
-void MainWindow::on_deleteSceneryButton_pressed()
+void MainWindow::on_deleteSceneryButton_clicked()
 {
     if (currentNCB->channel < 0)
         return;
@@ -235,7 +235,7 @@ void MainWindow::on_deleteSceneryButton_pressed()
     }
 }
 
-void MainWindow::on_downloadSceneryButton_pressed()
+void MainWindow::on_downloadSceneryButton_clicked()
 {
     downloadScenery();
     if (currentGroup != nullptr)
@@ -268,7 +268,7 @@ void MainWindow::downloadScenery()
         QMessageBox::critical(this, tr("Error"), refusedRecordsText(refused), QMessageBox::Ok);
 }
 
-void MainWindow::on_uploadSceneryButton_pressed()
+void MainWindow::on_uploadSceneryButton_clicked()
 {
     if (driver == nullptr || currentNCB->channel < 0 || !mayReplaceUnreadScenarios())
         return;
@@ -320,7 +320,7 @@ bool MainWindow::mayDropScenarioChanges()
                   == QMessageBox::Yes;
 }
 
-void MainWindow::on_exportSceneryButton_pressed()
+void MainWindow::on_exportSceneryButton_clicked()
 {
     if (currentNCB->channel < 0 || currentGroup == nullptr)
         return;
@@ -346,7 +346,7 @@ void MainWindow::exportScenery()
         fail(tr("Unable to write file \"%1\"").arg(path));
 }
 
-void MainWindow::on_importSceneryButton_pressed()
+void MainWindow::on_importSceneryButton_clicked()
 {
     if (currentNCB->channel < 0 || currentGroup == nullptr)
         return;

@@ -3,6 +3,7 @@
 #include "constrainedsave.h"
 #include "driverid.h"
 #include "globals.h"
+#include "io_dialog.h"
 #include "linktesting.h"
 #include "mainwindow.h"
 #include "messageboxanswerer.h"
@@ -13,14 +14,18 @@
 #include "testpaths.h"
 #include "windowtesting.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QToolBox>
 #include <QtTest>
 
 #include <functional>
@@ -65,6 +70,12 @@ QString downloadReply(const QJsonArray& records)
     return replyLine(QStringLiteral(",\"result\":") + QString::fromUtf8(text));
 }
 
+// Where the window system puts the mouse over the widget's centre, in its window's coordinates.
+QPoint inWindow(QWidget* widget)
+{
+    return widget->mapTo(widget->window(), widget->rect().center());
+}
+
 } // namespace
 
 class TestScenarioPage : public WindowTest
@@ -87,6 +98,8 @@ private slots:
     void downloadWithInvalidGroupNumberKeepsTheRest();
     void refusedRecordsShowOneBox_data();
     void refusedRecordsShowOneBox();
+    void requestButtonIsNotLeftDown_data();
+    void requestButtonIsNotLeftDown();
     void refusedUploadIsShown();
     void mergedListChangesReachGroupLists();
 
@@ -379,6 +392,108 @@ void TestScenarioPage::refusedRecordsShowOneBox()
     QCOMPARE(answerer.titles(), QStringList{"Error"});
     QTEST(answerer.texts().first(), "text");
     QCOMPARE(describe(currentNCB->scenarios[1]), QStringList{"7f[6:0/100]"});
+}
+
+void TestScenarioPage::requestButtonIsNotLeftDown_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("command");
+    // When the mouse button goes up: while the reply is awaited (before the request dialog
+    // shows), under the request dialog, or under the question before an upload.
+    QTest::addColumn<QString>("releasedUnder");
+
+    QTest::newRow("download, released while awaited") << "downloadSceneryButton" << "SceneryDownload" << "wait";
+    QTest::newRow("upload, released while awaited") << "uploadSceneryButton" << "SceneryUpload" << "wait";
+    QTest::newRow("download, released under the request dialog")
+        << "downloadSceneryButton" << "SceneryDownload" << "request dialog";
+    QTest::newRow("upload, released under its question") << "uploadSceneryButton" << "SceneryUpload" << "question";
+}
+
+// The mouse goes through the window as the window system sends it, so that the request's input
+// blocker and modal dialogs drop what they would drop of the user's. The driver replies only once
+// the button is up.
+void TestScenarioPage::requestButtonIsNotLeftDown()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, command);
+    QFETCH(QString, releasedUnder);
+    {
+        MessageBoxAnswerer answerer;
+        connectScript(oneNcbConnection() + QStringList{"await " + command, "await go", LinkTesting::replyLine("[]")},
+                      answerer);
+    }
+    currentNCB->sceneriesLoaded = releasedUnder != QLatin1String("question");
+    child<QToolBox>(*window, "toolBox")->setCurrentWidget(child<QWidget>(*window, "scenariosPage"));
+    QWindow* shown = window->windowHandle();
+    auto* pressed = child<QPushButton>(*window, qPrintable(button));
+
+    bool released = false;
+    auto release = [&] {
+        if (!released) {
+            released = true;
+            QTest::mouseRelease(shown, Qt::LeftButton, {}, inWindow(pressed));
+        }
+    };
+    QString requestId;
+    bool replyAsked = false;
+    auto askReplyOnceReleased = [&] {
+        if (released && !requestId.isEmpty() && !replyAsked) {
+            replyAsked = true;
+            window->link()->send({{"cmd", "go"}, {"id", requestId}, {"ch", 0}});
+        }
+    };
+    LinkTesting::SentRequests sent(window->link());
+    sent.onRequest = [&](const QJsonObject& request) {
+        if (request.value("cmd").toString() != command)
+            return;
+        requestId = request.value("id").toString();
+        // Run in the request's wait, not while the request is still being written.
+        QTimer::singleShot(0, [&] {
+            if (releasedUnder == QLatin1String("wait"))
+                release();
+            askReplyOnceReleased();
+        });
+    };
+    QElapsedTimer sincePress;
+    bool unanswered = false;
+    LinkTesting::DialogWatcher<IO_Dialog> requestDialogs([&](IO_Dialog* dialog) {
+        if (releasedUnder == QLatin1String("request dialog"))
+            release();
+        askReplyOnceReleased();
+        if (sincePress.hasExpired(waitMs)) {
+            unanswered = true;
+            dialog->reject();
+        }
+    });
+    QStringList boxes;
+    LinkTesting::DialogWatcher<QMessageBox> questions([&](QMessageBox* box) {
+        if (releasedUnder == QLatin1String("question"))
+            release();
+        boxes << box->text();
+        if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+            yes->click();
+        else
+            box->done(0);
+    });
+
+    sincePress.start();
+    QTest::mousePress(shown, Qt::LeftButton, {}, inWindow(pressed));
+    // Unless the press started the request.
+    release();
+    QVERIFY2(replyAsked, "the request was not sent");
+    QVERIFY2(!unanswered, "no reply came");
+    QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+    const QString question = QStringLiteral(
+        "The scenarios of NCB 5.3 were not downloaded.\nUpload replaces every scenario on it. Upload anyway?");
+    QCOMPARE(boxes, releasedUnder == QLatin1String("question") ? QStringList{question} : QStringList());
+    QVERIFY(!pressed->isDown());
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+
+    auto* other = child<QPushButton>(*window, "exportSceneryButton");
+    QSignalSpy otherClicks(other, &QPushButton::clicked);
+    QTest::mouseClick(shown, Qt::LeftButton, {}, inWindow(other));
+    QCOMPARE(otherClicks.count(), 1);
+    QVERIFY(!pressed->isDown());
 }
 
 void TestScenarioPage::refusedUploadIsShown()
