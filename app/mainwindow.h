@@ -130,14 +130,16 @@ public slots:
     void on_pc_query_button_clicked();
     void on_setPowerButton_pressed();
     void on_pc_table_button_pressed();
-    void on_addScenarioButton_pressed();
+    // The scenario page acts on the release: a dialog or request started on the press takes the
+    // release away from its button, which then stays down and keeps the mouse.
+    void on_addScenarioButton_clicked();
     void on_scenariosList_doubleClicked(const QModelIndex& index);
-    void on_removeScenarioButton_pressed();
-    void on_deleteSceneryButton_pressed();
-    void on_downloadSceneryButton_pressed();
-    void on_uploadSceneryButton_pressed();
-    void on_exportSceneryButton_pressed();
-    void on_importSceneryButton_pressed();
+    void on_removeScenarioButton_clicked();
+    void on_deleteSceneryButton_clicked();
+    void on_downloadSceneryButton_clicked();
+    void on_uploadSceneryButton_clicked();
+    void on_exportSceneryButton_clicked();
+    void on_importSceneryButton_clicked();
 
     void headerFont();
     void dataFont();

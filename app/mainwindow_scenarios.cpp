@@ -24,11 +24,13 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
+#include <QVector>
 
 #include <exception>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -82,6 +84,27 @@ QByteArray readScenarioFile(const QString& path)
     return file.readAll();
 }
 
+// One text for every record refused for its group number: a reply may bring thousands.
+QString refusedRecordsText(const QVector<int>& groupNumbers)
+{
+    const int namedAtMost = 5;
+    QStringList named;
+    for (int number : groupNumbers) {
+        const QString text = QString::number(number);
+        if (!named.contains(text))
+            named << text;
+        if (named.size() > namedAtMost)
+            break;
+    }
+    if (named.size() > namedAtMost)
+        named.last() = QStringLiteral("...");
+    QString text = named.size() == 1 ? MainWindow::tr("Invalid group number ") + named.first()
+                                     : MainWindow::tr("Invalid group numbers %1").arg(named.join(QLatin1String(", ")));
+    if (groupNumbers.size() > 1)
+        text += QLatin1Char('\n') + MainWindow::tr("Records refused: %1").arg(groupNumbers.size());
+    return text;
+}
+
 } // namespace
 
 SceneryList& MainWindow::shownSceneries()
@@ -105,7 +128,7 @@ void MainWindow::clearSceneries()
     sceneryListModel->setScenarios(nullptr);
 }
 
-void MainWindow::on_addScenarioButton_pressed()
+void MainWindow::on_addScenarioButton_clicked()
 {
     if (currentGroup == nullptr || currentNCB->channel < 0)
         return;
@@ -156,7 +179,7 @@ void MainWindow::on_scenariosList_doubleClicked(const QModelIndex& index)
     sceneryListModel->setScenarios(&shown);
 }
 
-void MainWindow::on_removeScenarioButton_pressed()
+void MainWindow::on_removeScenarioButton_clicked()
 {
     if (currentNCB->channel < 0)
         return;
@@ -186,7 +209,7 @@ void MainWindow::on_removeScenarioButton_pressed()
     sceneryListModel->setScenarios(&shown);
 }
 
-void MainWindow::on_deleteSceneryButton_pressed()
+void MainWindow::on_deleteSceneryButton_clicked()
 {
     if (currentNCB->channel < 0)
         return;
@@ -212,7 +235,7 @@ void MainWindow::on_deleteSceneryButton_pressed()
     }
 }
 
-void MainWindow::on_downloadSceneryButton_pressed()
+void MainWindow::on_downloadSceneryButton_clicked()
 {
     downloadScenery();
     if (currentGroup != nullptr)
@@ -240,12 +263,12 @@ void MainWindow::downloadScenery()
     ncb.sceneriesLoaded = true;
     ncb.sceneriesChanged = false;
     const QJsonArray records = dialog.response.object().value(QLatin1String("result")).toArray();
-    for (int groupNumber : SceneryRecords::addDownloaded(records, Group::idOf(ncb, 0), ncb.scenarios))
-        QMessageBox::critical(this, tr("Error"), tr("Invalid group number ") + QString::number(groupNumber),
-                              QMessageBox::Ok);
+    const QVector<int> refused = SceneryRecords::addDownloaded(records, Group::idOf(ncb, 0), ncb.scenarios);
+    if (!refused.isEmpty())
+        QMessageBox::critical(this, tr("Error"), refusedRecordsText(refused), QMessageBox::Ok);
 }
 
-void MainWindow::on_uploadSceneryButton_pressed()
+void MainWindow::on_uploadSceneryButton_clicked()
 {
     if (driver == nullptr || currentNCB->channel < 0 || !mayReplaceUnreadScenarios())
         return;
@@ -297,7 +320,7 @@ bool MainWindow::mayDropScenarioChanges()
                   == QMessageBox::Yes;
 }
 
-void MainWindow::on_exportSceneryButton_pressed()
+void MainWindow::on_exportSceneryButton_clicked()
 {
     if (currentNCB->channel < 0 || currentGroup == nullptr)
         return;
@@ -323,7 +346,7 @@ void MainWindow::exportScenery()
         fail(tr("Unable to write file \"%1\"").arg(path));
 }
 
-void MainWindow::on_importSceneryButton_pressed()
+void MainWindow::on_importSceneryButton_clicked()
 {
     if (currentNCB->channel < 0 || currentGroup == nullptr)
         return;
@@ -347,12 +370,10 @@ void MainWindow::importScenery()
     const QByteArray text = readScenarioFile(path);
     const int grId = Group::idOf(currentGroup->channel, currentGroup->index);
     // Read completely first: a refused file adds nothing.
-    const std::vector<Scenario> imported = ScenarioFile::read(text, grId);
-    SceneryList& list = currentNCB->scenarios[currentGroup->index];
-    for (const Scenario& scenario : imported)
-        list.insert(scenario);
+    std::vector<Scenario> imported = ScenarioFile::read(text, grId);
     if (!imported.empty())
         currentNCB->sceneriesChanged = true;
+    currentNCB->scenarios[currentGroup->index].insertAll(std::move(imported));
     if (scene != nullptr)
         scene->setSelectGroup(grId, true);
     on_groupChange(grId);

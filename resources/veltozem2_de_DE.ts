@@ -846,6 +846,14 @@
         <translation>Ungültige Gruppennummer </translation>
     </message>
     <message>
+        <source>Invalid group numbers %1</source>
+        <translation>Ungültige Gruppennummern %1</translation>
+    </message>
+    <message>
+        <source>Records refused: %1</source>
+        <translation>Abgewiesene Datensätze: %1</translation>
+    </message>
+    <message>
         <location line="+10"/>
         <source>Upload Scenery</source>
         <translation>Szenario hochladen</translation>

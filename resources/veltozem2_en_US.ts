@@ -844,6 +844,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Invalid group numbers %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Records refused: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location line="+10"/>
         <source>Upload Scenery</source>
         <translation type="unfinished"></translation>

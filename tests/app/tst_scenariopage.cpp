@@ -3,6 +3,7 @@
 #include "constrainedsave.h"
 #include "driverid.h"
 #include "globals.h"
+#include "io_dialog.h"
 #include "linktesting.h"
 #include "mainwindow.h"
 #include "messageboxanswerer.h"
@@ -13,14 +14,18 @@
 #include "testpaths.h"
 #include "windowtesting.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QToolBox>
 #include <QtTest>
 
 #include <functional>
@@ -58,6 +63,19 @@ QStringList describe(const SceneryList& list)
     return parts;
 }
 
+// A reply of the given records to the download.
+QString downloadReply(const QJsonArray& records)
+{
+    const QByteArray text = QJsonDocument(records).toJson(QJsonDocument::Compact);
+    return replyLine(QStringLiteral(",\"result\":") + QString::fromUtf8(text));
+}
+
+// Where the window system puts the mouse over the widget's centre, in its window's coordinates.
+QPoint inWindow(QWidget* widget)
+{
+    return widget->mapTo(widget->window(), widget->rect().center());
+}
+
 } // namespace
 
 class TestScenarioPage : public WindowTest
@@ -78,6 +96,10 @@ private slots:
     void importThatCannotReadSaysSo_data();
     void importThatCannotReadSaysSo();
     void downloadWithInvalidGroupNumberKeepsTheRest();
+    void refusedRecordsShowOneBox_data();
+    void refusedRecordsShowOneBox();
+    void requestButtonIsNotLeftDown_data();
+    void requestButtonIsNotLeftDown();
     void refusedUploadIsShown();
     void mergedListChangesReachGroupLists();
 
@@ -324,9 +346,8 @@ void TestScenarioPage::downloadWithInvalidGroupNumberKeepsTheRest()
 {
     const QJsonArray records{wireRecord(18, 0, 0x7F, 0, 0, 2, 100), wireRecord(18, 0, 0x7F, 0, 0, 17, 1),
                              wireRecord(19, 0, 0x1F, 0, 0, 16, 200)};
-    const QString result = QStringLiteral(",\"result\":") + QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact));
     MessageBoxAnswerer answerer;
-    connectScript(oneNcbConnection() + QStringList{"await SceneryDownload", replyLine(result)}, answerer);
+    connectScript(oneNcbConnection() + QStringList{"await SceneryDownload", downloadReply(records)}, answerer);
     // Something there before: a successful download replaces it.
     currentNCB->scenarios[0].insert(Scenario(groupId(5, 3, 0)));
 
@@ -337,6 +358,142 @@ void TestScenarioPage::downloadWithInvalidGroupNumberKeepsTheRest()
     QCOMPARE(describe(currentNCB->scenarios[1]), QStringList{"7f[6:0/100]"});
     QCOMPARE(describe(currentNCB->scenarios[15]), QStringList{"1f[7:0/200]"});
     QCOMPARE(shownTitles(*window), (QStringList{"G 3.2: Always", "G 3.16: Work days"}));
+}
+
+void TestScenarioPage::refusedRecordsShowOneBox_data()
+{
+    QTest::addColumn<QList<int>>("groupNumbers");
+    QTest::addColumn<QString>("text");
+
+    QList<int> one;
+    QList<int> several;
+    QList<int> many;
+    for (int k = 0; k < 200; ++k) {
+        one << 17;
+        several << QList<int>{0, 17, 0, 99}.at(k % 4);
+        many << 17 + k;
+    }
+    QTest::newRow("one group number") << one << "Invalid group number 17\nRecords refused: 200";
+    QTest::newRow("several group numbers") << several << "Invalid group numbers 0, 17, 99\nRecords refused: 200";
+    QTest::newRow("more group numbers than named")
+        << many << "Invalid group numbers 17, 18, 19, 20, 21, ...\nRecords refused: 200";
+}
+
+void TestScenarioPage::refusedRecordsShowOneBox()
+{
+    QFETCH(QList<int>, groupNumbers);
+    QJsonArray records{wireRecord(18, 0, 0x7F, 0, 0, 2, 100)};
+    for (int number : groupNumbers)
+        records.append(wireRecord(18, 0, 0x7F, 0, 0, number, 1));
+    MessageBoxAnswerer answerer;
+    connectScript(oneNcbConnection() + QStringList{"await SceneryDownload", downloadReply(records)}, answerer);
+
+    press(*window, "downloadSceneryButton");
+    QCOMPARE(answerer.titles(), QStringList{"Error"});
+    QTEST(answerer.texts().first(), "text");
+    QCOMPARE(describe(currentNCB->scenarios[1]), QStringList{"7f[6:0/100]"});
+}
+
+void TestScenarioPage::requestButtonIsNotLeftDown_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("command");
+    // When the mouse button goes up: while the reply is awaited (before the request dialog
+    // shows), under the request dialog, or under the question before an upload.
+    QTest::addColumn<QString>("releasedUnder");
+
+    QTest::newRow("download, released while awaited") << "downloadSceneryButton" << "SceneryDownload" << "wait";
+    QTest::newRow("upload, released while awaited") << "uploadSceneryButton" << "SceneryUpload" << "wait";
+    QTest::newRow("download, released under the request dialog")
+        << "downloadSceneryButton" << "SceneryDownload" << "request dialog";
+    QTest::newRow("upload, released under its question") << "uploadSceneryButton" << "SceneryUpload" << "question";
+}
+
+// The mouse goes through the window as the window system sends it, so that the request's input
+// blocker and modal dialogs drop what they would drop of the user's. The driver replies only once
+// the button is up.
+void TestScenarioPage::requestButtonIsNotLeftDown()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, command);
+    QFETCH(QString, releasedUnder);
+    {
+        MessageBoxAnswerer answerer;
+        connectScript(oneNcbConnection() + QStringList{"await " + command, "await go", LinkTesting::replyLine("[]")},
+                      answerer);
+    }
+    currentNCB->sceneriesLoaded = releasedUnder != QLatin1String("question");
+    child<QToolBox>(*window, "toolBox")->setCurrentWidget(child<QWidget>(*window, "scenariosPage"));
+    QWindow* shown = window->windowHandle();
+    auto* pressed = child<QPushButton>(*window, qPrintable(button));
+
+    bool released = false;
+    auto release = [&] {
+        if (!released) {
+            released = true;
+            QTest::mouseRelease(shown, Qt::LeftButton, {}, inWindow(pressed));
+        }
+    };
+    QString requestId;
+    bool replyAsked = false;
+    auto askReplyOnceReleased = [&] {
+        if (released && !requestId.isEmpty() && !replyAsked) {
+            replyAsked = true;
+            window->link()->send({{"cmd", "go"}, {"id", requestId}, {"ch", 0}});
+        }
+    };
+    LinkTesting::SentRequests sent(window->link());
+    sent.onRequest = [&](const QJsonObject& request) {
+        if (request.value("cmd").toString() != command)
+            return;
+        requestId = request.value("id").toString();
+        // Run in the request's wait, not while the request is still being written.
+        QTimer::singleShot(0, [&] {
+            if (releasedUnder == QLatin1String("wait"))
+                release();
+            askReplyOnceReleased();
+        });
+    };
+    QElapsedTimer sincePress;
+    bool unanswered = false;
+    LinkTesting::DialogWatcher<IO_Dialog> requestDialogs([&](IO_Dialog* dialog) {
+        if (releasedUnder == QLatin1String("request dialog"))
+            release();
+        askReplyOnceReleased();
+        if (sincePress.hasExpired(waitMs)) {
+            unanswered = true;
+            dialog->reject();
+        }
+    });
+    QStringList boxes;
+    LinkTesting::DialogWatcher<QMessageBox> questions([&](QMessageBox* box) {
+        if (releasedUnder == QLatin1String("question"))
+            release();
+        boxes << box->text();
+        if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+            yes->click();
+        else
+            box->done(0);
+    });
+
+    sincePress.start();
+    QTest::mousePress(shown, Qt::LeftButton, {}, inWindow(pressed));
+    // Unless the press started the request.
+    release();
+    QVERIFY2(replyAsked, "the request was not sent");
+    QVERIFY2(!unanswered, "no reply came");
+    QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+    const QString question = QStringLiteral(
+        "The scenarios of NCB 5.3 were not downloaded.\nUpload replaces every scenario on it. Upload anyway?");
+    QCOMPARE(boxes, releasedUnder == QLatin1String("question") ? QStringList{question} : QStringList());
+    QVERIFY(!pressed->isDown());
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+
+    auto* other = child<QPushButton>(*window, "exportSceneryButton");
+    QSignalSpy otherClicks(other, &QPushButton::clicked);
+    QTest::mouseClick(shown, Qt::LeftButton, {}, inWindow(other));
+    QCOMPARE(otherClicks.count(), 1);
+    QVERIFY(!pressed->isDown());
 }
 
 void TestScenarioPage::refusedUploadIsShown()

@@ -1,10 +1,11 @@
-// The scenario graph, the traffic monitor and the merged scenario list at large sizes; every
-// figure runs beside a bare Qt form of the same work.
+// The scenario graph, the traffic monitor, the merged scenario list and the import of a scenario
+// file at large sizes; every figure runs beside a bare Qt form of the same work.
 #include "benchmarkmain.h"
 #include "driver.h"
 #include "monitor.h"
 #include "paintwaiting.h"
 #include "scenario.h"
+#include "scenariofile.h"
 #include "scenarioscene.h"
 #include "sceneryeditor.h"
 #include "scenerylist.h"
@@ -16,6 +17,9 @@
 #include <QEventLoop>
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -409,6 +413,90 @@ void bareTitleList(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// A scenario file of count scenarios that take days and dates from each other: weekday scenarios
+// of one to three days and date scenarios, each with two switch points.
+QByteArray scenarioFileOf(int count)
+{
+    QJsonArray scenarios;
+    for (int k = 0; k < count; ++k) {
+        const QJsonArray events{QJsonObject{{"hour", k % 12}, {"minute", k % 60}, {"brightness", 200}},
+                                QJsonObject{{"hour", 12 + k % 12}, {"minute", 0}, {"brightness", 0}}};
+        QJsonObject scenario{{"events", events}};
+        if (k % 2 == 0) {
+            scenario.insert(QStringLiteral("days"), (0x07 << (k / 2 % 7)) & Scenario::everyDay);
+        } else {
+            scenario.insert(QStringLiteral("month"), 1 + k / 2 % 12);
+            scenario.insert(QStringLiteral("dom"), 1 + k / 24 % 28);
+        }
+        scenarios.append(scenario);
+    }
+    return QJsonDocument(QJsonObject{{"scenarios", scenarios}}).toJson(QJsonDocument::Indented);
+}
+
+// The scenario page's import into an empty group: the file read, its scenarios put into the
+// group's list, the list titled and shown.
+template <typename Insert>
+void showImported(benchmark::State& state, Insert insert)
+{
+    const QByteArray text = scenarioFileOf(int(state.range(0)));
+    SceneryListModel model(nullptr);
+    QListView view;
+    view.setModel(&model);
+    view.show();
+    PaintCounter counter;
+    view.viewport()->installEventFilter(&counter);
+    for (auto _ : state) {
+        SceneryList list;
+        insert(list, ScenarioFile::read(text, 0x010100));
+        model.setScenarios(&list);
+        counter.waitForPaint();
+    }
+    view.viewport()->removeEventFilter(&counter);
+    state.SetComplexityN(state.range(0));
+}
+
+void importScenarioFile(benchmark::State& state)
+{
+    showImported(state, [](SceneryList& list, std::vector<Scenario> read) { list.insertAll(std::move(read)); });
+}
+
+// The former way: every scenario inserted with its own sort.
+void importOneByOne(benchmark::State& state)
+{
+    showImported(state, [](SceneryList& list, const std::vector<Scenario>& read) {
+        for (const Scenario& s : read)
+            list.insert(s);
+    });
+}
+
+// The bare form: the same file parsed, one title per scenario sorted into a string list model
+// of a list view.
+void bareImport(benchmark::State& state)
+{
+    const QByteArray text = scenarioFileOf(int(state.range(0)));
+    QStringListModel model;
+    QListView view;
+    view.setModel(&model);
+    view.show();
+    PaintCounter counter;
+    view.viewport()->installEventFilter(&counter);
+    for (auto _ : state) {
+        const QJsonArray scenarios = QJsonDocument::fromJson(text).object().value(QLatin1String("scenarios")).toArray();
+        QStringList titles;
+        for (const QJsonValue scenario : scenarios) {
+            const QJsonObject object = scenario.toObject();
+            titles << QString::asprintf("G 1.1: %d %d. %d", object.value(QLatin1String("days")).toInt(),
+                                        object.value(QLatin1String("dom")).toInt(),
+                                        object.value(QLatin1String("month")).toInt());
+        }
+        titles.sort();
+        model.setStringList(titles);
+        counter.waitForPaint();
+    }
+    view.viewport()->removeEventFilter(&counter);
+    state.SetComplexityN(state.range(0));
+}
+
 void graphSizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Arg(1440)->Arg(4096)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -429,6 +517,17 @@ void listSizes(benchmark::internal::Benchmark* benchmark)
     benchmark->Arg(1440)->Arg(2880)->Arg(5760)->Unit(benchmark::kMillisecond)->Complexity();
 }
 
+void importSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(2500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+}
+
+// One by one, 20000 scenarios take most of a minute per run.
+void importOneByOneSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+}
+
 } // namespace
 
 BENCHMARK(graphDragStep)->Apply(graphSizes);
@@ -441,6 +540,9 @@ BENCHMARK(bareAnswerUnderFlood)->Apply(floodFrameSizes);
 BENCHMARK(mergedScenarioList)->Apply(listSizes);
 BENCHMARK(mergedOneByOne)->Apply(listSizes);
 BENCHMARK(bareTitleList)->Apply(listSizes);
+BENCHMARK(importScenarioFile)->Apply(importSizes);
+BENCHMARK(importOneByOne)->Apply(importOneByOneSizes);
+BENCHMARK(bareImport)->Apply(importSizes);
 
 int main(int argc, char** argv)
 {

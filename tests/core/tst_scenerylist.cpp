@@ -36,6 +36,30 @@ QString describe(const SceneryList& list, const std::vector<QUuid>& insertionOrd
     return parts.join(QLatin1Char(' '));
 }
 
+std::vector<Scenario> scenariosOf(const std::vector<Entry>& entries)
+{
+    std::vector<Scenario> scenarios;
+    for (const Entry& e : entries)
+        scenarios.push_back(scenarioOf(e));
+    return scenarios;
+}
+
+std::vector<QUuid> uuidsOf(const std::vector<Scenario>& scenarios)
+{
+    std::vector<QUuid> uuids;
+    for (const Scenario& s : scenarios)
+        uuids.push_back(s.uuid);
+    return uuids;
+}
+
+SceneryList insertedOneByOne(const std::vector<Scenario>& scenarios)
+{
+    SceneryList list;
+    for (const Scenario& s : scenarios)
+        list.insert(s);
+    return list;
+}
+
 }
 
 Q_DECLARE_METATYPE(std::vector<Entry>)
@@ -48,6 +72,9 @@ private slots:
     void insert_data();
     void insert();
     void insertKeepsIteratorsValid();
+    void insertAllAsOneByOne_data();
+    void insertAllAsOneByOne();
+    void insertAllAsOneByOneForEverySequence();
     void merged_data();
     void merged();
     void at();
@@ -111,6 +138,98 @@ void TestSceneryList::insertKeepsIteratorsValid()
     list.insert(Scenario(1, 0x01, 0, 0));
     QCOMPARE(sunday->days, 0x40);
     QCOMPARE(std::next(list.begin()), sunday);
+}
+
+void TestSceneryList::insertAllAsOneByOne_data()
+{
+    QTest::addColumn<std::vector<Entry>>("present");
+    QTest::addColumn<std::vector<Entry>>("added");
+
+    QTest::newRow("nothing added") << std::vector<Entry>{{1, 0x02, 0, 0}, {1, 0x01, 0, 0}} << std::vector<Entry>{};
+    QTest::newRow("into an empty list") << std::vector<Entry>{}
+                                        << std::vector<Entry>{{1, 0x7F, 0, 0}, {2, 0, 12, 24}, {1, 0x1F, 0, 0}};
+    QTest::newRow("the same weekdays twice") << std::vector<Entry>{}
+                                             << std::vector<Entry>{{1, 0x1F, 0, 0}, {1, 0x1F, 0, 0}};
+    QTest::newRow("the same date twice") << std::vector<Entry>{{1, 0, 12, 24}}
+                                         << std::vector<Entry>{{1, 0, 12, 24}, {1, 0, 12, 24}};
+    // Both end without days; the one that lost its first weekday later is listed first.
+    QTest::newRow("days lost against the weekday order")
+        << std::vector<Entry>{} << std::vector<Entry>{{1, 0x02, 0, 0}, {1, 0x01, 0, 0}, {1, 0x03, 0, 0}};
+    QTest::newRow("dates lost against the file order")
+        << std::vector<Entry>{{1, 0, 0, 0}}
+        << std::vector<Entry>{{1, 0, 12, 24}, {1, 0, 1, 1}, {1, 0, 1, 1}, {1, 0, 12, 24}};
+    // One loses its last day and one its date in the same insert, beside a scenario of no day.
+    QTest::newRow("days and date lost at once")
+        << std::vector<Entry>{{1, 0, 0, 0}} << std::vector<Entry>{{1, 0, 5, 1}, {1, 0x01, 0, 0}, {1, 0x01, 5, 1}};
+    // A scenario with days and a date keeps its date until its last day is gone.
+    QTest::newRow("the same weekday and date twice")
+        << std::vector<Entry>{} << std::vector<Entry>{{1, 0x01, 12, 24}, {1, 0x01, 12, 24}};
+    QTest::newRow("date kept while days are left")
+        << std::vector<Entry>{}
+        << std::vector<Entry>{{1, 0x01, 12, 24}, {1, 0, 12, 24}, {1, 0x01, 0, 0}, {1, 0, 12, 24}};
+    QTest::newRow("first weekday kept while others go")
+        << std::vector<Entry>{{1, 0x06, 0, 0}} << std::vector<Entry>{{1, 0x04, 0, 0}, {1, 0x02, 0, 0}, {1, 0x06, 0, 0}};
+    QTest::newRow("bit 7 alone, then taken")
+        << std::vector<Entry>{{1, 0x80, 0, 0}} << std::vector<Entry>{{1, 0x01, 0, 0}, {1, 0x81, 0, 0}};
+    QTest::newRow("present scenarios lose days and dates")
+        << std::vector<Entry>{{1, 0x7F, 0, 0}, {1, 0, 12, 24}, {2, 0x7F, 0, 0}}
+        << std::vector<Entry>{{1, 0x60, 0, 0}, {1, 0, 12, 24}, {1, 0x1F, 0, 0}};
+    QTest::newRow("other groups keep theirs")
+        << std::vector<Entry>{{2, 0x7F, 0, 0}, {-1, 0, 3, 3}}
+        << std::vector<Entry>{{1, 0x7F, 0, 0}, {1, 0, 3, 3}, {-1, 0x01, 0, 0}};
+}
+
+// Same scenarios, same order, same days and dates; the scenarios already there stay where they are.
+void TestSceneryList::insertAllAsOneByOne()
+{
+    QFETCH(std::vector<Entry>, present);
+    QFETCH(std::vector<Entry>, added);
+    const std::vector<Scenario> before = scenariosOf(present);
+    const std::vector<Scenario> scenarios = scenariosOf(added);
+    std::vector<QUuid> insertionOrder = uuidsOf(before);
+    for (const QUuid& uuid : uuidsOf(scenarios))
+        insertionOrder.push_back(uuid);
+
+    SceneryList oneByOne = insertedOneByOne(before);
+    for (const Scenario& s : scenarios)
+        oneByOne.insert(s);
+    SceneryList together = insertedOneByOne(before);
+    std::vector<const Scenario*> places;
+    for (const Scenario& s : before)
+        places.push_back(&*together.find(s.uuid));
+    together.insertAll(scenarios);
+
+    QCOMPARE(describe(together, insertionOrder), describe(oneByOne, insertionOrder));
+    for (std::size_t i = 0; i < before.size(); ++i)
+        QCOMPARE(&*together.find(before[i].uuid), places[i]);
+}
+
+// Every sequence of five out of a few scenarios that take from each other, split into the
+// scenarios present and those added.
+void TestSceneryList::insertAllAsOneByOneForEverySequence()
+{
+    const std::vector<Entry> letters{{1, 0x01, 0, 0}, {1, 0x02, 0, 0}, {1, 0x03, 0, 0}, {1, 0x80, 0, 0},
+                                     {1, 0, 12, 24},  {1, 0x01, 12, 24}, {1, 0, 0, 0}, {2, 0x01, 0, 0}};
+    const int length = 5;
+    int sequences = 1;
+    for (int i = 0; i < length; ++i)
+        sequences *= int(letters.size());
+    for (int n = 0; n < sequences; ++n) {
+        std::vector<Entry> entries;
+        for (int i = 0, rest = n; i < length; ++i, rest /= int(letters.size()))
+            entries.push_back(letters[std::size_t(rest) % letters.size()]);
+        const std::vector<Scenario> scenarios = scenariosOf(entries);
+        const auto split = scenarios.begin() + n % 3;
+        SceneryList together = insertedOneByOne({scenarios.begin(), split});
+        together.insertAll({split, scenarios.end()});
+        const std::vector<QUuid> order = uuidsOf(scenarios);
+        const QString expected = describe(insertedOneByOne(scenarios), order);
+        const QString actual = describe(together, order);
+        QVERIFY2(actual == expected, qPrintable(QStringLiteral("sequence %1, split after %2: %3 instead of %4")
+                                                    .arg(n)
+                                                    .arg(n % 3)
+                                                    .arg(actual, expected)));
+    }
 }
 
 void TestSceneryList::merged_data()
