@@ -30,9 +30,11 @@ QSet<int> lrrMasterIds(const QJsonArray& ports)
 }
 
 // With the keys that the editor writes for each port type and its initial retries and delay.
+// The direct port is the one the editor adds on a computer without adapters: opened there, the
+// file merges into the editor's own port instead of gaining a second direct controller.
 QJsonObject builtInSite()
 {
-    const QJsonObject direct{{"name", "COM1"}, {"type", "direct"}};
+    const QJsonObject direct{{"name", "auto"}, {"type", "direct"}};
     const QJsonObject lrr{{"name", "COM2"},
                           {"type", "lrr"},
                           {"master_id", 2},

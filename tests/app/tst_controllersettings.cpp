@@ -142,7 +142,7 @@ void TestControllerSettings::informationSheetShowsSimulatorValues()
 
     const SheetSeen first = openInformationSheet();
     QCOMPARE(first.title, QStringLiteral("NCB Information"));
-    QCOMPARE(first.lines, (QStringList{"0", "COM1", "Remote Control", "85%", "001.001", "86-77-01-01", "Direct",
+    QCOMPARE(first.lines, (QStringList{"0", "auto", "Remote Control", "85%", "001.001", "86-77-01-01", "Direct",
                                        "FW 7.1", "1"}));
     QCOMPARE(sent->commands(), (QStringList{"getMaxBr", "getCS", "getRelease", "getNTX"}));
 
@@ -158,7 +158,7 @@ void TestControllerSettings::informationSheetOpensDespiteFailedFetches()
     connectSimulator();
 
     const SheetSeen seen = openInformationSheet();
-    QCOMPARE(seen.lines, (QStringList{"0", "COM1", "Scenario", "- Unknown -", "001.001", "86-77-01-01", "Direct",
+    QCOMPARE(seen.lines, (QStringList{"0", "auto", "Scenario", "- Unknown -", "001.001", "86-77-01-01", "Direct",
                                       "- Unknown -", "4"}));
     QCOMPARE(sent->commands(), (QStringList{"getMaxBr", "getCS", "getRelease", "getNTX"}));
 }

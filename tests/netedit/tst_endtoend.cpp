@@ -1,115 +1,11 @@
 // Across the suite: a network built and saved in the editor is what the simulating driver serves
 // and what the main program's tool bar shows.
 #include "editorfixture.h"
+#include "editorsteps.h"
 #include "messageboxanswerer.h"
-#include "networkportpropertiesdialog.h"
-#include "newnetworkdevicewizard.h"
-#include "newnetworkportwizard.h"
-#include "testpaths.h"
+#include "simulatorrun.h"
 
-#include <QDialogButtonBox>
-#include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLineEdit>
-#include <QProcess>
-#include <QRadioButton>
 #include <QtTest>
-
-namespace {
-
-const int waitMs = 30000;
-
-void addPortByWizard(MainWindow& window, const QString& name, const QString& masterId)
-{
-    onNextDialog<NewNetworkPortWizard>([=](NewNetworkPortWizard* wizard) {
-        QTest::keyClicks(wizard->findChild<QLineEdit*>("portNameEdit"), name);
-        wizard->next();
-        wizard->findChild<QRadioButton*>("lrrButton")->setChecked(true);
-        QTest::keyClicks(wizard->findChild<QLineEdit*>("masterIdEdit"), masterId);
-        wizard->next();
-        wizard->accept();
-    });
-    actionOf(window, "actionAdd_Port")->trigger();
-}
-
-void addDeviceByWizard(MainWindow& window, const QString& submasterId)
-{
-    onNextDialog<NewNetworkDeviceWizard>([=](NewNetworkDeviceWizard* wizard) {
-        QTest::keyClicks(wizard->findChild<QLineEdit*>("submasterIdEdit"), submasterId);
-        wizard->next();
-        wizard->accept();
-    });
-    press(window, "addButton");
-}
-
-// Edits the selected port into a radio network, leaving its values as the dialog shows them.
-void makeRadioNetworkInDialog(MainWindow& window)
-{
-    onNextDialog<NetworkPortPropertiesDialog>([](NetworkPortPropertiesDialog* dialog) {
-        dialog->findChild<QRadioButton*>("lrrRadioButton")->setChecked(true);
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    });
-    press(window, "editButton");
-}
-
-QProcessEnvironment childEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return environment;
-}
-
-// The controllers the simulator announces, as "port address", until its set-up is done.
-QStringList simulatedControllers()
-{
-    QProcess simulator;
-    simulator.setProgram(TestPaths::simulator());
-    simulator.setWorkingDirectory(TestPaths::runDir());
-    simulator.setProcessEnvironment(childEnvironment());
-    simulator.start();
-    QByteArray output;
-    QElapsedTimer waited;
-    waited.start();
-    while (!(output += simulator.readAllStandardOutput()).contains("init_done") && waited.elapsed() < waitMs)
-        simulator.waitForReadyRead(1000);
-    simulator.closeWriteChannel();
-    simulator.waitForFinished(waitMs);
-
-    QStringList ports;
-    QStringList controllers;
-    for (const QByteArray& frame : output.split('\0')) {
-        const QJsonObject info = QJsonDocument::fromJson(frame).object().value("info").toObject();
-        const QString event = info.value("event").toString();
-        if (event == QLatin1String("channels")) {
-            for (const QJsonValue& channel : info.value("data").toArray())
-                ports << channel.toObject().value("port").toObject().value("name").toString();
-        } else if (event == QLatin1String("connect_indication")) {
-            const QJsonObject data = info.value("data").toObject();
-            const QJsonArray ip = data.value("ip").toArray();
-            controllers << QStringLiteral("%1 %2.%3")
-                               .arg(ports.value(data.value("ch").toInt()))
-                               .arg(ip.at(0).toInt())
-                               .arg(ip.at(1).toInt());
-        }
-    }
-    return controllers;
-}
-
-QString mainProgramToolBar()
-{
-    QProcess probe;
-    probe.setProgram(TestPaths::toolBarProbe());
-    probe.setWorkingDirectory(TestPaths::runDir());
-    probe.setProcessEnvironment(childEnvironment());
-    probe.start();
-    if (!probe.waitForFinished(2 * waitMs) || probe.exitCode() != 0)
-        return QString::fromLocal8Bit(probe.readAllStandardError());
-    return QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed();
-}
-
-} // namespace
 
 class TestEndToEnd : public QObject
 {

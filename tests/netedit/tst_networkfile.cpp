@@ -68,6 +68,25 @@ const QByteArray ignoredPortAndOwnZeroRetries = R"({
 }
 )";
 
+const QByteArray deviceWithOwnZeroDelay = R"({
+    "net": [
+        {
+            "delay": 5000,
+            "master_id": 3,
+            "name": "COM7",
+            "ncbs": [
+                {
+                    "delay": 0,
+                    "submaster_id": 2
+                }
+            ],
+            "retries": 5,
+            "type": "lrr"
+        }
+    ]
+}
+)";
+
 const QByteArray directPortWithDevices = R"({
     "net": [
         {
@@ -192,6 +211,7 @@ void TestNetworkFile::roundTripKeepsEveryByte_data()
     QTest::newRow("empty network") << emptyNetwork;
     QTest::newRow("radio network and direct port") << sampleNetwork;
     QTest::newRow("unused port, device with retries 0") << ignoredPortAndOwnZeroRetries;
+    QTest::newRow("device with delay 0") << deviceWithOwnZeroDelay;
     QTest::newRow("devices under a direct port") << directPortWithDevices;
 }
 

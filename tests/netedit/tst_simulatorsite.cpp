@@ -1,17 +1,24 @@
-// The network file that the simulator writes for its built-in site is the editor's own: read
-// into the editor, it is written back byte for byte.
+// The network file that the simulator writes for its built-in site, opened in the editor on a
+// computer without serial adapters as the demo runs: the editor's own direct port is the file's,
+// so a save writes back what was read and each edit reaches the simulator as that edit alone.
 #include "editorfixture.h"
+#include "editorsteps.h"
 #include "messageboxanswerer.h"
-#include "testpaths.h"
+#include "simulatorrun.h"
 
-#include <QProcess>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
-const int waitMs = 30000;
+using Edit = std::function<void(MainWindow&)>;
+
+const QStringList builtInSite{"auto 1.1", "COM2 2.1", "COM2 2.2", "COM2 2.3"};
 
 } // namespace
+
+Q_DECLARE_METATYPE(Edit)
 
 class TestSimulatorSite : public QObject
 {
@@ -19,27 +26,74 @@ class TestSimulatorSite : public QObject
 
 private slots:
     void editorWritesTheSimulatorsFileAgain();
+    void editReachesSimulatorAlone_data();
+    void editReachesSimulatorAlone();
 };
 
 void TestSimulatorSite::editorWritesTheSimulatorsFileAgain()
 {
     EditorFixture fixture;
-    QProcess simulator;
-    simulator.start(TestPaths::simulator(), {});
-    QVERIFY(simulator.waitForStarted(waitMs));
-    QTRY_VERIFY_WITH_TIMEOUT(!fixture.network().isEmpty(), waitMs);
-    simulator.closeWriteChannel();
-    QVERIFY(simulator.waitForFinished(waitMs));
-
-    // Adapters on both ports, so that the tree holds the file's ports alone.
-    MainWindow& window = fixture.open({{"COM1", "CP210x"}, {"COM2", "CP210x"}});
+    // The first run writes the site into the fixture's data folder.
+    QCOMPARE(simulatedControllers(), builtInSite);
+    MainWindow& window = fixture.open();
     MessageBoxAnswerer answerer;
     QVERIFY(window.load());
-    QCOMPARE(answerer.count(), 0);
+    QCOMPARE(answerer.texts(), QStringList());
+    QCOMPARE(treeOf(window)->topLevelItemCount(), 2);
     const QString copy = fixture.path(QStringLiteral("copy.net"));
     QVERIFY(window.save(copy.toStdString()));
     QCOMPARE(EditorFixture::readFrom(copy), fixture.network());
 }
 
-QTEST_MAIN(TestSimulatorSite)
+void TestSimulatorSite::editReachesSimulatorAlone_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QStringList>("controllers");
+
+    QTest::newRow("nothing changed") << Edit([](MainWindow&) {}) << builtInSite;
+    QTest::newRow("radio device added") << Edit([](MainWindow& window) {
+        select(window, QStringLiteral("COM2"));
+        addDeviceByWizard(window, QStringLiteral("4"));
+    }) << builtInSite + QStringList{"COM2 2.4"};
+    // The dialog shows the direct port's master identifier 0 as 1.
+    QTest::newRow("direct port made a radio network") << Edit([](MainWindow& window) {
+        select(window, QStringLiteral("auto"));
+        makeRadioNetworkInDialog(window);
+    }) << QStringList{"COM2 2.1", "COM2 2.2", "COM2 2.3"};
+    QTest::newRow("direct port made a radio network with a device") << Edit([](MainWindow& window) {
+        select(window, QStringLiteral("auto"));
+        makeRadioNetworkInDialog(window);
+        addDeviceByWizard(window, QStringLiteral("7"));
+    }) << QStringList{"auto 1.7", "COM2 2.1", "COM2 2.2", "COM2 2.3"};
+}
+
+// The edit, then OK, as the operator leaves the editor.
+void TestSimulatorSite::editReachesSimulatorAlone()
+{
+    QFETCH(Edit, edit);
+    QFETCH(QStringList, controllers);
+
+    EditorFixture fixture;
+    QCOMPARE(simulatedControllers(), builtInSite);
+    MainWindow& window = fixture.open();
+    MessageBoxAnswerer answerer;
+    QVERIFY(window.load());
+    window.show();
+    edit(window);
+    press(window, "okButton");
+    QVERIFY(!window.isVisible());
+    QCOMPARE(answerer.texts(), QStringList());
+    QCOMPARE(simulatedControllers(), controllers);
+}
+
+int main(int argc, char* argv[])
+{
+    // The editor lists its ports in the locale's collation and writes them in that order: here
+    // "auto" before "COM2", as the simulator writes them.
+    qputenv("LC_ALL", "en_US.UTF-8");
+    QApplication application(argc, argv);
+    TestSimulatorSite test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_simulatorsite.moc"

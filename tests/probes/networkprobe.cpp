@@ -2,6 +2,9 @@
 // computer without serial adapters: prints every box its start-up read shows (answered No) and
 // then its tree, one row a line, devices indented, as the operator sees it. Lets the tests of
 // the main program show what the editor makes of the files the suite writes.
+// With the arguments "add PORT ID" it then adds the device ID to PORT through the wizard and
+// leaves with OK, as the operator would.
+#include "editorsteps.h"
 #include "mainwindow.h"
 #include "messageboxanswerer.h"
 #include "serial.h"
@@ -18,6 +21,12 @@ void printRow(const QTreeWidgetItem& item, const char* indent)
     std::printf("%s%s | %s\n", indent, qPrintable(item.text(0)), qPrintable(item.text(1)));
 }
 
+void printBoxes(const QList<MessageBoxAnswerer::Seen>& boxes)
+{
+    for (const MessageBoxAnswerer::Seen& box : boxes)
+        std::printf("box %s: %s\n", qPrintable(box.title), qPrintable(box.text));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -26,8 +35,7 @@ int main(int argc, char* argv[])
     MessageBoxAnswerer answerer(QMessageBox::No);
     MainWindow window(nullptr, [](std::vector<RS232::Serial>& ports) { ports.clear(); });
     const bool loaded = window.load();
-    for (const MessageBoxAnswerer::Seen& box : answerer.seen())
-        std::printf("box %s: %s\n", qPrintable(box.title), qPrintable(box.text));
+    printBoxes(answerer.seen());
     const QTreeWidget* tree = window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
     for (int port = 0; tree != nullptr && port < tree->topLevelItemCount(); ++port) {
         const QTreeWidgetItem* item = tree->topLevelItem(port);
@@ -36,5 +44,17 @@ int main(int argc, char* argv[])
             printRow(*item->child(device), "  ");
     }
     std::fflush(stdout);
-    return loaded ? 0 : 1;
+    if (!loaded)
+        return 1;
+    const QStringList arguments = QApplication::arguments();
+    const int add = int(arguments.indexOf(QStringLiteral("add")));
+    if (add < 0 || add + 2 >= arguments.size())
+        return 0;
+    answerer.clear();
+    window.show();
+    select(window, arguments.at(add + 1));
+    addDeviceByWizard(window, arguments.at(add + 2));
+    press(window, "okButton");
+    printBoxes(answerer.seen());
+    return window.isVisible() ? 1 : 0;
 }

@@ -292,7 +292,7 @@ QDateTime clockTime(const QJsonValue& result)
 const QByteArray builtInSiteFile = R"({
     "net": [
         {
-            "name": "COM1",
+            "name": "auto",
             "type": "direct"
         },
         {
@@ -408,7 +408,7 @@ void TestSimulator::startUpEvents()
     QCOMPARE(greeter.value("name").toString(), QString("VeltoMOC"));
     QVERIFY(!greeter.value("version").toString().isEmpty());
     QCOMPARE(sim.infos("channels").first().value("data").toArray(),
-             QJsonDocument::fromJson(R"([{"channel": 0, "port": {"name": "COM1"}}, {"channel": 1, "port": {"name": "COM2"}},
+             QJsonDocument::fromJson(R"([{"channel": 0, "port": {"name": "auto"}}, {"channel": 1, "port": {"name": "COM2"}},
                                          {"channel": 2, "port": {"name": "COM2"}}, {"channel": 3, "port": {"name": "COM2"}}])")
                  .array());
     const char* expected[] = {R"({"ch": 0, "ip": [1, 1], "rm": false})", R"({"ch": 1, "ip": [2, 1], "rm": true})",
@@ -507,7 +507,7 @@ void TestSimulator::builtInSiteIsWrittenForTheEditor()
             const QJsonArray ip = data.value("ip").toArray();
             announced << QString("%1 %2.%3").arg(ports.value(data.value("ch").toInt())).arg(ip.at(0).toInt()).arg(ip.at(1).toInt());
         }
-        QCOMPARE(announced, QStringList({"COM1 1.1", "COM2 2.1", "COM2 2.2", "COM2 2.3"}));
+        QCOMPARE(announced, QStringList({"auto 1.1", "COM2 2.1", "COM2 2.2", "COM2 2.3"}));
         QCOMPARE(bytesOf(networkPath), writable ? builtInSiteFile : QByteArray());
         QVERIFY(sim.quit());
     }
