@@ -4,6 +4,7 @@
 #include "dialogcanceller.h"
 #include "globals.h"
 #include "linktesting.h"
+#include "lostlinkuser.h"
 #include "mainwindow.h"
 #include "ncb.h"
 #include "scenariopagetesting.h"
@@ -96,52 +97,50 @@ QWidget* visibleEditor()
 }
 
 // Plays the user while the link ends under an open dialog of the page: once the dialog is up
-// the driver is told to fail; the notices of the lost link are answered, "Try again?" with No;
-// only then is the dialog confirmed.
+// the driver is told to fail; "Try again?" is answered with retry, and only once the link is gone,
+// or the new one connected, is the dialog confirmed.
 class LateConfirmation
 {
 public:
-    LateConfirmation(MainWindow& window, std::function<QWidget*()> find, std::function<bool(QWidget*)> confirm)
-        : window(window)
+    LateConfirmation(MainWindow& window, QMessageBox::StandardButton retry, std::function<QWidget*()> find,
+                     std::function<bool(QWidget*)> confirm)
+        : user(window, retry)
+        , window(window)
+        , retry(retry)
         , find(std::move(find))
         , confirm(std::move(confirm))
     {
+        user.leaveOpen = [this](const QMessageBox& box) { return &box == this->find(); };
         QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
         timer.start(20);
     }
 
-    QStringList notices;
+    LostLinkUser user;
     bool confirmed = false;
 
 private:
     void poll()
     {
         QWidget* dialog = find();
-        answerNotices(dialog);
         if (dialog == nullptr || confirmed)
             return;
         if (!failRequested) {
             window.link()->send({{"cmd", "boom"}});
             failRequested = true;
-        } else if (window.link() == nullptr && QApplication::activeModalWidget() == dialog) {
+        } else if (linkEnded() && QApplication::activeModalWidget() == dialog) {
             confirmed = confirm(dialog);
         }
     }
 
-    void answerNotices(const QWidget* dialog)
+    bool linkEnded() const
     {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(widget);
-            if (box == nullptr || box == dialog || !box->isVisible() || box->property("answered").toBool())
-                continue;
-            box->setProperty("answered", true);
-            notices << box->windowTitle();
-            const bool retry = box->text() == QLatin1String("Try again?");
-            box->button(retry ? QMessageBox::No : QMessageBox::Ok)->click();
-        }
+        if (retry == QMessageBox::No)
+            return user.lost() && window.link() == nullptr;
+        return user.reconnected() && !requestPending;
     }
 
     MainWindow& window;
+    const QMessageBox::StandardButton retry;
     std::function<QWidget*()> find;
     std::function<bool(QWidget*)> confirm;
     QTimer timer;
@@ -205,19 +204,27 @@ void TestScenarioSafety::runAction(PageAction action)
 void TestScenarioSafety::linkEndingInDialogLeavesNothing_data()
 {
     QTest::addColumn<int>("action");
-    QTest::newRow("add") << int(Add);
-    QTest::newRow("edit in group list") << int(EditInGroup);
-    QTest::newRow("edit in merged list") << int(EditInMerged);
-    QTest::newRow("remove from group list") << int(RemoveInGroup);
-    QTest::newRow("remove from merged list") << int(RemoveInMerged);
-    QTest::newRow("clear group") << int(Clear);
-    QTest::newRow("import") << int(Import);
-    QTest::newRow("export") << int(Export);
+    QTest::addColumn<bool>("retry");
+    const QList<QPair<const char*, PageAction>> actions{
+        {"add", Add},
+        {"edit in group list", EditInGroup},
+        {"edit in merged list", EditInMerged},
+        {"remove from group list", RemoveInGroup},
+        {"remove from merged list", RemoveInMerged},
+        {"clear group", Clear},
+        {"import", Import},
+        {"export", Export}};
+    for (const auto& action : actions) {
+        QTest::addRow("%s, not again", action.first) << int(action.second) << false;
+        // The new link's controller is connected while the dialog is still open.
+        QTest::addRow("%s, again", action.first) << int(action.second) << true;
+    }
 }
 
 void TestScenarioSafety::linkEndingInDialogLeavesNothing()
 {
     QFETCH(int, action);
+    QFETCH(bool, retry);
     const auto pageAction = PageAction(action);
     connectFakeDriver(fatalOnRequest);
     // From here the test plays the user itself.
@@ -246,15 +253,30 @@ void TestScenarioSafety::linkEndingInDialogLeavesNothing()
         const QString path = pageAction == Import ? importFile : exportFile;
         confirm = [path](QWidget* dialog) { return acceptPath(*static_cast<QFileDialog*>(dialog), path); };
     }
-    LateConfirmation user(*window, find, confirm);
+    LateConfirmation user(*window, retry ? QMessageBox::Yes : QMessageBox::No, find, confirm);
+    // The new link's controller has a scenario of its own that the old dialog must not touch.
+    user.user.onReconnect = [] { currentNCB->scenarios[0].insert(Scenario(groupOne)); };
     runAction(pageAction);
 
     QVERIFY(user.confirmed);
-    QCOMPARE(user.notices, (QStringList{"Error", "Connection lost", "Enquiry"}));
-    QVERIFY(window->link() == nullptr);
-    QVERIFY(ncbs.units.empty());
-    QCOMPARE(shownTitles(*window), QStringList());
+    QCOMPARE(user.user.givenUp, QStringList());
+    QCOMPARE(user.user.dialogsAfterLoss, QStringList());
+    const QStringList lost{"Error: System error\nboom", "Connection lost: System error\nboom", "Enquiry: Try again?"};
+    const QStringList retried{"Information: " + LostLinkUser::heldNotice, "Connection established: Connected to fake 2.1 [5.3]"};
+    QCOMPARE(user.user.boxes, retry ? lost + retried : lost);
     QVERIFY(!QFile::exists(exportFile));
+    if (!retry) {
+        QVERIFY(window->link() == nullptr);
+        QVERIFY(ncbs.units.empty());
+        QCOMPARE(shownTitles(*window), QStringList());
+        return;
+    }
+    QVERIFY(window->link() != nullptr);
+    QCOMPARE(currentNCB->toString(), std::string("5.3"));
+    QVERIFY(!currentNCB->sceneriesChanged);
+    for (int list = 0; list < 16; ++list)
+        QCOMPARE(int(currentNCB->scenarios[list].size()), list == 0 ? 1 : 0);
+    QCOMPARE(shownTitles(*window), QStringList{"G 3.1: Always"});
 }
 
 void TestScenarioSafety::terminationDuringQuestionEndsWithoutAsking_data()
