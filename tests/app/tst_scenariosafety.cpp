@@ -3,6 +3,7 @@
 // read, and before changes that were not uploaded go with the link.
 #include "dialogcanceller.h"
 #include "globals.h"
+#include "io_dialog.h"
 #include "linktesting.h"
 #include "lostlinkuser.h"
 #include "mainwindow.h"
@@ -166,6 +167,8 @@ private slots:
     void otherGroupsOnNcbSurviveUntilUploadIsConfirmed();
     void disconnectNamesUnsavedChanges_data();
     void disconnectNamesUnsavedChanges();
+    void uploadThatDidNotHappenKeepsChangesMarked_data();
+    void uploadThatDidNotHappenKeepsChangesMarked();
     void lostChangesAnswerDecides_data();
     void lostChangesAnswerDecides();
     void questionNamesEveryChangedNcb();
@@ -436,6 +439,46 @@ void TestScenarioSafety::disconnectNamesUnsavedChanges()
 
     child<QPushButton>(*window, "connectButton")->click();
     QCOMPARE(answerer->texts(), QStringList{lost ? changesLost.arg("5.3") : plainDisconnect});
+    QVERIFY(window->link() != nullptr);
+}
+
+void TestScenarioSafety::uploadThatDidNotHappenKeepsChangesMarked_data()
+{
+    QTest::addColumn<QStringList>("reply");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("refused") << QStringList{"out {\"id\":\"$id\",\"ch\":$ch}\\0"} << false << "Upload failed";
+    QTest::newRow("failed") << QStringList{"out {\"exception\":\"no room\",\"erc\":4098,\"ch\":0,\"id\":\"$id\"}\\0"}
+                            << false << "Send failed\nno room";
+    QTest::newRow("cancelled") << QStringList() << true << QString();
+}
+
+// Only an upload that the NCB accepted takes the mark of changes that were not uploaded.
+void TestScenarioSafety::uploadThatDidNotHappenKeepsChangesMarked()
+{
+    QFETCH(QStringList, reply);
+    QFETCH(bool, cancel);
+    QFETCH(QString, notice);
+    connectFakeDriver(QStringList{"await SceneryUpload"} + reply);
+    window->on_groupChange(groupOne);
+    onNext<SceneryEditor>(confirmEditor);
+    press(*window, "addScenarioButton");
+    answerer->setAnswer(QMessageBox::Yes);
+    answerer->clear();
+    std::unique_ptr<LinkTesting::DialogWatcher<IO_Dialog>> canceller;
+    if (cancel)
+        canceller = std::make_unique<LinkTesting::DialogWatcher<IO_Dialog>>([](IO_Dialog* request) { request->reject(); });
+
+    press(*window, "uploadSceneryButton");
+    QCOMPARE(sent->withCommand("SceneryUpload").size(), 1);
+    if (!notice.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(answerer->texts().contains(notice), waitMs);
+    canceller.reset();
+    answerer->setAnswer(QMessageBox::No);
+    answerer->clear();
+
+    child<QPushButton>(*window, "connectButton")->click();
+    QCOMPARE(answerer->texts(), QStringList{changesLost.arg("5.3")});
     QVERIFY(window->link() != nullptr);
 }
 
