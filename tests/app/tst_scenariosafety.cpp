@@ -2,6 +2,7 @@
 // keep scenarios from being lost unseen: before an upload replaces scenarios that were never
 // read, and before changes that were not uploaded go with the link.
 #include "dialogcanceller.h"
+#include "driver.h"
 #include "globals.h"
 #include "io_dialog.h"
 #include "linktesting.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -171,6 +173,8 @@ private slots:
     void uploadThatDidNotHappenKeepsChangesMarked();
     void lostChangesAnswerDecides_data();
     void lostChangesAnswerDecides();
+    void driverSwitchAsksFirst_data();
+    void driverSwitchAsksFirst();
     void questionNamesEveryChangedNcb();
 
 private:
@@ -521,6 +525,53 @@ void TestScenarioSafety::lostChangesAnswerDecides()
     const bool ends = answer == QMessageBox::Yes;
     QCOMPARE(window->link() == nullptr, ends);
     QCOMPARE(window->isVisible(), !ends || how == QLatin1String("disconnect"));
+}
+
+void TestScenarioSafety::driverSwitchAsksFirst_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("switched");
+    QTest::addColumn<QString>("program");
+    const int no = QMessageBox::No;
+    const int yes = QMessageBox::Yes;
+    QTest::newRow("live, No") << "actionLive" << true << no << false << "./VeltoNCB.exe";
+    QTest::newRow("live, Yes") << "actionLive" << true << yes << true << "./VeltoNCB.exe";
+    QTest::newRow("simulation, No") << "actionSimulation" << true << no << false << "./VeltoMOC.exe";
+    QTest::newRow("simulation, Yes") << "actionSimulation" << true << yes << true << "./VeltoMOC.exe";
+    QTest::newRow("simulation, nothing to lose") << "actionSimulation" << false << no << true << "./VeltoMOC.exe";
+}
+
+// Choosing a driver ends the link as a disconnect does; declined, the link and the setting stay.
+void TestScenarioSafety::driverSwitchAsksFirst()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(bool, switched);
+    QFETCH(QString, program);
+    connectFakeDriver({});
+    currentNCB->scenarios[0].insert(Scenario(groupOne));
+    window->on_groupChange(groupOne);
+    if (changed)
+        makeChange(Cleared);
+    const QPointer<Driver> link = window->link();
+    const std::string driverBefore = settings->driver;
+    const QString general = dataDir + QStringLiteral("/gen.cnf");
+    const QJsonObject storedBefore = readJson(general);
+    answerer->setAnswer(QMessageBox::StandardButton(answer));
+    answerer->clear();
+
+    trigger(action.toLatin1().constData());
+    QCOMPARE(answerer->texts().filter(QStringLiteral("not uploaded")),
+             changed ? QStringList{changesLost.arg("5.3")} : QStringList());
+    QCOMPARE(link.isNull(), switched);
+    QCOMPARE(settings->driver, switched ? program.toStdString() : driverBefore);
+    if (switched)
+        QCOMPARE(readJson(general).value("driver").toString(), program);
+    else
+        QCOMPARE(readJson(general), storedBefore);
 }
 
 void TestScenarioSafety::questionNamesEveryChangedNcb()
