@@ -99,57 +99,6 @@ QWidget* visibleEditor()
     return nullptr;
 }
 
-// Plays the user while the link ends under an open dialog of the page: once the dialog is up
-// the driver is told to fail; "Try again?" is answered with retry, and only once the link is gone,
-// or the new one connected, is the dialog confirmed.
-class LateConfirmation
-{
-public:
-    LateConfirmation(MainWindow& window, QMessageBox::StandardButton retry, std::function<QWidget*()> find,
-                     std::function<bool(QWidget*)> confirm)
-        : user(window, retry)
-        , window(window)
-        , retry(retry)
-        , find(std::move(find))
-        , confirm(std::move(confirm))
-    {
-        user.leaveOpen = [this](const QMessageBox& box) { return &box == this->find(); };
-        QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
-        timer.start(20);
-    }
-
-    LostLinkUser user;
-    bool confirmed = false;
-
-private:
-    void poll()
-    {
-        QWidget* dialog = find();
-        if (dialog == nullptr || confirmed)
-            return;
-        if (!failRequested) {
-            window.link()->send({{"cmd", "boom"}});
-            failRequested = true;
-        } else if (linkEnded() && QApplication::activeModalWidget() == dialog) {
-            confirmed = confirm(dialog);
-        }
-    }
-
-    bool linkEnded() const
-    {
-        if (retry == QMessageBox::No)
-            return user.lost() && window.link() == nullptr;
-        return user.reconnected() && !requestPending;
-    }
-
-    MainWindow& window;
-    const QMessageBox::StandardButton retry;
-    std::function<QWidget*()> find;
-    std::function<bool(QWidget*)> confirm;
-    QTimer timer;
-    bool failRequested = false;
-};
-
 } // namespace
 
 class TestScenarioSafety : public SimulatorWindowTest
