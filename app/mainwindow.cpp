@@ -481,6 +481,9 @@ void MainWindow::onDriverSimulationAction()
 
 void MainWindow::chooseDriver(const std::string& path, const std::string& pathAfterFailure)
 {
+    // The switch ends the link as a disconnect does; declined, the link and the setting stay.
+    if (!mayDropScenarioChanges())
+        return;
     try {
         settings->driver = path;
         start();

@@ -58,6 +58,8 @@ public:
 
     // The driver link, null while stopped.
     Driver* link() const { return driver; }
+    // The group selected on the site map; null when none.
+    const Group* selectedGroup() const { return currentGroup; }
     EventQueue& events() { return eventQueue; }
     // Replaces a pending tick of the info timer by one after intervalMs.
     void restartInfoTimer(int intervalMs);

@@ -1,9 +1,9 @@
 // The main window's requests for the current unit's settings: maximum brightness, control
 // source, TX attempts, firmware release, clock, reboot and the driver's debug output.
 #include "mainwindow.h"
+#include "actiontarget.h"
 
 #include "controlsource.h"
-#include "driver.h"
 #include "globals.h"
 #include "io_dialog.h"
 #include "maxbrdialog.h"
@@ -15,7 +15,6 @@
 #include "ui_mainwindow.h"
 
 #include <QMessageBox>
-#include <QPointer>
 #include <QScopedValueRollback>
 
 void MainWindow::connectControllerActions()
@@ -39,12 +38,10 @@ bool MainWindow::canAskCurrentNCB() const
 
 bool MainWindow::controllerRequest(const QString& title, QJsonObject request, QJsonValue* result)
 {
-    // The transaction runs a nested loop in which the link may stop and take the units along.
-    const QPointer<Driver> link(driver);
-    const NCB* target = currentNCB;
+    const ActionTarget target(*this);
     IO_Dialog dialog(this, driver, nullptr);
     dialog.setTitle(title);
-    const bool accepted = dialog.transmit(request, 0) == 1 && link && currentNCB == target;
+    const bool accepted = dialog.transmit(request, 0) == 1 && target.stillCurrent();
     if (accepted && result != nullptr)
         *result = dialog.response.object().value(QLatin1String("result"));
     return accepted;
@@ -105,16 +102,18 @@ void MainWindow::information_NCB()
 {
     if (currentNCB->channel < 0)
         return;
-    // Each fetch may end the link; the next one then finds no unit to ask.
-    if (!currentNCB->maxBrValid)
-        getBrInfo(*currentNCB);
-    if (!currentNCB->modeValid)
-        getModeInfo(*currentNCB);
-    if (!currentNCB->releaseValid)
-        getReleaseInfo(*currentNCB);
-    if (currentNCB->ntx == 0)
-        getNTXInfo(*currentNCB);
-    if (currentNCB->channel < 0)
+    NCB& unit = *currentNCB;
+    const ActionTarget target(*this);
+    // Each fetch may end the link: what a new link reports is not this unit's.
+    if (!unit.maxBrValid)
+        getBrInfo(unit);
+    if (target.stillCurrent() && !unit.modeValid)
+        getModeInfo(unit);
+    if (target.stillCurrent() && !unit.releaseValid)
+        getReleaseInfo(unit);
+    if (target.stillCurrent() && unit.ntx == 0)
+        getNTXInfo(unit);
+    if (!target.stillCurrent())
         return;
     NCB_InfoDialog sheet(nullptr);
     sheet.setWindowTitle(tr("NCB Information"));
@@ -129,27 +128,27 @@ void MainWindow::information_NCB()
 // current unit are still those it was opened for.
 bool MainWindow::acceptedForCurrentNCB(QDialog& dialog)
 {
-    const QPointer<Driver> link(driver);
-    const NCB* const target = currentNCB;
+    const ActionTarget target(*this);
     dialog.setModal(true);
-    return dialog.exec() == QDialog::Accepted && link && currentNCB == target;
+    return dialog.exec() == QDialog::Accepted && target.stillCurrent();
 }
 
 void MainWindow::maxBrightnessDialog()
 {
     if (!canAskCurrentNCB())
         return;
-    if (!currentNCB->maxBrValid)
-        getBrInfo(*currentNCB);
-    if (!currentNCB->maxBrValid)
+    NCB& unit = *currentNCB;
+    const ActionTarget target(*this);
+    if (!unit.maxBrValid)
+        getBrInfo(unit);
+    if (!target.stillCurrent() || !unit.maxBrValid)
         return;
-    NCB* const target = currentNCB;
     MaxBrDialog dialog(this);
-    dialog.setMaxBrightness(target->maxBr);
+    dialog.setMaxBrightness(unit.maxBr);
     if (!acceptedForCurrentNCB(dialog))
         return;
     if (controllerRequest(tr("Set max. brightness"), {{"cmd", "setMaxBr"}, {"data", dialog.maxBrightness}}))
-        target->maxBr = dialog.maxBrightness;
+        unit.maxBr = dialog.maxBrightness;
     updateTabs();
 }
 
@@ -157,18 +156,19 @@ void MainWindow::ncbModeDialog()
 {
     if (!canAskCurrentNCB())
         return;
-    if (!currentNCB->modeValid)
-        getModeInfo(*currentNCB);
-    if (!currentNCB->modeValid)
+    NCB& unit = *currentNCB;
+    const ActionTarget target(*this);
+    if (!unit.modeValid)
+        getModeInfo(unit);
+    if (!target.stillCurrent() || !unit.modeValid)
         return;
-    NCB* const target = currentNCB;
     NCBModeDialog dialog(this);
-    dialog.setNCBMode(NCBModeDialog::NCBMode(target->mode));
+    dialog.setNCBMode(NCBModeDialog::NCBMode(unit.mode));
     if (!acceptedForCurrentNCB(dialog))
         return;
     const QJsonObject request{{"cmd", "setCS"}, {"data", ControlSource::letterOf(dialog.mode)}};
     if (controllerRequest(tr("Set control source"), request))
-        target->mode = dialog.mode;
+        unit.mode = dialog.mode;
     // A live page on view follows the new control source.
     updateTabs();
 }
@@ -177,17 +177,18 @@ void MainWindow::ntxDialog()
 {
     if (!canAskCurrentNCB())
         return;
-    if (currentNCB->ntx == 0)
-        getNTXInfo(*currentNCB);
-    if (currentNCB->ntx == 0)
+    NCB& unit = *currentNCB;
+    const ActionTarget target(*this);
+    if (unit.ntx == 0)
+        getNTXInfo(unit);
+    if (!target.stillCurrent() || unit.ntx == 0)
         return;
-    NCB* const target = currentNCB;
     NTXDialog dialog(this);
-    dialog.setNTX(target->ntx);
+    dialog.setNTX(unit.ntx);
     if (!acceptedForCurrentNCB(dialog))
         return;
     if (controllerRequest(tr("Set number of TX attempts"), {{"cmd", "setNTX"}, {"data", dialog.ntx}}))
-        target->ntx = dialog.ntx;
+        unit.ntx = dialog.ntx;
     updateTabs();
 }
 
@@ -198,7 +199,9 @@ void MainWindow::reboot_NCB()
     if (currentNCB->channel < 0 || currentNCB->ip[0] == 0)
         return;
     const QString title = tr("NCB reboot request");
-    if (QMessageBox::question(this, title, tr("Reboot NCB?"), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    const ActionTarget target(*this);
+    if (QMessageBox::question(this, title, tr("Reboot NCB?"), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes
+        || !target.stillCurrent())
         return;
     if (!controllerRequest(tr("Reboot NCB"), {{"cmd", "reboot"}}))
         return;

@@ -1,6 +1,7 @@
 // The live control page: sets the brightness of a group's lamps at once while its unit is
 // under remote control.
 #include "mainwindow.h"
+#include "actiontarget.h"
 
 #include "brightness.h"
 #include "globals.h"
@@ -35,9 +36,13 @@ void MainWindow::updateLive()
         clearLive();
         return;
     }
+    const ActionTarget target(*this);
     if (!currentNCB->modeValid)
         getModeInfo(*currentNCB);
-    // The fetch runs a nested loop in which the link may have stopped and taken the group along.
+    // The fetch runs a nested loop in which the link may have ended: the page is then the next
+    // link's to show.
+    if (!target.stillCurrent())
+        return;
     if (currentGroup == nullptr || !currentNCB->modeValid || currentNCB->mode != NCBModeBase::RemoteControl) {
         clearLive();
         return;
@@ -123,16 +128,16 @@ void MainWindow::on_liveSlider_sliderReleased()
 
 void MainWindow::sendLiveBrightness()
 {
-    Group* const group = currentGroup;
-    if (group == nullptr)
+    if (currentGroup == nullptr)
         return;
+    Group& group = *currentGroup;
     if (liveTimer->isActive()) {
-        ui->liveSlider->setValue(group->liveBrightness);
+        ui->liveSlider->setValue(group.liveBrightness);
         return;
     }
     if (!validLiveIP()) {
         ui->liveSlider->setValue(0);
-        group->liveBrightness = 0;
+        group.liveBrightness = 0;
         return;
     }
     const int third = LiveAddress::fieldValue(ui->liveIP3->text());
@@ -140,7 +145,7 @@ void MainWindow::sendLiveBrightness()
         return;
     const int fourth = LiveAddress::fieldValue(ui->liveIP4->text());
     if (!LiveAddress::fitsByte(fourth)) {
-        showLiveBrightness(group->liveBrightness);
+        showLiveBrightness(group.liveBrightness);
         QMessageBox::warning(this, tr("Set Brightness"),
                              tr("The fourth address byte %1 is larger than 255; nothing was sent.").arg(fourth),
                              QMessageBox::Ok);
@@ -150,11 +155,12 @@ void MainWindow::sendLiveBrightness()
     const QJsonObject request{
         {"cmd", "setBR"},
         {"data", LiveAddress::commandData(currentNCB->ip[0], currentNCB->ip[1], third, fourth, value)}};
+    const ActionTarget target(*this);
     if (controllerRequest(tr("Set Brightness"), request)) {
-        group->liveBrightness = Brightness::snappedLivePercent(value);
+        group.liveBrightness = Brightness::snappedLivePercent(value);
         liveTimer->start(liveLockMs);
-    } else if (currentGroup != nullptr) {
-        showLiveBrightness(currentGroup->liveBrightness);
+    } else if (target.stillCurrent()) {
+        showLiveBrightness(group.liveBrightness);
     }
 }
 

@@ -1,5 +1,6 @@
 // The power-consumption page of the main window and the callbacks of its table dialog.
 #include "mainwindow.h"
+#include "actiontarget.h"
 #include "reportedaction.h"
 
 #include "globals.h"
@@ -56,10 +57,11 @@ void MainWindow::updatePowerConsumption()
         return;
     }
     if (!ncb.powerValid) {
-        // A successful download shows the page itself.
-        const int channel = ncb.channel;
+        // A successful download shows the page itself; after a lost link the page is the
+        // next link's.
+        const ActionTarget target(*this);
         downloadPowerConsumption(ncb);
-        if (!ncbs.unitByChannel(channel).powerValid)
+        if (target.stillCurrent() && !ncb.powerValid)
             clearPowerConsumption();
         return;
     }
@@ -133,12 +135,13 @@ void MainWindow::downloadPowerConsumption(NCB& ncb)
 {
     if (driver == nullptr || ncb.channel < 0)
         return;
+    const ActionTarget target(*this);
     IO_Dialog dialog(this, driver, nullptr);
     dialog.setTitle(tr("Download Power Consumption"));
     QJsonObject request{{"cmd", "PCdownload"}, {"ch", ncb.channel}};
     const bool answered = dialog.transmit(request, 0) == 1;
     // A link that ended meanwhile took the unit with it.
-    if (driver == nullptr)
+    if (!target.stillCurrent())
         return;
     if (!answered) {
         redrawPowerConsumption();
@@ -171,6 +174,7 @@ void MainWindow::downloadPowerConsumption(PowerConsumptionInfoSet& set, bool for
                 ncb.powerValid = false;
         }
     }
+    const ActionTarget target(*this);
     for (std::size_t n = 0; n < ncbs.units.size(); ++n) {
         NCB& ncb = ncbs.units[n];
         if (ncb.channel < 0)
@@ -181,8 +185,11 @@ void MainWindow::downloadPowerConsumption(PowerConsumptionInfoSet& set, bool for
                 continue;
             if (!ncb.powerValid)
                 downloadPowerConsumption(ncb);
-            if (driver == nullptr)
+            // The records of a link that ended are not shown.
+            if (!target.stillCurrent()) {
+                set.clear();
                 return;
+            }
             if (!ncb.powerValid)
                 break;
             const int id = Group::idOf(group.channel, group.index);
@@ -199,13 +206,16 @@ void MainWindow::deletePowerConsumption(QWidget* parent)
 {
     if (driver == nullptr)
         return;
+    const ActionTarget target(*this);
     if (QMessageBox::question(parent, tr("Enquiry"), tr("Delete data for this periode?"),
                               QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+            != QMessageBox::Yes
+        || !target.stillCurrent())
         return;
     const QDateTime now = QDateTime::currentDateTime();
     bool cleared = false;
-    for (std::size_t n = 0; n < ncbs.units.size() && driver != nullptr; ++n)
+    // Units cleared before a lost link did start a new period: their records are stored.
+    for (std::size_t n = 0; n < ncbs.units.size() && target.stillCurrent(); ++n)
         cleared = clearPeriodOf(ncbs.units[n], now, parent) || cleared;
     // One write for all units: the new period starts are stored together.
     if (cleared)
@@ -215,10 +225,11 @@ void MainWindow::deletePowerConsumption(QWidget* parent)
 
 bool MainWindow::clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent)
 {
+    const ActionTarget target(*this);
     IO_Dialog dialog(parent, driver, nullptr);
     dialog.setTitle(tr("Delete Power Consumption Information"));
     QJsonObject request{{"cmd", "PCclear"}, {"ch", ncb.channel}};
-    if (dialog.transmit(request, 0) != 1 || driver == nullptr)
+    if (dialog.transmit(request, 0) != 1 || !target.stillCurrent())
         return false;
     ncb.since = now;
     const auto stored = ncbs.infos.find(ncb.addressKey());
@@ -237,14 +248,15 @@ void MainWindow::on_setPowerButton_pressed()
                               QMessageBox::Ok);
         return;
     }
-    const int channel = currentGroup->channel;
+    NCB& ncb = currentGroup->getNCB();
+    const ActionTarget target(*this);
     IO_Dialog dialog(this, driver, nullptr);
     dialog.setTitle(tr("Set Wattage"));
     QJsonObject request{{"cmd", "setPC"},
                         {"data", QJsonObject{{"grNo", int(currentGroup->index) + 1}, {"watt", entry.watt}}}};
-    if (dialog.transmit(request, 0) != 1 || driver == nullptr)
+    if (dialog.transmit(request, 0) != 1 || !target.stillCurrent())
         return;
-    downloadPowerConsumption(ncbs.unitByChannel(channel));
+    downloadPowerConsumption(ncb);
 }
 
 void MainWindow::on_pc_query_button_clicked()

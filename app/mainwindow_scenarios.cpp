@@ -1,9 +1,9 @@
 // The scenario page of the main window: the scenario list, the editor, the transfer to and from
 // the NCB and the scenario files.
 #include "mainwindow.h"
+#include "actiontarget.h"
 #include "reportedaction.h"
 
-#include "driver.h"
 #include "filedialogfolder.h"
 #include "globals.h"
 #include "group.h"
@@ -22,7 +22,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QMessageBox>
-#include <QPointer>
 #include <QStringList>
 #include <QVector>
 
@@ -59,20 +58,6 @@ SceneryList* ownListOf(const Scenario& scenario)
         return nullptr;
     return &owner.scenarios[scenario.grId & 15];
 }
-
-// What a page action started on. A modal loop may end the link and destroy the units and their
-// groups; a new link brings new ones, so the link itself is compared too.
-struct PageTarget
-{
-    QPointer<Driver> link;
-    const NCB* ncb;
-    const Group* group;
-
-    bool stillCurrent(const Group* currentGroup) const
-    {
-        return !link.isNull() && ncb == currentNCB && group == currentGroup;
-    }
-};
 
 // Only a regular file: opening a FIFO would block the window until a writer comes, and a
 // device may never end.
@@ -133,10 +118,10 @@ void MainWindow::on_addScenarioButton_clicked()
     if (currentGroup == nullptr || currentNCB->channel < 0)
         return;
     Scenario scenario(Group::idOf(currentGroup->channel, currentGroup->index));
-    const PageTarget target{driver, currentNCB, currentGroup};
+    const ActionTarget target(*this);
     SceneryEditor editor(this, &scenario, settings);
     editor.setModal(true);
-    if (editor.exec() != QDialog::Accepted || !target.stillCurrent(currentGroup))
+    if (editor.exec() != QDialog::Accepted || !target.stillCurrent())
         return;
     SceneryList& list = shownSceneries();
     list.insert(scenario);
@@ -157,11 +142,11 @@ void MainWindow::on_scenariosList_doubleClicked(const QModelIndex& index)
     const Scenario saved = *chosen;
 
     // Taken out and put back only afterwards: nothing of the list is held across the editor.
-    const PageTarget target{driver, currentNCB, currentGroup};
+    const ActionTarget target(*this);
     SceneryEditor editor(this, &edited, settings);
     editor.setModal(true);
     const bool accepted = editor.exec() == QDialog::Accepted;
-    if (!target.stillCurrent(currentGroup))
+    if (!target.stillCurrent())
         return;
     SceneryList& shown = shownSceneries();
     removeByUuid(shown, saved.uuid);
@@ -190,12 +175,12 @@ void MainWindow::on_removeScenarioButton_clicked()
     if (chosen == shownSceneries().end())
         return;
     const Scenario removed = *chosen;
-    const PageTarget target{driver, currentNCB, currentGroup};
+    const ActionTarget target(*this);
     const bool confirmed = QMessageBox::question(this, tr("Enquiry"),
                                                  tr("%1 delete?").arg(SceneryEditor::getSceneryName(&removed)),
                                                  QMessageBox::Yes | QMessageBox::No)
                            == QMessageBox::Yes;
-    if (!target.stillCurrent(currentGroup))
+    if (!target.stillCurrent())
         return;
     SceneryList& shown = shownSceneries();
     if (confirmed) {
@@ -214,11 +199,11 @@ void MainWindow::on_deleteSceneryButton_clicked()
     if (currentNCB->channel < 0)
         return;
     const QString what = currentGroup != nullptr ? tr("group") : tr("NCB");
-    const PageTarget target{driver, currentNCB, currentGroup};
+    const ActionTarget target(*this);
     if (QMessageBox::question(this, QString(), tr("Delete complete scenario for this %1?").arg(what),
                               QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes
-        || !target.stillCurrent(currentGroup))
+        || !target.stillCurrent())
         return;
     currentNCB->sceneriesChanged = true;
     if (currentGroup != nullptr) {
@@ -248,16 +233,13 @@ void MainWindow::downloadScenery()
 {
     if (driver == nullptr || currentNCB->channel < 0)
         return;
-    const int channel = currentNCB->channel;
+    const ActionTarget target(*this);
     IO_Dialog dialog(this, driver, nullptr);
     dialog.setTitle(tr("Download Scenery"));
     QJsonObject request{{"cmd", "SceneryDownload"}};
-    if (dialog.transmit(request, 0) != 1)
+    if (dialog.transmit(request, 0) != 1 || !target.stillCurrent())
         return;
-    // The reply belongs to the NCB the request went to.
-    NCB& ncb = ncbs.unitByChannel(channel);
-    if (ncb.channel < 0)
-        return;
+    NCB& ncb = *currentNCB;
     for (SceneryList& list : ncb.scenarios)
         list.clear();
     ncb.sceneriesLoaded = true;
@@ -272,12 +254,12 @@ void MainWindow::on_uploadSceneryButton_clicked()
 {
     if (driver == nullptr || currentNCB->channel < 0 || !mayReplaceUnreadScenarios())
         return;
-    const PageTarget target{driver, currentNCB, currentGroup};
+    const ActionTarget target(*this);
     IO_Dialog dialog(this, driver, nullptr);
     dialog.setTitle(tr("Upload Scenery"));
     QJsonObject request{{"cmd", "SceneryUpload"}, {"data", SceneryRecords::forUpload(currentNCB->scenarios)}};
     const bool sent = dialog.transmit(request, 0) == 1;
-    if (sent && target.stillCurrent(currentGroup))
+    if (sent && target.stillCurrent())
         currentNCB->sceneriesChanged = false;
     // Busy links, driver errors and cancelling are reported on their own ways; a refusing
     // reply is not.
@@ -290,12 +272,12 @@ bool MainWindow::mayReplaceUnreadScenarios()
 {
     if (currentNCB->sceneriesLoaded)
         return true;
-    const PageTarget target{driver, currentNCB, currentGroup};
+    const ActionTarget target(*this);
     const QString text = tr("The scenarios of NCB %1 were not downloaded.\nUpload replaces every scenario on it. "
                             "Upload anyway?")
                              .arg(QString::fromStdString(currentNCB->toString()));
     return QMessageBox::question(this, tr("Enquiry"), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
-           && target.stillCurrent(currentGroup);
+           && target.stillCurrent();
 }
 
 QString MainWindow::scenarioChangesQuestion() const
@@ -336,8 +318,8 @@ void MainWindow::exportScenery()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setWindowTitle(tr("Exportiere scenario for %1").arg(currentGroup->getQName()));
     dialog.setDirectory(FileDialogFolder::initial());
-    const PageTarget target{driver, currentNCB, currentGroup};
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || !target.stillCurrent(currentGroup))
+    const ActionTarget target(*this);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || !target.stillCurrent())
         return;
     FileDialogFolder::remember(dialog.selectedFiles().first());
     const QString path = ScenarioFile::withExtension(dialog.selectedFiles().first());
@@ -362,8 +344,8 @@ void MainWindow::importScenery()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setWindowTitle(tr("Import scenario"));
     dialog.setDirectory(FileDialogFolder::initial());
-    const PageTarget target{driver, currentNCB, currentGroup};
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || !target.stillCurrent(currentGroup))
+    const ActionTarget target(*this);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || !target.stillCurrent())
         return;
     FileDialogFolder::remember(dialog.selectedFiles().first());
     const QString path = dialog.selectedFiles().first();

@@ -8,7 +8,14 @@ QString NoticeText::forBox(const QString& text)
     if (head == text.size())
         return text;
     return text.left(head) + QChar(0x2026) + QLatin1Char('\n')
-           + tr("[cut short; the traffic monitor has the whole text]");
+           + tr("[cut short; the whole text has %1 characters]").arg(characterCount(text));
+}
+
+// A character outside the basic plane is one character, though two UTF-16 units.
+int NoticeText::characterCount(const QString& text)
+{
+    const auto pairs = std::count_if(text.begin(), text.end(), [](QChar unit) { return unit.isLowSurrogate(); });
+    return text.size() - int(pairs);
 }
 
 int NoticeText::headLength(const QString& text)

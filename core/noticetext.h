@@ -4,7 +4,7 @@
 #include <QString>
 
 // A driver may send texts of megabytes; a message box lays out all it is given and would hold
-// the window for minutes. Boxes show the head of such a text; the traffic monitor has it whole.
+// the window for minutes. Boxes show the head of such a text and how long the whole was.
 class NoticeText
 {
     Q_DECLARE_TR_FUNCTIONS(NoticeText)
@@ -14,9 +14,10 @@ public:
 
     NoticeText() = delete;
 
-    // The text itself when it fits, else its head and a note that it was cut.
+    // The text itself when it fits, else its head and a note that it was cut and how long it was.
     static QString forBox(const QString& text);
 
 private:
     static int headLength(const QString& text);
+    static int characterCount(const QString& text);
 };

@@ -1073,8 +1073,8 @@ Fortfahren?</translation>
     <name>NoticeText</name>
     <message>
         <location filename="../core/noticetext.cpp" line="+11"/>
-        <source>[cut short; the traffic monitor has the whole text]</source>
-        <translation>[gekürzt; der Monitor zeigt den ganzen Text]</translation>
+        <source>[cut short; the whole text has %1 characters]</source>
+        <translation>[gekürzt; der ganze Text hat %1 Zeichen]</translation>
     </message>
 </context>
 <context>

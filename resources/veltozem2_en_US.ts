@@ -1069,7 +1069,7 @@ Continue?</source>
     <name>NoticeText</name>
     <message>
         <location filename="../core/noticetext.cpp" line="+11"/>
-        <source>[cut short; the traffic monitor has the whole text]</source>
+        <source>[cut short; the whole text has %1 characters]</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -58,10 +58,13 @@ protected:
     void connectSimulator() { connectDriver(TestPaths::simulator()); }
 
     // The fake driver with the one controller 5.3 on channel 0, then the script's lines.
-    void connectFakeDriver(const QStringList& lines)
+    void connectFakeDriver(const QStringList& lines) { connectFakeScript(LinkTesting::oneNcbConnection() + lines); }
+
+    // The fake driver running the whole script, its connection included.
+    void connectFakeScript(const QStringList& script)
     {
         const QString path = home->filePath(QStringLiteral("script.txt"));
-        writeFile(path, (LinkTesting::oneNcbConnection() + lines).join(QLatin1Char('\n')).toUtf8());
+        writeFile(path, script.join(QLatin1Char('\n')).toUtf8());
         qputenv("FAKEDRIVER_SCRIPT", path.toUtf8());
         connectDriver(TestPaths::fakeDriver());
     }

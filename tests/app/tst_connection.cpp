@@ -914,12 +914,13 @@ void TestConnection::hugeDriverTextIsShownCut()
     QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, 3 * waitMs);
     const QString shown = answerer.texts().at(0);
     QVERIFY2(shown.size() < 3000, qPrintable(QString::number(shown.size())));
-    QVERIFY(shown.startsWith(QStringLiteral("System error\nzzz")));
-    QVERIFY(shown.endsWith(QStringLiteral("[cut short; the traffic monitor has the whole text]")));
+    const QString head = QStringLiteral("System error\n");
+    QVERIFY(shown.startsWith(head + QStringLiteral("zzz")));
+    QVERIFY(shown.endsWith(QStringLiteral("[cut short; the whole text has %1 characters]").arg(head.size() + detail.size())));
     QStringList lines;
     for (const QList<QVariant>& line : logged)
         lines << line.at(0).toString();
-    QCOMPARE(lines.filter(QStringLiteral("System error\n")), QStringList{QStringLiteral("System error\n") + detail});
+    QCOMPARE(lines.filter(head), QStringList{head + detail});
 }
 
 void TestConnection::writingDriverIgnoringQuitIsStoppedInTime()

@@ -2,8 +2,11 @@
 // keep scenarios from being lost unseen: before an upload replaces scenarios that were never
 // read, and before changes that were not uploaded go with the link.
 #include "dialogcanceller.h"
+#include "driver.h"
 #include "globals.h"
+#include "io_dialog.h"
 #include "linktesting.h"
+#include "lostlinkuser.h"
 #include "mainwindow.h"
 #include "ncb.h"
 #include "scenariopagetesting.h"
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -95,59 +99,6 @@ QWidget* visibleEditor()
     return nullptr;
 }
 
-// Plays the user while the link ends under an open dialog of the page: once the dialog is up
-// the driver is told to fail; the notices of the lost link are answered, "Try again?" with No;
-// only then is the dialog confirmed.
-class LateConfirmation
-{
-public:
-    LateConfirmation(MainWindow& window, std::function<QWidget*()> find, std::function<bool(QWidget*)> confirm)
-        : window(window)
-        , find(std::move(find))
-        , confirm(std::move(confirm))
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
-        timer.start(20);
-    }
-
-    QStringList notices;
-    bool confirmed = false;
-
-private:
-    void poll()
-    {
-        QWidget* dialog = find();
-        answerNotices(dialog);
-        if (dialog == nullptr || confirmed)
-            return;
-        if (!failRequested) {
-            window.link()->send({{"cmd", "boom"}});
-            failRequested = true;
-        } else if (window.link() == nullptr && QApplication::activeModalWidget() == dialog) {
-            confirmed = confirm(dialog);
-        }
-    }
-
-    void answerNotices(const QWidget* dialog)
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(widget);
-            if (box == nullptr || box == dialog || !box->isVisible() || box->property("answered").toBool())
-                continue;
-            box->setProperty("answered", true);
-            notices << box->windowTitle();
-            const bool retry = box->text() == QLatin1String("Try again?");
-            box->button(retry ? QMessageBox::No : QMessageBox::Ok)->click();
-        }
-    }
-
-    MainWindow& window;
-    std::function<QWidget*()> find;
-    std::function<bool(QWidget*)> confirm;
-    QTimer timer;
-    bool failRequested = false;
-};
-
 } // namespace
 
 class TestScenarioSafety : public SimulatorWindowTest
@@ -167,8 +118,12 @@ private slots:
     void otherGroupsOnNcbSurviveUntilUploadIsConfirmed();
     void disconnectNamesUnsavedChanges_data();
     void disconnectNamesUnsavedChanges();
+    void uploadThatDidNotHappenKeepsChangesMarked_data();
+    void uploadThatDidNotHappenKeepsChangesMarked();
     void lostChangesAnswerDecides_data();
     void lostChangesAnswerDecides();
+    void driverSwitchAsksFirst_data();
+    void driverSwitchAsksFirst();
     void questionNamesEveryChangedNcb();
 
 private:
@@ -205,19 +160,27 @@ void TestScenarioSafety::runAction(PageAction action)
 void TestScenarioSafety::linkEndingInDialogLeavesNothing_data()
 {
     QTest::addColumn<int>("action");
-    QTest::newRow("add") << int(Add);
-    QTest::newRow("edit in group list") << int(EditInGroup);
-    QTest::newRow("edit in merged list") << int(EditInMerged);
-    QTest::newRow("remove from group list") << int(RemoveInGroup);
-    QTest::newRow("remove from merged list") << int(RemoveInMerged);
-    QTest::newRow("clear group") << int(Clear);
-    QTest::newRow("import") << int(Import);
-    QTest::newRow("export") << int(Export);
+    QTest::addColumn<bool>("retry");
+    const QList<QPair<const char*, PageAction>> actions{
+        {"add", Add},
+        {"edit in group list", EditInGroup},
+        {"edit in merged list", EditInMerged},
+        {"remove from group list", RemoveInGroup},
+        {"remove from merged list", RemoveInMerged},
+        {"clear group", Clear},
+        {"import", Import},
+        {"export", Export}};
+    for (const auto& action : actions) {
+        QTest::addRow("%s, not again", action.first) << int(action.second) << false;
+        // The new link's controller is connected while the dialog is still open.
+        QTest::addRow("%s, again", action.first) << int(action.second) << true;
+    }
 }
 
 void TestScenarioSafety::linkEndingInDialogLeavesNothing()
 {
     QFETCH(int, action);
+    QFETCH(bool, retry);
     const auto pageAction = PageAction(action);
     connectFakeDriver(fatalOnRequest);
     // From here the test plays the user itself.
@@ -246,15 +209,30 @@ void TestScenarioSafety::linkEndingInDialogLeavesNothing()
         const QString path = pageAction == Import ? importFile : exportFile;
         confirm = [path](QWidget* dialog) { return acceptPath(*static_cast<QFileDialog*>(dialog), path); };
     }
-    LateConfirmation user(*window, find, confirm);
+    LateConfirmation user(*window, retry ? QMessageBox::Yes : QMessageBox::No, find, confirm);
+    // The new link's controller has a scenario of its own that the old dialog must not touch.
+    user.user.onReconnect = [] { currentNCB->scenarios[0].insert(Scenario(groupOne)); };
     runAction(pageAction);
 
     QVERIFY(user.confirmed);
-    QCOMPARE(user.notices, (QStringList{"Error", "Connection lost", "Enquiry"}));
-    QVERIFY(window->link() == nullptr);
-    QVERIFY(ncbs.units.empty());
-    QCOMPARE(shownTitles(*window), QStringList());
+    QCOMPARE(user.user.givenUp, QStringList());
+    QCOMPARE(user.user.dialogsAfterLoss, QStringList());
+    const QStringList lost{"Error: System error\nboom", "Connection lost: System error\nboom", "Enquiry: Try again?"};
+    const QStringList retried{"Information: " + LostLinkUser::heldNotice, "Connection established: Connected to fake 2.1 [5.3]"};
+    QCOMPARE(user.user.boxes, retry ? lost + retried : lost);
     QVERIFY(!QFile::exists(exportFile));
+    if (!retry) {
+        QVERIFY(window->link() == nullptr);
+        QVERIFY(ncbs.units.empty());
+        QCOMPARE(shownTitles(*window), QStringList());
+        return;
+    }
+    QVERIFY(window->link() != nullptr);
+    QCOMPARE(currentNCB->toString(), std::string("5.3"));
+    QVERIFY(!currentNCB->sceneriesChanged);
+    for (int list = 0; list < 16; ++list)
+        QCOMPARE(int(currentNCB->scenarios[list].size()), list == 0 ? 1 : 0);
+    QCOMPARE(shownTitles(*window), QStringList{"G 3.1: Always"});
 }
 
 void TestScenarioSafety::terminationDuringQuestionEndsWithoutAsking_data()
@@ -417,6 +395,46 @@ void TestScenarioSafety::disconnectNamesUnsavedChanges()
     QVERIFY(window->link() != nullptr);
 }
 
+void TestScenarioSafety::uploadThatDidNotHappenKeepsChangesMarked_data()
+{
+    QTest::addColumn<QStringList>("reply");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("refused") << QStringList{"out {\"id\":\"$id\",\"ch\":$ch}\\0"} << false << "Upload failed";
+    QTest::newRow("failed") << QStringList{"out {\"exception\":\"no room\",\"erc\":4098,\"ch\":0,\"id\":\"$id\"}\\0"}
+                            << false << "Send failed\nno room";
+    QTest::newRow("cancelled") << QStringList() << true << QString();
+}
+
+// Only an upload that the NCB accepted takes the mark of changes that were not uploaded.
+void TestScenarioSafety::uploadThatDidNotHappenKeepsChangesMarked()
+{
+    QFETCH(QStringList, reply);
+    QFETCH(bool, cancel);
+    QFETCH(QString, notice);
+    connectFakeDriver(QStringList{"await SceneryUpload"} + reply);
+    window->on_groupChange(groupOne);
+    onNext<SceneryEditor>(confirmEditor);
+    press(*window, "addScenarioButton");
+    answerer->setAnswer(QMessageBox::Yes);
+    answerer->clear();
+    std::unique_ptr<LinkTesting::DialogWatcher<IO_Dialog>> canceller;
+    if (cancel)
+        canceller = std::make_unique<LinkTesting::DialogWatcher<IO_Dialog>>([](IO_Dialog* request) { request->reject(); });
+
+    press(*window, "uploadSceneryButton");
+    QCOMPARE(sent->withCommand("SceneryUpload").size(), 1);
+    if (!notice.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(answerer->texts().contains(notice), waitMs);
+    canceller.reset();
+    answerer->setAnswer(QMessageBox::No);
+    answerer->clear();
+
+    child<QPushButton>(*window, "connectButton")->click();
+    QCOMPARE(answerer->texts(), QStringList{changesLost.arg("5.3")});
+    QVERIFY(window->link() != nullptr);
+}
+
 void TestScenarioSafety::lostChangesAnswerDecides_data()
 {
     QTest::addColumn<QString>("how");
@@ -456,6 +474,53 @@ void TestScenarioSafety::lostChangesAnswerDecides()
     const bool ends = answer == QMessageBox::Yes;
     QCOMPARE(window->link() == nullptr, ends);
     QCOMPARE(window->isVisible(), !ends || how == QLatin1String("disconnect"));
+}
+
+void TestScenarioSafety::driverSwitchAsksFirst_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("switched");
+    QTest::addColumn<QString>("program");
+    const int no = QMessageBox::No;
+    const int yes = QMessageBox::Yes;
+    QTest::newRow("live, No") << "actionLive" << true << no << false << "./VeltoNCB.exe";
+    QTest::newRow("live, Yes") << "actionLive" << true << yes << true << "./VeltoNCB.exe";
+    QTest::newRow("simulation, No") << "actionSimulation" << true << no << false << "./VeltoMOC.exe";
+    QTest::newRow("simulation, Yes") << "actionSimulation" << true << yes << true << "./VeltoMOC.exe";
+    QTest::newRow("simulation, nothing to lose") << "actionSimulation" << false << no << true << "./VeltoMOC.exe";
+}
+
+// Choosing a driver ends the link as a disconnect does; declined, the link and the setting stay.
+void TestScenarioSafety::driverSwitchAsksFirst()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(bool, switched);
+    QFETCH(QString, program);
+    connectFakeDriver({});
+    currentNCB->scenarios[0].insert(Scenario(groupOne));
+    window->on_groupChange(groupOne);
+    if (changed)
+        makeChange(Cleared);
+    const QPointer<Driver> link = window->link();
+    const std::string driverBefore = settings->driver;
+    const QString general = dataDir + QStringLiteral("/gen.cnf");
+    const QJsonObject storedBefore = readJson(general);
+    answerer->setAnswer(QMessageBox::StandardButton(answer));
+    answerer->clear();
+
+    trigger(action.toLatin1().constData());
+    QCOMPARE(answerer->texts().filter(QStringLiteral("not uploaded")),
+             changed ? QStringList{changesLost.arg("5.3")} : QStringList());
+    QCOMPARE(link.isNull(), switched);
+    QCOMPARE(settings->driver, switched ? program.toStdString() : driverBefore);
+    if (switched)
+        QCOMPARE(readJson(general).value("driver").toString(), program);
+    else
+        QCOMPARE(readJson(general), storedBefore);
 }
 
 void TestScenarioSafety::questionNamesEveryChangedNcb()

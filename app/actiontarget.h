@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPointer>
+
+class Driver;
+class Group;
+class MainWindow;
+class NCB;
+
+// What an action of the main window started on: the link, the current unit and the selected
+// group. Every modal loop runs the event loop, in which the link may end and destroy its units
+// and their groups, and "Try again?" may start a new link whose units and groups take the same
+// addresses; so the link itself is compared too. While the link is still the one started with,
+// every unit and group of it is still there, current or not.
+class ActionTarget
+{
+public:
+    explicit ActionTarget(const MainWindow& window);
+
+    // True when the link started with still runs and its unit and group are still current.
+    bool stillCurrent() const;
+
+private:
+    const MainWindow& window;
+    const QPointer<Driver> link;
+    const NCB* const unit;
+    const Group* const group;
+};

@@ -1,0 +1,304 @@
+// Every request path of the main window's pages and menus while the driver ends the link with a
+// fatal exception during the request, or while a dialog of the path is open, and "Try again?" is
+// answered Yes. The new link is connected before the request or the dialog returns, so its units
+// and groups may sit where the old ones were: nothing of the old link may be shown or written
+// then, and nothing of the old path sent to the new link.
+#include "lostlinkuser.h"
+#include "scenariopagetesting.h"
+#include "simulatortesting.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QtTest>
+
+#include <functional>
+
+using namespace LinkTesting;
+
+namespace {
+
+const QString fatalLine = frameLine({{"exception", "boom"}, {"erc", 4096}, {"ch", -1}});
+
+// The controllers 5.3 on channel 0 and 5.4 on channel 1.
+QStringList twoNcbConnection()
+{
+    const auto indication = [](int channel, int ip1) {
+        return eventLine("connect_indication", QJsonObject{{"ch", channel},
+                                                           {"ip", QJsonArray{5, ip1}},
+                                                           {"mac", QJsonArray{1, 2, 3, ip1}},
+                                                           {"rm", false}});
+    };
+    return {eventLine("greeter", QJsonObject{{"name", "fake"}, {"version", "2.1"}}),
+            eventLine("channels", QJsonArray{channel(0, "COM4"), channel(1, "COM5")}), indication(0, 3),
+            indication(1, 4), eventLine("init_done", QJsonObject())};
+}
+
+// What the old link's units report on the power page, and what the new link's report.
+const int oldWatt = 100;
+const int newWatt = 7;
+
+QStringList answer(const QString& command, const QByteArray& resultJson)
+{
+    return {QStringLiteral("await ") + command, replyLine(resultJson)};
+}
+
+// Answers the next request with sixteen power records of lamps of watt each.
+QStringList answerWithPower(const QString& command, int watt)
+{
+    QJsonArray records;
+    for (int i = 0; i < 16; ++i)
+        records.append(QStringLiteral("000000000078;000000000050;00000000000a;000000000005;%1;ff")
+                           .arg(watt, 4, 16, QLatin1Char('0')));
+    return answer(command, QJsonDocument(records).toJson(QJsonDocument::Compact));
+}
+
+// Selects the group G 3.1 on the site map.
+void selectFirstGroup(MainWindow& window)
+{
+    static_cast<Scene*>(child<QGraphicsView>(window, "graphicsView")->scene())->setSelectGroup(groupId(5, 3, 0), true);
+}
+
+std::function<void(MainWindow&)> pressing(const char* button)
+{
+    return [button](MainWindow& window) { ScenarioPageTesting::press(window, button); };
+}
+
+std::function<void(MainWindow&)> triggering(const char* action)
+{
+    return [action](MainWindow& window) { child<QAction>(window, action)->trigger(); };
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A request path: the page on view, the requests answered before the one that fails, and how the
+// user starts it; a dialog that the path opens before the request is confirmed by its button.
+struct RequestPath
+{
+    const char* page;
+    QStringList answered;
+    QString failing;
+    std::function<void(MainWindow&)> start;
+    QString dialog = QString();
+    QString button = QString();
+};
+Q_DECLARE_METATYPE(RequestPath)
+
+// What is left once the path has returned: the new link's own refresh of the power page
+// downloads and shows its records, nothing else is sent to it.
+struct Afterwards
+{
+    QStringList sentToNewLink;
+    QString powerShown;
+    QStringList dialogs;
+};
+Q_DECLARE_METATYPE(Afterwards)
+
+const Afterwards powerPageOfNewLink{{"PCdownload"}, QString::number(16 * newWatt), {}};
+
+class TestLostLinkRequests : public SimulatorWindowTest
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { closeSimulatorWindow(); }
+
+    void nothingOfTheOldLinkRemains_data();
+    void nothingOfTheOldLinkRemains();
+    void dialogConfirmedAfterReconnectSendsNothing_data();
+    void dialogConfirmedAfterReconnectSendsNothing();
+
+private:
+    // Connects to a driver whose script answers the path's first requests and ends the link on
+    // the request failing; the link that "Try again?" starts answers whatever it is asked.
+    void connectFailingOn(const RequestPath& path, const QString& failing);
+    void confirmPathDialog(LostLinkUser& user, const RequestPath& path);
+    void verifyNothingOfTheOldLink(const LostLinkUser& user, const Afterwards& afterwards);
+
+    QByteArray siteBefore;
+    std::unique_ptr<SentRequests> newRequests;
+};
+
+void TestLostLinkRequests::init()
+{
+    openSimulatorWindow();
+    // Each controller's first group has an area, so the power table lists both.
+    writeSite({record(5, 3, {areaOf(1, 100)}), record(5, 4, {areaOf(1, 600)})});
+}
+
+void TestLostLinkRequests::connectFailingOn(const RequestPath& path, const QString& failing)
+{
+    connectFakeScript(twoNcbConnection() + path.answered + QStringList{QStringLiteral("await ") + failing, fatalLine});
+    QStringList newLink = twoNcbConnection();
+    for (int request = 0; request < 8; ++request)
+        newLink += answerWithPower("*", newWatt);
+    const QString newScript = home->filePath(QStringLiteral("new-link.txt"));
+    writeFile(newScript, newLink.join(QLatin1Char('\n')).toUtf8());
+    qputenv("FAKEDRIVER_SCRIPT", newScript.toUtf8());
+    answerer.reset();
+    showPage(path.page);
+    siteBefore = fileBytes(dataDir + QStringLiteral("/ncb.cnf"));
+    newRequests.reset();
+}
+
+void TestLostLinkRequests::confirmPathDialog(LostLinkUser& user, const RequestPath& path)
+{
+    user.beforeLoss = [&path](QDialog& dialog) {
+        if (dialog.objectName() != path.dialog || dialog.property("confirmed").toBool())
+            return;
+        dialog.setProperty("confirmed", true);
+        // From the dialog's own loop, not from inside the user's poll.
+        QPointer<QDialog> confirmed(&dialog);
+        QTimer::singleShot(0, &dialog, [confirmed, button = path.button] {
+            emit confirmed->findChild<QPushButton*>(button)->pressed();
+            if (confirmed && confirmed->isVisible())
+                confirmed->reject();
+        });
+    };
+    user.onReconnect = [this] { newRequests = std::make_unique<SentRequests>(window->link()); };
+}
+
+void TestLostLinkRequests::verifyNothingOfTheOldLink(const LostLinkUser& user, const Afterwards& afterwards)
+{
+    QCOMPARE(user.givenUp, QStringList());
+    QVERIFY2(user.reconnected(), qPrintable(sent->commands().join(" ") + " / " + user.boxes.join(" / ")));
+    const QStringList boxes = user.boxes.mid(user.boxes.indexOf(QStringLiteral("Error: System error\nboom")));
+    QCOMPARE(boxes, (QStringList{"Error: System error\nboom", "Connection lost: System error\nboom",
+                                 "Enquiry: Try again?", "Information: " + LostLinkUser::heldNotice,
+                                 "Connection established: Connected to fake 2.1 [5.3,5.4]"}));
+    QCOMPARE(user.dialogsAfterLoss, afterwards.dialogs);
+    QCOMPARE(newRequests->commands(), afterwards.sentToNewLink);
+    QCOMPARE(child<QLineEdit>(*window, "pc_A")->text(), afterwards.powerShown);
+    QVERIFY(!child<QWidget>(*window, "livePage")->isEnabled());
+    QCOMPARE(fileBytes(dataDir + QStringLiteral("/ncb.cnf")), siteBefore);
+    QCOMPARE(currentNCB->toString(), std::string("5.3"));
+}
+
+void TestLostLinkRequests::nothingOfTheOldLinkRemains_data()
+{
+    QTest::addColumn<RequestPath>("path");
+    QTest::addColumn<Afterwards>("afterwards");
+    const auto add = [](const char* name, const RequestPath& path, const Afterwards& afterwards = {}) {
+        QTest::newRow(name) << path << afterwards;
+    };
+    const QStringList pageDownload = answerWithPower("PCdownload", oldWatt);
+
+    add("scenario download", {"scenariosPage", {}, "SceneryDownload", pressing("downloadSceneryButton")});
+    add("scenario upload", {"scenariosPage", {}, "SceneryUpload", pressing("uploadSceneryButton")});
+
+    add("power download", {"powerPage", pageDownload, "PCdownload", pressing("pc_query_button")}, powerPageOfNewLink);
+    add("wattage",
+        {"powerPage", pageDownload, "setPC",
+         [](MainWindow& window) {
+             selectFirstGroup(window);
+             child<QLineEdit>(window, "pc_A")->setText("7");
+             ScenarioPageTesting::press(window, "setPowerButton");
+         }},
+        powerPageOfNewLink);
+    // The table opens all the same, without a record of the old link.
+    add("power table", {"powerPage", pageDownload, "PCdownload", pressing("pc_table_button")},
+        {powerPageOfNewLink.sentToNewLink, powerPageOfNewLink.powerShown, {"PowerConsumptionDialog with 0 rows"}});
+    // The table, still open after its Clear, fetches its records again, now from the new link.
+    add("new period",
+        {"powerPage", pageDownload + pageDownload + pageDownload, "PCclear", pressing("pc_table_button"),
+         "PowerConsumptionDialog", "clearButton"},
+        {{"PCdownload", "PCdownload", "PCdownload"}, powerPageOfNewLink.powerShown, {}});
+
+    add("live brightness", {"livePage", answer("getCS", "\"AKC\""), "setBR", [](MainWindow& window) {
+                                selectFirstGroup(window);
+                                QSlider* slider = child<QSlider>(window, "liveSlider");
+                                slider->setValue(50);
+                                emit slider->sliderReleased();
+                            }});
+    add("live control source", {"livePage", {}, "getCS", selectFirstGroup});
+
+    add("information sheet", {"scenariosPage", {}, "getMaxBr", triggering("action_Information")});
+    add("maximum brightness, fetch", {"scenariosPage", {}, "getMaxBr", triggering("actionMaxBrightness")});
+    add("maximum brightness, set", {"scenariosPage", answer("getMaxBr", "80"), "setMaxBr",
+                                    triggering("actionMaxBrightness"), "maxBrDialog", "pushButton"});
+    add("control source, fetch", {"scenariosPage", {}, "getCS", triggering("actionMode")});
+    add("control source, set", {"scenariosPage", answer("getCS", "\"ASC\""), "setCS", triggering("actionMode"),
+                                "ncbModeDialog", "pushButton"});
+    add("TX attempts, fetch", {"scenariosPage", {}, "getNTX", triggering("actionTXAttempts")});
+    add("TX attempts, set", {"scenariosPage", answer("getNTX", "2"), "setNTX", triggering("actionTXAttempts"),
+                             "ntxDialog", "pushButton"});
+    add("reboot", {"scenariosPage", {}, "reboot", triggering("action_Reboot_NCB")});
+    add("debug output", {"scenariosPage", {}, "debugOn", [](MainWindow& window) { window.debugOn(); }});
+    add("clock", {"scenariosPage", {}, "getRTC", triggering("actionSetRealtimeClock")});
+}
+
+void TestLostLinkRequests::nothingOfTheOldLinkRemains()
+{
+    QFETCH(RequestPath, path);
+    QFETCH(Afterwards, afterwards);
+    connectFailingOn(path, path.failing);
+    LostLinkUser user(*window, QMessageBox::Yes);
+    confirmPathDialog(user, path);
+
+    path.start(*window);
+    QCOMPARE(sent->commands().mid(sent->commands().size() - 2), (QStringList{path.failing, "quit"}));
+    verifyNothingOfTheOldLink(user, afterwards);
+}
+
+void TestLostLinkRequests::dialogConfirmedAfterReconnectSendsNothing_data()
+{
+    QTest::addColumn<RequestPath>("path");
+    // A question by its text, another dialog by its object name.
+    QTest::addColumn<QString>("openAtLoss");
+    QTest::addColumn<Afterwards>("afterwards");
+    const auto add = [](const char* name, const RequestPath& path, const char* openAtLoss,
+                        const Afterwards& afterwards = {}) { QTest::newRow(name) << path << openAtLoss << afterwards; };
+    const QStringList pageDownload = answerWithPower("PCdownload", oldWatt);
+
+    add("reboot", {"scenariosPage", {}, "reboot", triggering("action_Reboot_NCB")}, "Reboot NCB?");
+    add("maximum brightness", {"scenariosPage", answer("getMaxBr", "80"), "setMaxBr", triggering("actionMaxBrightness")},
+        "maxBrDialog");
+    add("control source", {"scenariosPage", answer("getCS", "\"ASC\""), "setCS", triggering("actionMode")},
+        "ncbModeDialog");
+    add("TX attempts", {"scenariosPage", answer("getNTX", "2"), "setNTX", triggering("actionTXAttempts")}, "ntxDialog");
+    add("new period",
+        {"powerPage", pageDownload + pageDownload + pageDownload, "PCclear", pressing("pc_table_button"),
+         "PowerConsumptionDialog", "clearButton"},
+        "Delete data for this periode?", {{"PCdownload", "PCdownload", "PCdownload"}, powerPageOfNewLink.powerShown, {}});
+}
+
+// What the dialog was opened for would go to the new link's controller.
+void TestLostLinkRequests::dialogConfirmedAfterReconnectSendsNothing()
+{
+    QFETCH(RequestPath, path);
+    QFETCH(QString, openAtLoss);
+    QFETCH(Afterwards, afterwards);
+    connectFailingOn(path, QStringLiteral("boom"));
+    const auto find = [openAtLoss]() -> QWidget* {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            const auto* box = qobject_cast<QMessageBox*>(widget);
+            if (widget->isVisible() && (box != nullptr ? box->text() : widget->objectName()) == openAtLoss)
+                return widget;
+        }
+        return nullptr;
+    };
+    const auto confirm = [](QWidget* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            box->button(QMessageBox::Yes)->click();
+        else
+            emit dialog->findChild<QPushButton*>("pushButton")->pressed();
+        return true;
+    };
+    LateConfirmation late(*window, QMessageBox::Yes, find, confirm);
+    confirmPathDialog(late.user, path);
+
+    path.start(*window);
+    QVERIFY(late.confirmed);
+    QVERIFY(!sent->commands().contains(path.failing));
+    verifyNothingOfTheOldLink(late.user, afterwards);
+}
+
+QTEST_MAIN(TestLostLinkRequests)
+#include "tst_lostlinkrequests.moc"
