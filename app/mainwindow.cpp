@@ -11,6 +11,7 @@
 #include "monitor.h"
 #include "noticetext.h"
 #include "product.h"
+#include "regularfile.h"
 #include "scene.h"
 #include "scenerylistmodel.h"
 #include "settings.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMessageBox>
@@ -209,10 +211,16 @@ void MainWindow::setSettings(QApplication*, Settings* settings)
 // False when it could not be read.
 bool MainWindow::showSitePicture(const QString& path)
 {
+    QByteArray bytes;
+    const RegularFile::Problem problem = RegularFile::read(path, bytes);
+    // The suffix names the format to try first, as in a load from the path.
+    const QByteArray format = QFileInfo(path).suffix().toLatin1();
     QPixmap picture;
-    if (!picture.load(path)) {
-        QMessageBox::warning(this, tr("Warning"), tr("Unable to read the site picture \"%1\"").arg(path),
-                             QMessageBox::Ok);
+    if (problem != RegularFile::Problem::None || !picture.loadFromData(bytes, format.constData())) {
+        const QString text = problem == RegularFile::Problem::None
+            ? tr("Unable to read the site picture \"%1\"").arg(path)
+            : tr("Unable to read the site picture \"%1\": %2").arg(path, RegularFile::reason(problem));
+        QMessageBox::warning(this, tr("Warning"), text, QMessageBox::Ok);
         return false;
     }
     sitePixmap = picture;

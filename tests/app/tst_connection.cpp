@@ -787,7 +787,8 @@ void TestConnection::missingSitePictureKeepsEveryArea()
               QJsonDocument(QJsonObject{{"driver", ""}, {"language", "en"}, {"picture", picture}}).toJson());
     MessageBoxAnswerer answerer;
     loadSettings(TestPaths::simulator());
-    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to read the site picture \"%1\"").arg(picture)});
+    QCOMPARE(answerer.texts(),
+             QStringList{QStringLiteral("Unable to read the site picture \"%1\": it does not exist").arg(picture)});
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->start();
     QTRY_COMPARE_WITH_TIMEOUT(answerer.titles().last(), QStringLiteral("Connection established"), waitMs);

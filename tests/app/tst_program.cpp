@@ -1,6 +1,7 @@
 // The built main program, started as a child process from its run directory. A running copy
 // is ended with SIGTERM, which the program takes like a close of its main window.
 #include "singleinstanceguard.h"
+#include "specialpaths.h"
 #include "testpaths.h"
 #include "windowtesting.h"
 
@@ -249,23 +250,28 @@ void TestProgram::startStoresLayoutOnCloseAndRestoresItNextTime()
 
 void TestProgram::terminationDuringStartDialogEndsProgram_data()
 {
-    QTest::addColumn<bool>("marked");
+    QTest::addColumn<QString>("stored");
     QTest::addColumn<QByteArray>("logLine");
-    // No marker: the first-start wizard waits. An unreadable general section: the box
-    // "Fatal error" waits.
-    QTest::newRow("first-start wizard") << false << QByteArray("First start for");
-    QTest::newRow("fatal error box") << true << QByteArray("gen.cnf");
+    // No marker: the first-start wizard waits. An unreadable general section, or a FIFO in
+    // place of the controller records: the box "Fatal error" waits.
+    QTest::newRow("first-start wizard") << "" << QByteArray("First start for");
+    QTest::newRow("fatal error box") << "gen.cnf not JSON" << QByteArray("gen.cnf");
+    QTest::newRow("FIFO as ncb.cnf") << "ncb.cnf a FIFO" << QByteArray("ncb.cnf");
 }
 
 void TestProgram::terminationDuringStartDialogEndsProgram()
 {
-    QFETCH(bool, marked);
+    QFETCH(QString, stored);
     QFETCH(QByteArray, logLine);
-    if (marked) {
+    if (stored == QLatin1String("gen.cnf not JSON")) {
         writeJson(dataDir + QStringLiteral("/all.cnf"), {{"timestamp", "1"}});
         QFile gen(dataDir + QStringLiteral("/gen.cnf"));
         QVERIFY(gen.open(QIODevice::WriteOnly));
         gen.write("{ not json");
+    } else if (stored == QLatin1String("ncb.cnf a FIFO")) {
+        writeSettings();
+        QFile::remove(dataDir + QStringLiteral("/ncb.cnf"));
+        QVERIFY(SpecialPaths::make(dataDir + QStringLiteral("/ncb.cnf"), SpecialPaths::Fifo, QByteArray()));
     }
     const QStringList filesBefore = QDir(dataDir).entryList(QDir::Files);
     auto process = start();
@@ -283,6 +289,8 @@ void TestProgram::terminationDuringStartDialogEndsProgram()
     // Ended as a cancel: no window came up, nothing was written.
     QVERIFY(!(log + process->readAllStandardError()).contains("Start using language"));
     QCOMPARE(QDir(dataDir).entryList(QDir::Files), filesBefore);
+    if (stored == QLatin1String("ncb.cnf a FIFO"))
+        QVERIFY(SpecialPaths::isStill(dataDir + QStringLiteral("/ncb.cnf"), SpecialPaths::Fifo));
 }
 
 // Peak resident memory of a running process, in MB.
