@@ -337,6 +337,9 @@ void MainWindow::endOnRequest()
 void MainWindow::start()
 {
     stop();
+    // The old link's end ran the event loop; a program asked to end meanwhile starts no link.
+    if (endRequested)
+        return;
     // After a failed load the driver text is the built-in default, never a program to run.
     if (settings == nullptr || !settings->hasDriver()) {
         QMessageBox::critical(this, tr("Error"), tr("No driver configured"), QMessageBox::Ok);
@@ -399,8 +402,17 @@ void MainWindow::stop()
     stopped = true;
     infoTimer->stop();
     showStopped();
+    // Nothing of the ending link is handled while it ends.
+    buttonTimer->stop();
+    queuedButtons.clear();
+    infosAfterChannels.clear();
     if (driver != nullptr) {
+        const QPointer<Driver> link = driver;
         driver->shutdown();
+        // The shutdown waits with the event loop running: a stop meanwhile did the rest, and a
+        // link started after it is not this one's to end.
+        if (link.isNull())
+            return;
         driver->disconnect(this);
         // A transaction waiting on the link sees it go and ends as failed.
         delete driver;
@@ -410,9 +422,6 @@ void MainWindow::stop()
     infoLabel->clear();
     ui->liveIP1->clear();
     ui->liveIP2->clear();
-    buttonTimer->stop();
-    queuedButtons.clear();
-    infosAfterChannels.clear();
     removeUnitButtons();
     forgetCurrentGroup();
     unlinkNCB_Info();

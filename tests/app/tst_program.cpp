@@ -83,6 +83,8 @@ private slots:
     void startStoresLayoutOnCloseAndRestoresItNextTime();
     void terminationDuringStartDialogEndsProgram_data();
     void terminationDuringStartDialogEndsProgram();
+    void terminationEndsProgramWithinASecond_data();
+    void terminationEndsProgramWithinASecond();
     void floodWithoutFrameEndsKeepsMemoryBoundedAndEnds();
 
 private:
@@ -211,13 +213,10 @@ void TestProgram::guardOfCrashedInstanceDoesNotBlock()
 void TestProgram::startStoresLayoutOnCloseAndRestoresItNextTime()
 {
     writeSettings();
-    QElapsedTimer lifetime;
-    lifetime.start();
     auto first = start();
     waitUntilStarted(*first);
-    // Asked to end during the splash, it still shows the window first and closes it.
+    // Asked to end during the splash, it still shows the window and closes it.
     closeAndWait(*first);
-    QVERIFY2(lifetime.elapsed() >= 4000, qPrintable(QString::number(lifetime.elapsed())));
 
     QJsonObject gui = readJson(dataDir + QStringLiteral("/gui.cnf"));
     for (const char* key : {"winGeometry", "winState", "splitterState"})
@@ -291,6 +290,42 @@ void TestProgram::terminationDuringStartDialogEndsProgram()
     QCOMPARE(QDir(dataDir).entryList(QDir::Files), filesBefore);
     if (stored == QLatin1String("ncb.cnf a FIFO"))
         QVERIFY(SpecialPaths::isStill(dataDir + QStringLiteral("/ncb.cnf"), SpecialPaths::Fifo));
+}
+
+void TestProgram::terminationEndsProgramWithinASecond_data()
+{
+    QTest::addColumn<QString>("driverScript");
+    QTest::addColumn<QByteArray>("logLine");
+    // Asked right after the start, before or while the splash shows.
+    QTest::newRow("splash") << "" << QByteArray("Start using language");
+    QTest::newRow("driver ignoring quit") << "ignore-quit\nerr hung\\n" << QByteArray("Driver STDERR \"hung\"");
+}
+
+void TestProgram::terminationEndsProgramWithinASecond()
+{
+    QFETCH(QString, driverScript);
+    QFETCH(QByteArray, logLine);
+    if (driverScript.isEmpty()) {
+        writeSettings();
+    } else {
+        const QString script = home->filePath(QStringLiteral("driver.txt"));
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(driverScript.toUtf8());
+        file.close();
+        environment.insert(QStringLiteral("FAKEDRIVER_SCRIPT"), script);
+        writeSettings(TestPaths::fakeDriver());
+    }
+    auto process = start();
+    QVERIFY(process->waitForStarted(startTimeoutMs));
+    QTRY_VERIFY_WITH_TIMEOUT((startLog += process->readAllStandardError()).contains(logLine), startTimeoutMs);
+
+    QElapsedTimer ending;
+    ending.start();
+    closeAndWait(*process);
+    QVERIFY2(ending.elapsed() < 1000, qPrintable(QString::number(ending.elapsed())));
+    // It ended as after a close of its window.
+    QVERIFY(readJson(dataDir + QStringLiteral("/gui.cnf")).contains(QStringLiteral("winGeometry")));
 }
 
 // Peak resident memory of a running process, in MB.
