@@ -11,6 +11,7 @@
 #include "monitor.h"
 #include "noticetext.h"
 #include "product.h"
+#include "regularfile.h"
 #include "scene.h"
 #include "scenerylistmodel.h"
 #include "settings.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMessageBox>
@@ -209,10 +211,16 @@ void MainWindow::setSettings(QApplication*, Settings* settings)
 // False when it could not be read.
 bool MainWindow::showSitePicture(const QString& path)
 {
+    QByteArray bytes;
+    const RegularFile::Problem problem = RegularFile::read(path, bytes);
+    // The suffix names the format to try first, as in a load from the path.
+    const QByteArray format = QFileInfo(path).suffix().toLatin1();
     QPixmap picture;
-    if (!picture.load(path)) {
-        QMessageBox::warning(this, tr("Warning"), tr("Unable to read the site picture \"%1\"").arg(path),
-                             QMessageBox::Ok);
+    if (problem != RegularFile::Problem::None || !picture.loadFromData(bytes, format.constData())) {
+        const QString text = problem == RegularFile::Problem::None
+            ? tr("Unable to read the site picture \"%1\"").arg(path)
+            : tr("Unable to read the site picture \"%1\": %2").arg(path, RegularFile::reason(problem));
+        QMessageBox::warning(this, tr("Warning"), text, QMessageBox::Ok);
         return false;
     }
     sitePixmap = picture;
@@ -329,6 +337,9 @@ void MainWindow::endOnRequest()
 void MainWindow::start()
 {
     stop();
+    // The old link's end ran the event loop; a program asked to end meanwhile starts no link.
+    if (endRequested)
+        return;
     // After a failed load the driver text is the built-in default, never a program to run.
     if (settings == nullptr || !settings->hasDriver()) {
         QMessageBox::critical(this, tr("Error"), tr("No driver configured"), QMessageBox::Ok);
@@ -391,8 +402,17 @@ void MainWindow::stop()
     stopped = true;
     infoTimer->stop();
     showStopped();
+    // Nothing of the ending link is handled while it ends.
+    buttonTimer->stop();
+    queuedButtons.clear();
+    infosAfterChannels.clear();
     if (driver != nullptr) {
+        const QPointer<Driver> link = driver;
         driver->shutdown();
+        // The shutdown waits with the event loop running: a stop meanwhile did the rest, and a
+        // link started after it is not this one's to end.
+        if (link.isNull())
+            return;
         driver->disconnect(this);
         // A transaction waiting on the link sees it go and ends as failed.
         delete driver;
@@ -402,9 +422,6 @@ void MainWindow::stop()
     infoLabel->clear();
     ui->liveIP1->clear();
     ui->liveIP2->clear();
-    buttonTimer->stop();
-    queuedButtons.clear();
-    infosAfterChannels.clear();
     removeUnitButtons();
     forgetCurrentGroup();
     unlinkNCB_Info();

@@ -13,10 +13,10 @@
 #include <QApplication>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 
@@ -103,8 +103,10 @@ int Startup::runPass(int& argc, char* argv[])
     window.setSettings(&application, &settings);
     window.show();
     // Started from the running loop: a box of the start shown before it would swallow a quit
-    // requested meanwhile, and the loop would then never end.
-    QTimer::singleShot(0, &window, &MainWindow::start);
+    // requested meanwhile, and the loop would then never end. A program already asked to end
+    // starts no driver.
+    if (!TerminationSignal::arrived())
+        QTimer::singleShot(0, &window, &MainWindow::start);
     closeOnTermination(termination, window, canceller.triggered());
     const int code = application.exec();
     // A request to end wins over a restart announced before it came.
@@ -181,8 +183,10 @@ void Startup::showSplash(MainWindow& window)
     });
     elapsed.start();
     timer.start();
-    while (!done) {
-        QCoreApplication::processEvents();
-        QThread::sleep(1);
-    }
+    // A request to end the program ends the splash at once, without waiting for the window to
+    // show as finish() does; the window then closes as it shows.
+    while (!done && !TerminationSignal::arrived())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!done)
+        delete splash;
 }

@@ -25,6 +25,7 @@ public:
     static void chooseLanguage(const Settings& settings);
     static void installTranslators(QTranslator& appTranslator, QTranslator& qtTranslator);
     // Keeps the splash screen up for more than splashMinimumMs, bringing it back when
-    // clicked away, then hands over to the window.
+    // clicked away, then hands over to the window; a request to end the program hands over
+    // at once.
     static void showSplash(MainWindow& window);
 };

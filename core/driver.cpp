@@ -3,6 +3,7 @@
 #include "driverid.h"
 #include "framedecoder.h"
 #include "globals.h"
+#include "processendwait.h"
 #include "processfailure.h"
 
 #include <QDebug>
@@ -106,31 +107,40 @@ void Driver::send(const QJsonObject& request)
         qDebug() << "Send while driver not running";
         return;
     }
-    QByteArray frame = QJsonDocument(request).toJson(QJsonDocument::Compact);
+    const QByteArray text = QJsonDocument(request).toJson(QJsonDocument::Compact);
     QPointer<Driver> alive(this);
-    emit monitor(QLatin1String("<<TX>>") + QString::fromUtf8(frame));
-    if (!alive || process != child)
+    emit monitor(QLatin1String("<<TX>>") + QString::fromUtf8(text));
+    if (!alive || process != child || !writeFrame(child, text))
         return;
-
-    frame.append('\x02').append('\x0A');
-    const qint64 written = child->write(frame);
-    if (written != frame.size()) {
-        qDebug() << "Write error:" << written;
-        return;
-    }
     // The child may be handed to deleteLater by a receiver while we wait, never deleted at once.
     if (child->bytesToWrite() > 0 && !child->waitForBytesWritten(30000))
         qDebug() << "waitForBytesWritten() timed out";
 }
 
+bool Driver::writeFrame(QProcess* child, QByteArray text)
+{
+    text.append('\x02').append('\x0A');
+    const qint64 written = child->write(text);
+    if (written == text.size())
+        return true;
+    qDebug() << "Write error:" << written;
+    return false;
+}
+
 void Driver::shutdown()
 {
-    if (!process || stopping)
+    if (!process)
         return;
+    // Called again from the event loop of the wait below: it returns once the child has gone too.
+    if (stopping) {
+        awaitEnd(process, quitDeadline);
+        return;
+    }
     stopping = true;
     // Read from here on only to be discarded; past the deadline the reading kills the child,
     // since a child that keeps writing would keep the wait below from ever timing out.
     quitDeadline.setRemainingTime(quitWaitMs);
+    const QDeadlineTimer deadline = quitDeadline;
     QProcess* child = process;
     const bool insideChildSignal = childSignalDepth > 0;
     QPointer<Driver> alive(this);
@@ -138,13 +148,13 @@ void Driver::shutdown()
     child->setParent(nullptr);
 
     if (child->state() == QProcess::Running) {
-        send(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("quit")}});
-        if (!child->waitForFinished(quitWaitMs) && child->state() != QProcess::NotRunning) {
-            qDebug() << "Process didn't finish, kill";
-            child->kill();
-            child->terminate();
-            child->waitForFinished(10000);
-        }
+        // Written before the log line, whose receivers may shut down again and wait for the end;
+        // and not waited for, since the event loop of the wait writes it out.
+        const QByteArray quit = QJsonDocument(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("quit")}})
+                                    .toJson(QJsonDocument::Compact);
+        writeFrame(child, quit);
+        emit monitor(QLatin1String("<<TX>>") + QString::fromUtf8(quit));
+        awaitEnd(child, deadline);
     } else {
         qDebug() << "Process immediate terminate";
         child->kill();
@@ -159,6 +169,18 @@ void Driver::shutdown()
         stopping = false;
         outputRefused = false;
     }
+}
+
+// The windows go on painting meanwhile; a request to end the program cuts the grace short.
+// Static: a receiver may delete the link during the wait.
+void Driver::awaitEnd(QProcess* child, QDeadlineTimer deadline)
+{
+    if (ProcessEndWait::until(*child, deadline) || child->state() == QProcess::NotRunning)
+        return;
+    qDebug() << "Process didn't finish, kill";
+    child->kill();
+    child->terminate();
+    child->waitForFinished(10000);
 }
 
 void Driver::endChild(QProcess* child, bool insideChildSignal)

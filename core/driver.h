@@ -33,7 +33,7 @@ public:
 
     // Far above any real reply: a driver that never ends its frame must not eat all memory.
     static constexpr std::size_t maxFrameBytes = 64 * 1024 * 1024;
-    // How long shutdown waits for the child to end after "quit".
+    // How long shutdown waits for the child to end after "quit", with the event loop running.
     static constexpr int quitWaitMs = 30000;
 
 signals:
@@ -47,6 +47,8 @@ signals:
 private:
     class ChildSignalScope;
 
+    static bool writeFrame(QProcess* child, QByteArray text);
+    static void awaitEnd(QProcess* child, QDeadlineTimer deadline);
     void onStarted();
     void onErrorOccurred(QProcess::ProcessError processError);
     void onFinished(int exitCode, QProcess::ExitStatus status);
@@ -55,7 +57,7 @@ private:
     void takeStandardOutput();
     bool discardOutput(QProcess* child);
     void dropOversizedFrame(QProcess* child);
-    void endChild(QProcess* child, bool insideChildSignal);
+    static void endChild(QProcess* child, bool insideChildSignal);
     static void readWaitingOutput();
     static QString ownId();
 

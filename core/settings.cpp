@@ -2,6 +2,7 @@
 
 #include "globals.h"
 #include "recordstext.h"
+#include "regularfile.h"
 #include "wholefilewriter.h"
 
 #include <QDateTime>
@@ -243,10 +244,10 @@ void Settings::markUnread(const std::string& sectionDir, settings_t which)
 
 QJsonObject Settings::readSection(const QString& path)
 {
-    QFile file(path);
     QByteArray text;
-    if (file.open(QIODevice::ReadOnly))
-        text = file.readAll();
+    const RegularFile::Problem problem = RegularFile::read(path, text);
+    if (problem != RegularFile::Problem::None)
+        throw failure(tr("Unable to parse configuration file \"%1\": %2").arg(path, RegularFile::reason(problem)));
     const int nul = text.indexOf('\0');
     if (nul >= 0)
         text.truncate(nul);
@@ -416,6 +417,10 @@ void Settings::writeSection(settings_t which, const QByteArray& text) const
     const QString path = sectionPath(dir, which);
     if (unreadSections.count(which) != 0)
         throw failure(unreadMessage(which, path));
+    // A FIFO, a device or a folder in the file's place is left as it is.
+    const RegularFile::Problem problem = RegularFile::problemOf(path);
+    if (problem == RegularFile::Problem::NotRegular)
+        throw failure(tr("Unable to write file \"%1\": %2").arg(path, RegularFile::reason(problem)));
     // A failed write leaves the previous file in place.
     if (!WholeFileWriter::write(path, text))
         throw failure(tr("Unable to write file \"%1\"").arg(path));

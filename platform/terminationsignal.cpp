@@ -11,9 +11,11 @@ namespace {
 
 // Written by the signal handler, read by the notifier: the only safe way out of a handler.
 int wakeFds[2] = {-1, -1};
+volatile std::sig_atomic_t requestArrived = 0;
 
 void onSignal(int)
 {
+    requestArrived = 1;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(wakeFds[0], &byte, 1);
 }
@@ -33,6 +35,7 @@ TerminationSignal::TerminationSignal(QObject* parent)
     : QObject(parent)
     , notifier(nullptr)
 {
+    requestArrived = 0;
     // Close-on-exec: the driver child must not inherit the pair.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, wakeFds) != 0)
         return;
@@ -46,10 +49,16 @@ TerminationSignal::~TerminationSignal()
     if (notifier == nullptr)
         return;
     setHandler(SIG_DFL);
+    requestArrived = 0;
     delete notifier;
     ::close(wakeFds[0]);
     ::close(wakeFds[1]);
     wakeFds[0] = wakeFds[1] = -1;
+}
+
+bool TerminationSignal::arrived()
+{
+    return requestArrived != 0;
 }
 
 void TerminationSignal::drain()

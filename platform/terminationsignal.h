@@ -14,6 +14,11 @@ public:
     explicit TerminationSignal(QObject* parent = nullptr);
     ~TerminationSignal() override;
 
+    // True once the request reached the object that lives now, already while the signal that
+    // announces it waits to be delivered, so that a wait running or starting meanwhile can cut
+    // itself short.
+    static bool arrived();
+
 signals:
     void received();
 

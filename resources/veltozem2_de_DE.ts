@@ -23,7 +23,7 @@
 <context>
     <name>Driver</name>
     <message>
-        <location filename="../core/driver.cpp" line="+67"/>
+        <location filename="../core/driver.cpp" line="+68"/>
         <source>Driver already attached</source>
         <translation>Treiber ist bereits verbunden</translation>
     </message>
@@ -33,7 +33,7 @@
         <translation>Prozess wurde nicht gestartet</translation>
     </message>
     <message>
-        <location line="+84"/>
+        <location line="+105"/>
         <source>Driver started</source>
         <translation>Treiber gestartet</translation>
     </message>
@@ -177,7 +177,7 @@
         <translation>NCB-Kommunikationsstatus</translation>
     </message>
     <message>
-        <location filename="../core/io_dialog.cpp" line="+36"/>
+        <location filename="../core/io_dialog.cpp" line="+56"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
@@ -493,10 +493,10 @@
         <translation>Sende&amp;versuche</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="+330"/>
+        <location filename="../app/mainwindow.cpp" line="+345"/>
         <location line="+9"/>
         <location line="+3"/>
-        <location line="+141"/>
+        <location line="+149"/>
         <location line="+3"/>
         <location line="+67"/>
         <location filename="../app/mainwindow_power.cpp" line="+150"/>
@@ -516,7 +516,7 @@
         <translation>Undefinierter Fehler</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-223"/>
+        <location filename="../app/mainwindow.cpp" line="-231"/>
         <source>No driver configured</source>
         <translation>Kein Treiber eingestellt</translation>
     </message>
@@ -536,7 +536,7 @@
         <translation>Treiber verbinden</translation>
     </message>
     <message>
-        <location line="+82"/>
+        <location line="+90"/>
         <location line="+141"/>
         <location filename="../app/mainwindow_power.cpp" line="-34"/>
         <location filename="../app/mainwindow_scenarios.cpp" line="-91"/>
@@ -562,19 +562,24 @@
         <translation>Information</translation>
     </message>
     <message>
-        <location line="-337"/>
-        <location line="+320"/>
+        <location line="-350"/>
+        <location line="+333"/>
         <location line="+14"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
     <message>
-        <location line="-334"/>
+        <location line="-349"/>
         <source>Unable to read the site picture &quot;%1&quot;</source>
         <translation>Das Hintergrundbild &quot;%1&quot; kann nicht gelesen werden</translation>
     </message>
     <message>
-        <location line="+320"/>
+        <location line="+1"/>
+        <source>Unable to read the site picture &quot;%1&quot;: %2</source>
+        <translation>Das Hintergrundbild &quot;%1&quot; kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <location line="+334"/>
         <source>%1 further notices were not shown</source>
         <translation>%1 weitere Meldungen wurden nicht angezeigt</translation>
     </message>
@@ -632,18 +637,18 @@
     </message>
     <message>
         <location line="+10"/>
-        <location line="+55"/>
+        <location line="+59"/>
         <source>Missing channel in info indication</source>
         <translation>Kanal fehlt in der Info-Meldung</translation>
     </message>
     <message>
-        <location line="-51"/>
-        <location line="+61"/>
+        <location line="-55"/>
+        <location line="+65"/>
         <source>Channel %1 not found</source>
         <translation>Kanal %1 nicht gefunden</translation>
     </message>
     <message>
-        <location line="-59"/>
+        <location line="-63"/>
         <source>Missing port in info indication</source>
         <translation>Port fehlt in der Info-Meldung</translation>
     </message>
@@ -653,7 +658,7 @@
         <translation>Name fehlt in der Info-Meldung</translation>
     </message>
     <message>
-        <location line="+50"/>
+        <location line="+54"/>
         <source>Malformed IP address in info indication</source>
         <translation>Fehlerhafte IP-Adresse in der Info-Meldung</translation>
     </message>
@@ -685,7 +690,7 @@
   Helligkeit: %4, %5-mal gesendet</translation>
     </message>
     <message>
-        <location line="+187"/>
+        <location line="+189"/>
         <source>G %1.*</source>
         <translation>G %1.*</translation>
     </message>
@@ -1316,8 +1321,8 @@ Soll die Datei ersetzt werden?</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../app/mainwindow.cpp" line="-888"/>
-        <location line="+252"/>
+        <location filename="../app/mainwindow.cpp" line="-914"/>
+        <location line="+273"/>
         <source>Not connected</source>
         <translation>Nicht verbunden</translation>
     </message>
@@ -1357,7 +1362,7 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Die Fläche ist bereits festgelegt</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-256"/>
+        <location filename="../app/mainwindow.cpp" line="-277"/>
         <source> Version </source>
         <translation> Version </translation>
     </message>
@@ -1365,6 +1370,24 @@ Soll die Datei ersetzt werden?</translation>
         <location filename="../editors/setrealtimeclockdialog.cpp" line="+34"/>
         <source>Set Realtime Clock</source>
         <translation>Echtzeituhr stellen</translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <location filename="../core/regularfile.cpp" line="+76"/>
+        <source>it does not exist</source>
+        <translation>nicht vorhanden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is not a regular file</source>
+        <translation>keine reguläre Datei</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it cannot be read</source>
+        <translation>nicht lesbar</translation>
     </message>
 </context>
 <context>
@@ -1378,7 +1401,7 @@ Soll die Datei ersetzt werden?</translation>
 <context>
     <name>Scene</name>
     <message>
-        <location filename="../editors/scene.cpp" line="+528"/>
+        <location filename="../editors/scene.cpp" line="+579"/>
         <source>Context Menu</source>
         <translation>Kontextmenü</translation>
     </message>
@@ -1418,7 +1441,7 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Fläche der Gruppe %1 löschen?</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+67"/>
         <source>Undefined error</source>
         <translation>Undefinierter Fehler</translation>
     </message>
@@ -1679,7 +1702,7 @@ Soll die Datei ersetzt werden?</translation>
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../core/settings.cpp" line="+161"/>
+        <location filename="../core/settings.cpp" line="+162"/>
         <source>Unable to create &quot;%1&quot;</source>
         <translation>&quot;%1&quot; kann nicht angelegt werden</translation>
     </message>
@@ -1689,7 +1712,12 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Einrichtungsassistent abgebrochen</translation>
     </message>
     <message>
-        <location line="+76"/>
+        <location line="+69"/>
+        <source>Unable to parse configuration file &quot;%1&quot;: %2</source>
+        <translation>Die Konfigurationsdatei &quot;%1&quot; kann nicht ausgewertet werden: %2</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Unable to parse configuration file &quot;%1&quot;</source>
         <translation>Die Konfigurationsdatei &quot;%1&quot; kann nicht ausgewertet werden</translation>
     </message>
@@ -1739,7 +1767,12 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: die Einrichtung wurde nicht abgeschlossen</translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+63"/>
+        <source>Unable to write file &quot;%1&quot;: %2</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Unable to write file &quot;%1&quot;: its controller records were not read completely and would be lost</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: ihre Controller-Einträge wurden nicht vollständig gelesen und würden verloren gehen</translation>
     </message>
@@ -1749,8 +1782,8 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: ihre Einstellungen wurden nicht gelesen und würden verloren gehen</translation>
     </message>
     <message>
-        <location line="-16"/>
-        <location line="+6"/>
+        <location line="-20"/>
+        <location line="+10"/>
         <source>Unable to write file &quot;%1&quot;</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden</translation>
     </message>

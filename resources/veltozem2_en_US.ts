@@ -23,7 +23,7 @@
 <context>
     <name>Driver</name>
     <message>
-        <location filename="../core/driver.cpp" line="+67"/>
+        <location filename="../core/driver.cpp" line="+68"/>
         <source>Driver already attached</source>
         <translation type="unfinished"></translation>
     </message>
@@ -33,7 +33,7 @@
         <translation>Process didn&apos;t start</translation>
     </message>
     <message>
-        <location line="+84"/>
+        <location line="+105"/>
         <source>Driver started</source>
         <translation type="unfinished"></translation>
     </message>
@@ -177,7 +177,7 @@
         <translation>NCB Communication Status</translation>
     </message>
     <message>
-        <location filename="../core/io_dialog.cpp" line="+36"/>
+        <location filename="../core/io_dialog.cpp" line="+56"/>
         <source>Warning</source>
         <translation type="unfinished"></translation>
     </message>
@@ -493,10 +493,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="+330"/>
+        <location filename="../app/mainwindow.cpp" line="+345"/>
         <location line="+9"/>
         <location line="+3"/>
-        <location line="+141"/>
+        <location line="+149"/>
         <location line="+3"/>
         <location line="+67"/>
         <location filename="../app/mainwindow_power.cpp" line="+150"/>
@@ -516,7 +516,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-223"/>
+        <location filename="../app/mainwindow.cpp" line="-231"/>
         <source>No driver configured</source>
         <translation type="unfinished"></translation>
     </message>
@@ -536,7 +536,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+82"/>
+        <location line="+90"/>
         <location line="+141"/>
         <location filename="../app/mainwindow_power.cpp" line="-34"/>
         <location filename="../app/mainwindow_scenarios.cpp" line="-91"/>
@@ -562,19 +562,24 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-337"/>
-        <location line="+320"/>
+        <location line="-350"/>
+        <location line="+333"/>
         <location line="+14"/>
         <source>Warning</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-334"/>
+        <location line="-349"/>
         <source>Unable to read the site picture &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+320"/>
+        <location line="+1"/>
+        <source>Unable to read the site picture &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+334"/>
         <source>%1 further notices were not shown</source>
         <translation type="unfinished"></translation>
     </message>
@@ -631,18 +636,18 @@
     </message>
     <message>
         <location line="+10"/>
-        <location line="+55"/>
+        <location line="+59"/>
         <source>Missing channel in info indication</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-51"/>
-        <location line="+61"/>
+        <location line="-55"/>
+        <location line="+65"/>
         <source>Channel %1 not found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-59"/>
+        <location line="-63"/>
         <source>Missing port in info indication</source>
         <translation type="unfinished"></translation>
     </message>
@@ -652,7 +657,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+50"/>
+        <location line="+54"/>
         <source>Malformed IP address in info indication</source>
         <translation type="unfinished"></translation>
     </message>
@@ -683,7 +688,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+187"/>
+        <location line="+189"/>
         <source>G %1.*</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1311,8 +1316,8 @@ Do you want to replace it?</source>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../app/mainwindow.cpp" line="-888"/>
-        <location line="+252"/>
+        <location filename="../app/mainwindow.cpp" line="-914"/>
+        <location line="+273"/>
         <source>Not connected</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1352,13 +1357,31 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-256"/>
+        <location filename="../app/mainwindow.cpp" line="-277"/>
         <source> Version </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../editors/setrealtimeclockdialog.cpp" line="+34"/>
         <source>Set Realtime Clock</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <location filename="../core/regularfile.cpp" line="+76"/>
+        <source>it does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it cannot be read</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1373,7 +1396,7 @@ Do you want to replace it?</source>
 <context>
     <name>Scene</name>
     <message>
-        <location filename="../editors/scene.cpp" line="+528"/>
+        <location filename="../editors/scene.cpp" line="+579"/>
         <source>Context Menu</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1413,7 +1436,7 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+67"/>
         <source>Undefined error</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1672,7 +1695,7 @@ Do you want to replace it?</source>
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../core/settings.cpp" line="+161"/>
+        <location filename="../core/settings.cpp" line="+162"/>
         <source>Unable to create &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1682,7 +1705,12 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+76"/>
+        <location line="+69"/>
+        <source>Unable to parse configuration file &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Unable to parse configuration file &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1732,7 +1760,12 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+63"/>
+        <source>Unable to write file &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Unable to write file &quot;%1&quot;: its controller records were not read completely and would be lost</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1742,8 +1775,8 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-16"/>
-        <location line="+6"/>
+        <location line="-20"/>
+        <location line="+10"/>
         <source>Unable to write file &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>

@@ -10,6 +10,7 @@
 #include "mainwindow.h"
 #include "messageboxanswerer.h"
 #include "settings.h"
+#include "terminationsignal.h"
 #include "testpaths.h"
 #include "windowtesting.h"
 
@@ -30,6 +31,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <set>
@@ -213,6 +215,23 @@ protected:
     }
 };
 
+// Counts the paint events of one widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 // Records how many message boxes are open whenever one is shown; the test closes them.
 class BoxDepthProbe : public QObject
 {
@@ -297,6 +316,8 @@ private slots:
     void steadyFloodShowsOneBoxAtATime();
     void hugeDriverTextIsShownCut();
     void writingDriverIgnoringQuitIsStoppedInTime();
+    void endingHungDriverKeepsWindowPainting_data();
+    void endingHungDriverKeepsWindowPainting();
 
 private:
     QString writeScript(const QStringList& lines);
@@ -787,7 +808,8 @@ void TestConnection::missingSitePictureKeepsEveryArea()
               QJsonDocument(QJsonObject{{"driver", ""}, {"language", "en"}, {"picture", picture}}).toJson());
     MessageBoxAnswerer answerer;
     loadSettings(TestPaths::simulator());
-    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to read the site picture \"%1\"").arg(picture)});
+    QCOMPARE(answerer.texts(),
+             QStringList{QStringLiteral("Unable to read the site picture \"%1\": it does not exist").arg(picture)});
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->start();
     QTRY_COMPARE_WITH_TIMEOUT(answerer.titles().last(), QStringLiteral("Connection established"), waitMs);
@@ -937,4 +959,82 @@ void TestConnection::writingDriverIgnoringQuitIsStoppedInTime()
     // The wait for the driver to end after "quit" is 30 s; then it is killed.
     QVERIFY2(stopping.elapsed() < 45000, qPrintable(QString::number(stopping.elapsed())));
     verifyStopped(*window);
+}
+
+void TestConnection::endingHungDriverKeepsWindowPainting_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("disconnect") << "disconnect";
+    QTest::newRow("close") << "close";
+    QTest::newRow("close during a disconnect") << "close during a disconnect";
+    QTest::newRow("new link during a disconnect") << "start during a disconnect";
+    // As in the program, the request closes the window: the new driver must not start then.
+    QTest::newRow("driver switch, window closed by the request") << "driver switch";
+}
+
+// A driver that ignores "quit" gets its grace, but the window paints meanwhile and drops what
+// the user types; here a request to end the program cuts the grace short.
+void TestConnection::endingHungDriverKeepsWindowPainting()
+{
+    QFETCH(QString, how);
+    const TerminationSignal termination;
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    connectByScript(oneNcbConnection + QStringList{"ignore-quit"}, answerer);
+    auto* typed = new QLineEdit(window.get());
+    typed->show();
+    PaintCounter paints(window.get());
+    const bool switching = how == QLatin1String("driver switch");
+    if (switching)
+        connect(&termination, &TerminationSignal::received, window.get(), &MainWindow::endOnRequest);
+
+    bool linkStillEnding = false;
+    bool painted = false;
+    QString typedMeanwhile;
+    QTimer duringWait;
+    duringWait.setSingleShot(true);
+    connect(&duringWait, &QTimer::timeout, this, [&] {
+        linkStillEnding = window->link() != nullptr;
+        paints.count = 0;
+        window->update();
+        painted = QTest::qWaitFor([&] { return paints.count > 0; }, waitMs);
+        QTest::keyClicks(typed, QStringLiteral("typed"));
+        typedMeanwhile = typed->text();
+        if (how.endsWith(QLatin1String("during a disconnect"))) {
+            // The second stop waits for the same child's end.
+            QTimer::singleShot(0, &duringWait, [] { std::raise(SIGTERM); });
+            if (how.startsWith(QLatin1String("close")))
+                window->close();
+            else
+                window->start();
+        } else {
+            std::raise(SIGTERM);
+        }
+    });
+    connect(window->link(), &Driver::monitor, &duringWait, [&](const QString& line) {
+        if (line == QLatin1String(R"(<<TX>>{"cmd":"quit"})"))
+            duringWait.start(0);
+    });
+    if (how == QLatin1String("close"))
+        window->close();
+    else if (switching)
+        child<QAction>(*window, "actionSimulation")->trigger();
+    else
+        child<QPushButton>(*window, "connectButton")->click();
+
+    QVERIFY(linkStillEnding);
+    QVERIFY(painted);
+    QCOMPARE(typedMeanwhile, QString());
+    if (how == QLatin1String("start during a disconnect")) {
+        // The link started meanwhile is not the one the disconnect ended.
+        verifyWaiting(*window);
+        window->stop();
+    }
+    const bool closed = how.startsWith(QLatin1String("close")) || switching;
+    QCOMPARE(window->isVisible(), !closed);
+    if (closed) {
+        QCOMPARE(window->link(), nullptr);
+        QVERIFY(readJson(dataDir + QStringLiteral("/gui.cnf")).contains(QStringLiteral("winGeometry")));
+    } else {
+        verifyStopped(*window);
+    }
 }

@@ -3,9 +3,11 @@
 #include "mainwindow.h"
 #include "messageboxanswerer.h"
 #include "settings.h"
+#include "specialpaths.h"
 #include "windowtesting.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -24,6 +26,8 @@
 #include <QToolBar>
 #include <QToolBox>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -84,6 +88,8 @@ private slots:
     void networkConfigurationOnlyWithEditorProgram_data();
     void networkConfigurationOnlyWithEditorProgram();
     void settingsGiveTitleAndPicture();
+    void sitePictureThatIsNoRegularFileIsRefusedAtOnce_data();
+    void sitePictureThatIsNoRegularFileIsRefusedAtOnce();
     void unusableStoredLayoutLeavesFormLayout_data();
     void unusableStoredLayoutLeavesFormLayout();
     void closeStoresLayoutAndNextWindowRestoresIt_data();
@@ -219,6 +225,55 @@ void TestMainWindow::settingsGiveTitleAndPicture()
     // The square picture is fitted into the frame of the placeholder picture.
     QCOMPARE(child<QGraphicsView>(window, "graphicsView")->scene()->sceneRect().size().toSize(), QSize(2614, 2614));
     QVERIFY(child<QToolBar>(window, "mainToolBar")->isVisibleTo(&window));
+}
+
+void TestMainWindow::sitePictureThatIsNoRegularFileIsRefusedAtOnce_data()
+{
+    QTest::addColumn<SpecialPaths::Kind>("kind");
+    QTest::addColumn<QString>("reason");
+    for (const SpecialPaths::Case& path : SpecialPaths::cases())
+        QTest::newRow(path.name) << path.kind << path.reason;
+}
+
+// Nothing may wait on the path or read without end; the box says what is wrong with it.
+void TestMainWindow::sitePictureThatIsNoRegularFileIsRefusedAtOnce()
+{
+    QFETCH(SpecialPaths::Kind, kind);
+    QFETCH(QString, reason);
+    QImage square(100, 100, QImage::Format_RGB32);
+    square.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && square.save(&buffer, "PNG"));
+    const QTemporaryDir pictures;
+    const QString path = pictures.filePath(QStringLiteral("site.png"));
+    QVERIFY(SpecialPaths::make(path, kind, png));
+    const SpecialPaths::FifoWatchdog watchdog(path);
+    const auto frameOf = [](MainWindow& window) {
+        return child<QGraphicsView>(window, "graphicsView")->scene()->sceneRect().size().toSize();
+    };
+    MainWindow window;
+    const QSize placeholderFrame = frameOf(window);
+
+    Settings settings;
+    settings.picture = path.toStdString();
+    MessageBoxAnswerer answerer;
+    {
+        std::optional<SpecialPaths::UnprivilegedFileAccess> unprivileged;
+        if (kind == SpecialPaths::Unreadable && !unprivileged.emplace().active())
+            QSKIP("the file access rights of this thread cannot be dropped");
+        window.setSettings(qApp, &settings);
+    }
+
+    QVERIFY2(!watchdog.fired(), "the picture was read from the FIFO");
+    const QSize frame = frameOf(window);
+    if (reason.isEmpty()) {
+        QCOMPARE(answerer.texts(), QStringList());
+        QCOMPARE(frame, QSize(2614, 2614));
+    } else {
+        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to read the site picture \"%1\": %2").arg(path, reason)});
+        QCOMPARE(frame, placeholderFrame);
+    }
 }
 
 void TestMainWindow::unusableStoredLayoutLeavesFormLayout_data()

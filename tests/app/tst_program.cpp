@@ -1,6 +1,7 @@
 // The built main program, started as a child process from its run directory. A running copy
 // is ended with SIGTERM, which the program takes like a close of its main window.
 #include "singleinstanceguard.h"
+#include "specialpaths.h"
 #include "testpaths.h"
 #include "windowtesting.h"
 
@@ -82,6 +83,8 @@ private slots:
     void startStoresLayoutOnCloseAndRestoresItNextTime();
     void terminationDuringStartDialogEndsProgram_data();
     void terminationDuringStartDialogEndsProgram();
+    void terminationEndsProgramWithinASecond_data();
+    void terminationEndsProgramWithinASecond();
     void floodWithoutFrameEndsKeepsMemoryBoundedAndEnds();
 
 private:
@@ -210,13 +213,10 @@ void TestProgram::guardOfCrashedInstanceDoesNotBlock()
 void TestProgram::startStoresLayoutOnCloseAndRestoresItNextTime()
 {
     writeSettings();
-    QElapsedTimer lifetime;
-    lifetime.start();
     auto first = start();
     waitUntilStarted(*first);
-    // Asked to end during the splash, it still shows the window first and closes it.
+    // Asked to end during the splash, it still shows the window and closes it.
     closeAndWait(*first);
-    QVERIFY2(lifetime.elapsed() >= 4000, qPrintable(QString::number(lifetime.elapsed())));
 
     QJsonObject gui = readJson(dataDir + QStringLiteral("/gui.cnf"));
     for (const char* key : {"winGeometry", "winState", "splitterState"})
@@ -249,23 +249,28 @@ void TestProgram::startStoresLayoutOnCloseAndRestoresItNextTime()
 
 void TestProgram::terminationDuringStartDialogEndsProgram_data()
 {
-    QTest::addColumn<bool>("marked");
+    QTest::addColumn<QString>("stored");
     QTest::addColumn<QByteArray>("logLine");
-    // No marker: the first-start wizard waits. An unreadable general section: the box
-    // "Fatal error" waits.
-    QTest::newRow("first-start wizard") << false << QByteArray("First start for");
-    QTest::newRow("fatal error box") << true << QByteArray("gen.cnf");
+    // No marker: the first-start wizard waits. An unreadable general section, or a FIFO in
+    // place of the controller records: the box "Fatal error" waits.
+    QTest::newRow("first-start wizard") << "" << QByteArray("First start for");
+    QTest::newRow("fatal error box") << "gen.cnf not JSON" << QByteArray("gen.cnf");
+    QTest::newRow("FIFO as ncb.cnf") << "ncb.cnf a FIFO" << QByteArray("ncb.cnf");
 }
 
 void TestProgram::terminationDuringStartDialogEndsProgram()
 {
-    QFETCH(bool, marked);
+    QFETCH(QString, stored);
     QFETCH(QByteArray, logLine);
-    if (marked) {
+    if (stored == QLatin1String("gen.cnf not JSON")) {
         writeJson(dataDir + QStringLiteral("/all.cnf"), {{"timestamp", "1"}});
         QFile gen(dataDir + QStringLiteral("/gen.cnf"));
         QVERIFY(gen.open(QIODevice::WriteOnly));
         gen.write("{ not json");
+    } else if (stored == QLatin1String("ncb.cnf a FIFO")) {
+        writeSettings();
+        QFile::remove(dataDir + QStringLiteral("/ncb.cnf"));
+        QVERIFY(SpecialPaths::make(dataDir + QStringLiteral("/ncb.cnf"), SpecialPaths::Fifo, QByteArray()));
     }
     const QStringList filesBefore = QDir(dataDir).entryList(QDir::Files);
     auto process = start();
@@ -283,6 +288,44 @@ void TestProgram::terminationDuringStartDialogEndsProgram()
     // Ended as a cancel: no window came up, nothing was written.
     QVERIFY(!(log + process->readAllStandardError()).contains("Start using language"));
     QCOMPARE(QDir(dataDir).entryList(QDir::Files), filesBefore);
+    if (stored == QLatin1String("ncb.cnf a FIFO"))
+        QVERIFY(SpecialPaths::isStill(dataDir + QStringLiteral("/ncb.cnf"), SpecialPaths::Fifo));
+}
+
+void TestProgram::terminationEndsProgramWithinASecond_data()
+{
+    QTest::addColumn<QString>("driverScript");
+    QTest::addColumn<QByteArray>("logLine");
+    // Asked right after the start, before or while the splash shows.
+    QTest::newRow("splash") << "" << QByteArray("Start using language");
+    QTest::newRow("driver ignoring quit") << "ignore-quit\nerr hung\\n" << QByteArray("Driver STDERR \"hung\"");
+}
+
+void TestProgram::terminationEndsProgramWithinASecond()
+{
+    QFETCH(QString, driverScript);
+    QFETCH(QByteArray, logLine);
+    if (driverScript.isEmpty()) {
+        writeSettings();
+    } else {
+        const QString script = home->filePath(QStringLiteral("driver.txt"));
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(driverScript.toUtf8());
+        file.close();
+        environment.insert(QStringLiteral("FAKEDRIVER_SCRIPT"), script);
+        writeSettings(TestPaths::fakeDriver());
+    }
+    auto process = start();
+    QVERIFY(process->waitForStarted(startTimeoutMs));
+    QTRY_VERIFY_WITH_TIMEOUT((startLog += process->readAllStandardError()).contains(logLine), startTimeoutMs);
+
+    QElapsedTimer ending;
+    ending.start();
+    closeAndWait(*process);
+    QVERIFY2(ending.elapsed() < 1000, qPrintable(QString::number(ending.elapsed())));
+    // It ended as after a close of its window.
+    QVERIFY(readJson(dataDir + QStringLiteral("/gui.cnf")).contains(QStringLiteral("winGeometry")));
 }
 
 // Peak resident memory of a running process, in MB.

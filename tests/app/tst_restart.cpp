@@ -5,6 +5,7 @@
 #include "dialoganswerer.h"
 #include "driver.h"
 #include "globals.h"
+#include "linktesting.h"
 #include "mainwindow.h"
 #include "scene.h"
 #include "startup.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include <csignal>
@@ -165,6 +167,7 @@ private slots:
     void tenPressesOnAboutLogoRestartInDeveloperMode();
     void terminationDuringRestartBoxEnds_data();
     void terminationDuringRestartBoxEnds();
+    void terminationDuringDownloadFromHungDriverEndsAtOnce();
 
 private:
     int runPasses();
@@ -357,6 +360,37 @@ void TestRestart::terminationDuringRestartBoxEnds()
     QCOMPARE(passes.size(), 1);
     QVERIFY(passes.at(0).boxTitles.contains(QStringLiteral("Restart")));
     QVERIFY(closedByTermination);
+}
+
+// The driver never answers and ignores "quit": the program must not give it its grace.
+void TestRestart::terminationDuringDownloadFromHungDriverEndsAtOnce()
+{
+    const QString script = home->filePath(QStringLiteral("hung.txt"));
+    writeFile(script, (LinkTesting::oneNcbConnection() << QStringLiteral("ignore-quit")).join('\n').toUtf8());
+    qputenv("FAKEDRIVER_SCRIPT", script.toUtf8());
+    writeFile(dataDir + QStringLiteral("/gen.cnf"),
+              QJsonDocument(QJsonObject{{"driver", TestPaths::fakeDriver()}, {"language", "en"}, {"picture", ""}}).toJson());
+    QElapsedTimer sinceRaised;
+    scripts << [&](MainWindow& window) {
+        waitUntilConnected(window, QStringLiteral("Connected to fake 2.1"));
+        if (QTest::currentTestFailed())
+            return;
+        LinkTesting::SentRequests sent(window.link());
+        sent.onRequest = [&](const QJsonObject& request) {
+            if (request.value("cmd") != QLatin1String("SceneryDownload"))
+                return;
+            sinceRaised.start();
+            std::raise(SIGTERM);
+        };
+        QTest::mousePress(child<QPushButton>(window, "downloadSceneryButton"), Qt::LeftButton);
+    };
+
+    QCOMPARE(runPasses(), 0);
+
+    QVERIFY(sinceRaised.isValid());
+    QVERIFY2(sinceRaised.elapsed() < 1000, qPrintable(QString::number(sinceRaised.elapsed())));
+    QCOMPARE(passes.size(), 1);
+    QVERIFY(readJson(dataDir + QStringLiteral("/gui.cnf")).contains(QStringLiteral("winGeometry")));
 }
 
 int main(int argc, char* argv[])

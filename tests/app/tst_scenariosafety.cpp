@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -62,6 +63,7 @@ public:
     ~BoxWatcher() override { qApp->removeEventFilter(this); }
 
     QStringList texts;
+    QElapsedTimer sinceRaised;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -70,8 +72,10 @@ protected:
         if (box == nullptr || event->type() != QEvent::Show)
             return false;
         texts << box->text();
-        if (box->text() == raiseOn)
+        if (box->text() == raiseOn) {
+            sinceRaised.start();
             std::raise(SIGTERM);
+        }
         return false;
     }
 
@@ -239,8 +243,12 @@ void TestScenarioSafety::terminationDuringQuestionEndsWithoutAsking_data()
 {
     QTest::addColumn<bool>("closing");
     QTest::addColumn<QString>("question");
-    QTest::newRow("question to remove") << false << "G 3.1: Always delete?";
-    QTest::newRow("question before the close") << true << changesLost.arg("5.3");
+    QTest::addColumn<bool>("hungDriver");
+    for (const bool hungDriver : {false, true}) {
+        const char* driver = hungDriver ? ", driver ignoring quit" : "";
+        QTest::addRow("question to remove%s", driver) << false << "G 3.1: Always delete?" << hungDriver;
+        QTest::addRow("question before the close%s", driver) << true << changesLost.arg("5.3") << hungDriver;
+    }
 }
 
 // At logout nobody can answer: the open question is cancelled and the window closes at once,
@@ -249,7 +257,8 @@ void TestScenarioSafety::terminationDuringQuestionEndsWithoutAsking()
 {
     QFETCH(bool, closing);
     QFETCH(QString, question);
-    connectFakeDriver({});
+    QFETCH(bool, hungDriver);
+    connectFakeDriver(hungDriver ? QStringList{QStringLiteral("ignore-quit")} : QStringList());
     window->on_groupChange(groupOne);
     onNext<SceneryEditor>(confirmEditor);
     press(*window, "addScenarioButton");
@@ -267,6 +276,8 @@ void TestScenarioSafety::terminationDuringQuestionEndsWithoutAsking()
         removeRow(*window, 0);
 
     QCOMPARE(boxes.texts, QStringList{question});
+    // The driver is not given its grace: it is killed at once.
+    QVERIFY2(boxes.sinceRaised.elapsed() < 1000, qPrintable(QString::number(boxes.sinceRaised.elapsed())));
     QVERIFY(!window->isVisible());
     QVERIFY(window->link() == nullptr);
     QCOMPARE(shownTitles(*window), QStringList());

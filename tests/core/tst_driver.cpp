@@ -1,6 +1,7 @@
 #include "driver.h"
 #include "driverid.h"
 #include "globals.h"
+#include "terminationsignal.h"
 #include "testpaths.h"
 
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <csignal>
 
 namespace {
 
@@ -102,6 +104,8 @@ private slots:
     void exitCode();
     void shutdownSendsQuitOnce();
     void shutdownKillsChildThatIgnoresQuit();
+    void endRequestCutsShutdownWaitShort_data();
+    void endRequestCutsShutdownWaitShort();
     void oversizedFrameIsReportedOnce();
     void attachMissingProgram_data();
     void attachMissingProgram();
@@ -343,6 +347,66 @@ void TestDriver::shutdownKillsChildThatIgnoresQuit()
     QCOMPARE(log.events.filter(QRegularExpression(R"(^monitor: <<EVENT>>Driver exit: \[Exit code \d+/1\])")).size(), 1);
     QCOMPARE(log.events.filter(QRegularExpression("^error: ")),
              QStringList{"error: The driver program \"" + TestPaths::fakeDriver() + "\" crashed | " + Driver_ID.toString()});
+}
+
+void TestDriver::endRequestCutsShutdownWaitShort_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("request before the shutdown") << "";
+    QTest::newRow("request during the wait") << "request";
+    QTest::newRow("second shutdown during the wait") << "shutdown";
+    QTest::newRow("link deleted during the wait") << "delete";
+}
+
+// The wait for a child that ignores "quit" runs the event loop, and a request to end the
+// program (SIGTERM) kills the child at once, however the link was ended meanwhile.
+void TestDriver::endRequestCutsShutdownWaitShort()
+{
+    QFETCH(QString, meanwhile);
+    const TerminationSignal termination;
+    auto* driver = new Driver;
+    const QPointer<Driver> alive(driver);
+    SignalLog log(driver);
+    QVERIFY(attachFake(*driver, "ignore-quit"));
+
+    bool shutdownReturned = false;
+    bool ranDuringWait = false;
+    bool innerReturnedAfterKill = false;
+    QTimer duringWait;
+    duringWait.setSingleShot(true);
+    connect(&duringWait, &QTimer::timeout, this, [&] {
+        ranDuringWait = !shutdownReturned;
+        if (meanwhile == "request") {
+            std::raise(SIGTERM);
+            return;
+        }
+        // Both wait for the child's end as well, until the request comes.
+        QTimer::singleShot(0, &duringWait, [] { std::raise(SIGTERM); });
+        if (meanwhile == "delete")
+            delete driver;
+        else
+            driver->shutdown();
+        innerReturnedAfterKill = debugLines.contains("Process didn't finish, kill");
+    });
+    if (meanwhile.isEmpty())
+        std::raise(SIGTERM);
+    else
+        duringWait.start(0);
+    QElapsedTimer clock;
+    clock.start();
+    driver->shutdown();
+    shutdownReturned = true;
+
+    QVERIFY2(clock.elapsed() < Driver::quitWaitMs / 3, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(ranDuringWait, !meanwhile.isEmpty());
+    QCOMPARE(innerReturnedAfterKill, meanwhile == "shutdown" || meanwhile == "delete");
+    QCOMPARE(debugLines.count("Process didn't finish, kill"), 1);
+    QCOMPARE(alive.isNull(), meanwhile == "delete");
+    if (alive) {
+        QCOMPARE(log.events.filter(QRegularExpression(R"(^monitor: <<EVENT>>Driver exit: \[Exit code \d+/1\])")).size(), 1);
+        QVERIFY(!driver->isRunning());
+        delete driver;
+    }
 }
 
 // The link kills the child itself; the child's death is no second failure to report.

@@ -2,6 +2,7 @@
 #include "firststartwizard.h"
 #include "globals.h"
 #include "settings.h"
+#include "specialpaths.h"
 #include "testpaths.h"
 
 #include <QtTest>
@@ -18,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -163,6 +165,8 @@ private slots:
     void guiKeys();
     void parseFailures_data();
     void parseFailures();
+    void sectionThatIsNoRegularFileIsRefusedAtOnce_data();
+    void sectionThatIsNoRegularFileIsRefusedAtOnce();
     void loadAllStopsAtFirstFailingSection();
     void records_data();
     void records();
@@ -318,25 +322,18 @@ void TestSettingsFiles::guiKeys()
 void TestSettingsFiles::parseFailures_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("asDirectory");
-    QTest::newRow("missing file") << QByteArray() << false;
-    QTest::newRow("empty file") << QByteArray("") << false;
-    QTest::newRow("truncated JSON") << QByteArray(R"({"driver": "a")") << false;
-    QTest::newRow("white space only") << QByteArray("  \n") << false;
-    QTest::newRow("NUL first") << QByteArray("\0{}", 3) << false;
-    QTest::newRow("garbage after the object") << QByteArray("{} x") << false;
-    QTest::newRow("directory in its place") << QByteArray() << true;
+    QTest::newRow("empty file") << QByteArray("");
+    QTest::newRow("truncated JSON") << QByteArray(R"({"driver": "a")");
+    QTest::newRow("white space only") << QByteArray("  \n");
+    QTest::newRow("NUL first") << QByteArray("\0{}", 3);
+    QTest::newRow("garbage after the object") << QByteArray("{} x");
 }
 
 void TestSettingsFiles::parseFailures()
 {
     QFETCH(QByteArray, content);
-    QFETCH(bool, asDirectory);
     const QString path = fixturePath(QStringLiteral("gen.cnf"));
-    if (asDirectory)
-        QDir().mkpath(path);
-    else if (!content.isNull())
-        writeFile(path, content);
+    writeFile(path, content);
 
     Settings settings;
     settings.driver = "kept";
@@ -344,6 +341,62 @@ void TestSettingsFiles::parseFailures()
              QStringLiteral("Unable to parse configuration file \"%1\"").arg(path));
     QCOMPARE(settings.driver, std::string("kept"));
     QCOMPARE(QString::fromStdString(settings.dir), fixtureDir);
+}
+
+void TestSettingsFiles::sectionThatIsNoRegularFileIsRefusedAtOnce_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<SpecialPaths::Kind>("kind");
+    QTest::addColumn<QString>("reason");
+    const QList<std::tuple<settings_t, const char*, QByteArray>> sections{
+        {settings_t::gen, "gen.cnf", R"({"driver": "./VeltoNCB.exe"})"},
+        {settings_t::gui, "gui.cnf", R"({"winGeometry": "AAEC"})"},
+        {settings_t::ncb, "ncb.cnf", ncbFile(R"({"ip": [1, 1]})").toUtf8()}};
+    for (const auto& [section, file, content] : sections) {
+        for (const SpecialPaths::Case& path : SpecialPaths::cases())
+            QTest::addRow("%s, %s", file, path.name)
+                << int(section) << QString::fromLatin1(file) << content << path.kind << path.reason;
+    }
+}
+
+// Nothing may wait on the path or read without end; what is not a regular file is refused with
+// what is wrong with it, and a save leaves it in place.
+void TestSettingsFiles::sectionThatIsNoRegularFileIsRefusedAtOnce()
+{
+    QFETCH(int, section);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(SpecialPaths::Kind, kind);
+    QFETCH(QString, reason);
+    const settings_t which = settings_t(section);
+    const QString path = fixturePath(file);
+    QVERIFY(SpecialPaths::make(path, kind, content));
+    const SpecialPaths::FifoWatchdog watchdog(path);
+
+    Settings settings;
+    QString failure;
+    {
+        std::optional<SpecialPaths::UnprivilegedFileAccess> unprivileged;
+        if (kind == SpecialPaths::Unreadable && !unprivileged.emplace().active())
+            QSKIP("the file access rights of this thread cannot be dropped");
+        failure = failureOf([&] { settings.load_direct(fixtureDir.toStdString(), which); });
+    }
+    QVERIFY2(!watchdog.fired(), "the read waited on the FIFO");
+    if (reason.isEmpty()) {
+        QCOMPARE(failure, QString());
+    } else {
+        QCOMPARE(failure, QStringLiteral("Unable to parse configuration file \"%1\": %2").arg(path, reason));
+        QVERIFY(ncbs.infos.empty());
+    }
+
+    if (kind != SpecialPaths::Fifo && kind != SpecialPaths::Folder && kind != SpecialPaths::LinkToEndlessDevice)
+        return;
+    QCOMPARE(failureOf([&] { settings.save(which); }),
+             QStringLiteral("Unable to write file \"%1\": it is not a regular file").arg(path));
+    QVERIFY2(!watchdog.fired(), "the save waited on the FIFO");
+    QVERIFY(SpecialPaths::isStill(path, kind));
 }
 
 void TestSettingsFiles::loadAllStopsAtFirstFailingSection()
@@ -355,7 +408,8 @@ void TestSettingsFiles::loadAllStopsAtFirstFailingSection()
     Settings settings;
     settings.winGeometry = "old";
     QCOMPARE(failureOf([&] { settings.load(settings_t::all); }),
-             QStringLiteral("Unable to parse configuration file \"%1\"").arg(dataPath(QStringLiteral("gen.cnf"))));
+             QStringLiteral("Unable to parse configuration file \"%1\": it does not exist")
+                 .arg(dataPath(QStringLiteral("gen.cnf"))));
     QCOMPARE(settings.winGeometry, std::string("old"));
     QVERIFY(ncbs.infos.empty());
     QCOMPARE(QString::fromStdString(settings.dir), dataDir);
@@ -660,7 +714,7 @@ void TestSettingsFiles::unfinishedFirstStartSavesNothing_data()
     QTest::addColumn<QString>("failure");
     QTest::newRow("wizard cancelled") << "" << QByteArray() << false << "FirstStartWizard cancelled";
     QTest::newRow("template gen missing") << "gen.cnf" << QByteArray() << true
-                                          << "Unable to parse configuration file \"./templates/streets/gen.cnf\"";
+                                          << "Unable to parse configuration file \"./templates/streets/gen.cnf\": it does not exist";
     QTest::newRow("template ncb with a duplicate")
         << "ncb.cnf" << QByteArray(R"({"ncbs": [{"ip": [1, 1]}, {"ip": [1, 1]}]})") << true
         << "Settings: Duplicate IP address in NCB_Info";
@@ -759,7 +813,7 @@ void TestSettingsFiles::failedWriteKeepsPreviousFile()
     Settings settings;
     settings.dir = dataDir.toStdString();
     QCOMPARE(failureOf([&] { settings.save(settings_t::gen); }),
-             QStringLiteral("Unable to write file \"%1\"").arg(path));
+             QStringLiteral("Unable to write file \"%1\": it is not a regular file").arg(path));
     QVERIFY(QFileInfo(path).isDir());
     QCOMPARE(readFile(path + QStringLiteral("/inside")), QByteArray("previous"));
     QCOMPARE(QDir(dataDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -824,7 +878,7 @@ void TestSettingsFiles::saveAllStopsAtFailingSection()
     Settings settings;
     settings.dir = dataDir.toStdString();
     QCOMPARE(failureOf([&] { settings.save(settings_t::all); }),
-             QStringLiteral("Unable to write file \"%1\"").arg(dataPath(QStringLiteral("ncb.cnf"))));
+             QStringLiteral("Unable to write file \"%1\": it is not a regular file").arg(dataPath(QStringLiteral("ncb.cnf"))));
     QVERIFY(QFile::exists(dataPath(QStringLiteral("gen.cnf"))));
     QVERIFY(QFile::exists(dataPath(QStringLiteral("gui.cnf"))));
     QVERIFY(!QFile::exists(dataPath(QStringLiteral("all.cnf"))));
