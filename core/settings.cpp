@@ -417,8 +417,9 @@ void Settings::writeSection(settings_t which, const QByteArray& text) const
     if (unreadSections.count(which) != 0)
         throw failure(unreadMessage(which, path));
     // A failed write leaves the previous file in place.
-    if (!WholeFileWriter::write(path, text))
-        throw failure(tr("Unable to write file \"%1\"").arg(path));
+    const WholeFileWriter::Result result = WholeFileWriter::write(path, text);
+    if (!result.written)
+        throw failure(tr("Unable to write file \"%1\": %2").arg(path, result.reason));
     if (which == settings_t::ncb)
         recordsStamp = stampOf(path);
 }

@@ -177,7 +177,7 @@
         <translation>NCB-Kommunikationsstatus</translation>
     </message>
     <message>
-        <location filename="../core/io_dialog.cpp" line="+36"/>
+        <location filename="../core/io_dialog.cpp" line="+56"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
@@ -493,10 +493,10 @@
         <translation>Sende&amp;versuche</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="+330"/>
+        <location filename="../app/mainwindow.cpp" line="+334"/>
         <location line="+9"/>
         <location line="+3"/>
-        <location line="+141"/>
+        <location line="+143"/>
         <location line="+3"/>
         <location line="+67"/>
         <location filename="../app/mainwindow_power.cpp" line="+150"/>
@@ -516,7 +516,7 @@
         <translation>Undefinierter Fehler</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-223"/>
+        <location filename="../app/mainwindow.cpp" line="-225"/>
         <source>No driver configured</source>
         <translation>Kein Treiber eingestellt</translation>
     </message>
@@ -536,7 +536,7 @@
         <translation>Treiber verbinden</translation>
     </message>
     <message>
-        <location line="+82"/>
+        <location line="+84"/>
         <location line="+141"/>
         <location filename="../app/mainwindow_power.cpp" line="-34"/>
         <location filename="../app/mainwindow_scenarios.cpp" line="-91"/>
@@ -562,19 +562,19 @@
         <translation>Information</translation>
     </message>
     <message>
-        <location line="-337"/>
-        <location line="+320"/>
+        <location line="-342"/>
+        <location line="+325"/>
         <location line="+14"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
     <message>
-        <location line="-334"/>
+        <location line="-339"/>
         <source>Unable to read the site picture &quot;%1&quot;</source>
         <translation>Das Hintergrundbild &quot;%1&quot; kann nicht gelesen werden</translation>
     </message>
     <message>
-        <location line="+320"/>
+        <location line="+325"/>
         <source>%1 further notices were not shown</source>
         <translation>%1 weitere Meldungen wurden nicht angezeigt</translation>
     </message>
@@ -632,18 +632,18 @@
     </message>
     <message>
         <location line="+10"/>
-        <location line="+55"/>
+        <location line="+59"/>
         <source>Missing channel in info indication</source>
         <translation>Kanal fehlt in der Info-Meldung</translation>
     </message>
     <message>
-        <location line="-51"/>
-        <location line="+61"/>
+        <location line="-55"/>
+        <location line="+65"/>
         <source>Channel %1 not found</source>
         <translation>Kanal %1 nicht gefunden</translation>
     </message>
     <message>
-        <location line="-59"/>
+        <location line="-63"/>
         <source>Missing port in info indication</source>
         <translation>Port fehlt in der Info-Meldung</translation>
     </message>
@@ -653,7 +653,7 @@
         <translation>Name fehlt in der Info-Meldung</translation>
     </message>
     <message>
-        <location line="+50"/>
+        <location line="+54"/>
         <source>Malformed IP address in info indication</source>
         <translation>Fehlerhafte IP-Adresse in der Info-Meldung</translation>
     </message>
@@ -685,7 +685,7 @@
   Helligkeit: %4, %5-mal gesendet</translation>
     </message>
     <message>
-        <location line="+187"/>
+        <location line="+189"/>
         <source>G %1.*</source>
         <translation>G %1.*</translation>
     </message>
@@ -857,19 +857,19 @@
     </message>
     <message>
         <location line="+49"/>
-        <location line="+26"/>
+        <location line="+27"/>
         <source>VELTO scenario files (*.vsc)</source>
         <translation>VELTO-Szenariodateien (*.vsc)</translation>
     </message>
     <message>
-        <location line="-23"/>
+        <location line="-24"/>
         <source>Exportiere scenario for %1</source>
         <translation>Szenario für %1 exportieren</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>Unable to write file &quot;%1&quot;</source>
-        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden</translation>
+        <location line="+10"/>
+        <source>Unable to write file &quot;%1&quot;: %2</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
         <location line="+17"/>
@@ -877,7 +877,7 @@
         <translation>Szenario importieren</translation>
     </message>
     <message>
-        <location line="-259"/>
+        <location line="-260"/>
         <source>Unable to read file &quot;%1&quot;</source>
         <translation>Die Datei &quot;%1&quot; kann nicht gelesen werden</translation>
     </message>
@@ -1195,23 +1195,20 @@ Do you want to replace it?</source>
 Soll die Datei ersetzt werden?</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+15"/>
+        <location line="+16"/>
         <location line="+4"/>
         <source>Unable to open file</source>
         <translation>Die Datei kann nicht geöffnet werden</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>Unable to write file</source>
-        <translation>Die Datei kann nicht geschrieben werden</translation>
+        <location line="-18"/>
+        <location line="+28"/>
+        <source>Unable to write file &quot;%1&quot;: %2</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <location line="-27"/>
-        <source>Unable to write file &quot;%1&quot;</source>
-        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden</translation>
-    </message>
-    <message>
-        <location line="+29"/>
+        <location line="+3"/>
         <source>No application could open &quot;%1&quot;</source>
         <translation>Keine Anwendung konnte &quot;%1&quot; öffnen</translation>
     </message>
@@ -1308,8 +1305,8 @@ Soll die Datei ersetzt werden?</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../app/mainwindow.cpp" line="-888"/>
-        <location line="+252"/>
+        <location filename="../app/mainwindow.cpp" line="-899"/>
+        <location line="+255"/>
         <source>Not connected</source>
         <translation>Nicht verbunden</translation>
     </message>
@@ -1349,7 +1346,7 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Die Fläche ist bereits festgelegt</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-256"/>
+        <location filename="../app/mainwindow.cpp" line="-259"/>
         <source> Version </source>
         <translation> Version </translation>
     </message>
@@ -1370,7 +1367,7 @@ Soll die Datei ersetzt werden?</translation>
 <context>
     <name>Scene</name>
     <message>
-        <location filename="../editors/scene.cpp" line="+528"/>
+        <location filename="../editors/scene.cpp" line="+579"/>
         <source>Context Menu</source>
         <translation>Kontextmenü</translation>
     </message>
@@ -1410,7 +1407,7 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Fläche der Gruppe %1 löschen?</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+67"/>
         <source>Undefined error</source>
         <translation>Undefinierter Fehler</translation>
     </message>
@@ -1731,7 +1728,12 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: die Einrichtung wurde nicht abgeschlossen</translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+63"/>
+        <source>Unable to write file &quot;%1&quot;: %2</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Unable to write file &quot;%1&quot;: its controller records were not read completely and would be lost</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: ihre Controller-Einträge wurden nicht vollständig gelesen und würden verloren gehen</translation>
     </message>
@@ -1741,10 +1743,57 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: ihre Einstellungen wurden nicht gelesen und würden verloren gehen</translation>
     </message>
     <message>
-        <location line="-16"/>
-        <location line="+6"/>
+        <location line="-17"/>
         <source>Unable to write file &quot;%1&quot;</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden</translation>
+    </message>
+</context>
+<context>
+    <name>WholeFileWriter</name>
+    <message>
+        <location filename="../platform/wholefilewriter.cpp" line="+24"/>
+        <source>no space left on the disk</source>
+        <translation>auf dem Datenträger ist kein Platz mehr</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the file would be larger than allowed</source>
+        <translation>die Datei würde größer als erlaubt</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>permission denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the disk is read-only</source>
+        <translation>der Datenträger ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>its folder does not exist</source>
+        <translation>ihr Ordner existiert nicht</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a part of its path is not a folder</source>
+        <translation>ein Teil ihres Pfades ist kein Ordner</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is not a regular file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <location line="+87"/>
+        <source>; the previous content could not be put back</source>
+        <translation>; der vorige Inhalt konnte nicht wiederhergestellt werden</translation>
     </message>
 </context>
 <context>

@@ -177,7 +177,7 @@
         <translation>NCB Communication Status</translation>
     </message>
     <message>
-        <location filename="../core/io_dialog.cpp" line="+36"/>
+        <location filename="../core/io_dialog.cpp" line="+56"/>
         <source>Warning</source>
         <translation type="unfinished"></translation>
     </message>
@@ -493,10 +493,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="+330"/>
+        <location filename="../app/mainwindow.cpp" line="+334"/>
         <location line="+9"/>
         <location line="+3"/>
-        <location line="+141"/>
+        <location line="+143"/>
         <location line="+3"/>
         <location line="+67"/>
         <location filename="../app/mainwindow_power.cpp" line="+150"/>
@@ -516,7 +516,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-223"/>
+        <location filename="../app/mainwindow.cpp" line="-225"/>
         <source>No driver configured</source>
         <translation type="unfinished"></translation>
     </message>
@@ -536,7 +536,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+82"/>
+        <location line="+84"/>
         <location line="+141"/>
         <location filename="../app/mainwindow_power.cpp" line="-34"/>
         <location filename="../app/mainwindow_scenarios.cpp" line="-91"/>
@@ -562,19 +562,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-337"/>
-        <location line="+320"/>
+        <location line="-342"/>
+        <location line="+325"/>
         <location line="+14"/>
         <source>Warning</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-334"/>
+        <location line="-339"/>
         <source>Unable to read the site picture &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+320"/>
+        <location line="+325"/>
         <source>%1 further notices were not shown</source>
         <translation type="unfinished"></translation>
     </message>
@@ -631,18 +631,18 @@
     </message>
     <message>
         <location line="+10"/>
-        <location line="+55"/>
+        <location line="+59"/>
         <source>Missing channel in info indication</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-51"/>
-        <location line="+61"/>
+        <location line="-55"/>
+        <location line="+65"/>
         <source>Channel %1 not found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-59"/>
+        <location line="-63"/>
         <source>Missing port in info indication</source>
         <translation type="unfinished"></translation>
     </message>
@@ -652,7 +652,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+50"/>
+        <location line="+54"/>
         <source>Malformed IP address in info indication</source>
         <translation type="unfinished"></translation>
     </message>
@@ -683,7 +683,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+187"/>
+        <location line="+189"/>
         <source>G %1.*</source>
         <translation type="unfinished"></translation>
     </message>
@@ -855,18 +855,18 @@
     </message>
     <message>
         <location line="+49"/>
-        <location line="+26"/>
+        <location line="+27"/>
         <source>VELTO scenario files (*.vsc)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-23"/>
+        <location line="-24"/>
         <source>Exportiere scenario for %1</source>
         <translation>Export scenario for %1</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>Unable to write file &quot;%1&quot;</source>
+        <location line="+10"/>
+        <source>Unable to write file &quot;%1&quot;: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -875,7 +875,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-259"/>
+        <location line="-260"/>
         <source>Unable to read file &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1190,23 +1190,20 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+15"/>
+        <location line="+16"/>
         <location line="+4"/>
         <source>Unable to open file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>Unable to write file</source>
+        <location line="-18"/>
+        <location line="+28"/>
+        <source>Unable to write file &quot;%1&quot;: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-27"/>
-        <source>Unable to write file &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+29"/>
+        <location line="+3"/>
         <source>No application could open &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1303,8 +1300,8 @@ Do you want to replace it?</source>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../app/mainwindow.cpp" line="-888"/>
-        <location line="+252"/>
+        <location filename="../app/mainwindow.cpp" line="-899"/>
+        <location line="+255"/>
         <source>Not connected</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1344,7 +1341,7 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-256"/>
+        <location filename="../app/mainwindow.cpp" line="-259"/>
         <source> Version </source>
         <translation type="unfinished"></translation>
     </message>
@@ -1365,7 +1362,7 @@ Do you want to replace it?</source>
 <context>
     <name>Scene</name>
     <message>
-        <location filename="../editors/scene.cpp" line="+528"/>
+        <location filename="../editors/scene.cpp" line="+579"/>
         <source>Context Menu</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1405,7 +1402,7 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+67"/>
         <source>Undefined error</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1724,7 +1721,12 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+63"/>
+        <source>Unable to write file &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Unable to write file &quot;%1&quot;: its controller records were not read completely and would be lost</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1734,9 +1736,56 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-16"/>
-        <location line="+6"/>
+        <location line="-17"/>
         <source>Unable to write file &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WholeFileWriter</name>
+    <message>
+        <location filename="../platform/wholefilewriter.cpp" line="+24"/>
+        <source>no space left on the disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the file would be larger than allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>permission denied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the disk is read-only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>its folder does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a part of its path is not a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+87"/>
+        <source>; the previous content could not be put back</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
