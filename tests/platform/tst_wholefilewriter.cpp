@@ -8,6 +8,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray contentOf(const QString& path)
@@ -32,6 +34,8 @@ class TestWholeFileWriter : public QObject
 private slots:
     void keepsOrReplacesTheWholeFile_data();
     void keepsOrReplacesTheWholeFile();
+    void refusesWhatIsNoFile_data();
+    void refusesWhatIsNoFile();
     void reasonIsInTheUsersLanguage_data();
     void reasonIsInTheUsersLanguage();
 };
@@ -112,6 +116,43 @@ void TestWholeFileWriter::keepsOrReplacesTheWholeFile()
     const QStringList expectedEntries = QFile::exists(path) ? QStringList{QStringLiteral("file.json")} : QStringList();
     QCOMPARE(QDir(save.folder() + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden), expectedEntries);
     QCOMPARE(result.reason, reason);
+}
+
+void TestWholeFileWriter::refusesWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("folder") << "folder" << "it is a folder";
+    // Written over, a FIFO or device would be replaced by a file, or block.
+    QTest::newRow("fifo") << "fifo" << "it is not a regular file";
+    QTest::newRow("missing folder") << "missing" << "its folder does not exist";
+    QTest::newRow("file as folder") << "file as folder" << "a part of its path is not a folder";
+}
+
+void TestWholeFileWriter::refusesWhatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("target"));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (kind == QLatin1String("missing"))
+        path = folder.filePath(QStringLiteral("missing/target"));
+    if (kind == QLatin1String("file as folder")) {
+        putFile(path, "a file");
+        path += QStringLiteral("/target");
+    }
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    const WholeFileWriter::Result result = WholeFileWriter::write(path, "text");
+    QVERIFY(!result.written);
+    QVERIFY(!result.opened);
+    QCOMPARE(result.reason, reason);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
 }
 
 void TestWholeFileWriter::reasonIsInTheUsersLanguage_data()

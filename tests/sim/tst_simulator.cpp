@@ -584,16 +584,14 @@ void TestSimulator::builtInSiteThatCannotBeWrittenLeavesNoFile()
     SimProcess sim(constrained.folder());
     QVERIFY(sim.start());
     QCOMPARE(announcedNcbs(sim), builtInSiteAnnounced);
+    QVERIFY(sim.quit());
+    QVERIFY2(sim.problems.isEmpty(), qPrintable(sim.problems.join('\n')));
+    QCOMPARE(bytesOf(path), reason.isEmpty() ? builtInSiteFile : QByteArray());
+    QCOMPARE(QDir(constrained.folder() + "/veltoncb").entryList(QDir::Files | QDir::Hidden).filter("config.net"),
+             reason.isEmpty() ? QStringList{"config.net"} : QStringList());
     const QString told =
         QString("VeltoMOC: Unable to write network file \"%1\": %2; simulating the built-in site").arg(path, reason);
     QCOMPARE(sim.problemReports().contains(told), !reason.isEmpty());
-    QVERIFY(sim.quit());
-    QVERIFY2(sim.problems.isEmpty(), qPrintable(sim.problems.join('\n')));
-    QCOMPARE(QFile::exists(path), reason.isEmpty());
-    if (reason.isEmpty())
-        QCOMPARE(bytesOf(path), builtInSiteFile);
-    QCOMPARE(QDir(constrained.folder() + "/veltoncb").entryList(QDir::Files | QDir::Hidden).filter("config.net"),
-             reason.isEmpty() ? QStringList{"config.net"} : QStringList());
 }
 
 void TestSimulator::unreadableNetworkFile_data()
