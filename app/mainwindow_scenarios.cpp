@@ -324,8 +324,9 @@ void MainWindow::exportScenery()
     FileDialogFolder::remember(dialog.selectedFiles().first());
     const QString path = ScenarioFile::withExtension(dialog.selectedFiles().first());
     const QByteArray text = ScenarioFile::write(currentNCB->scenarios[currentGroup->index]);
-    if (!WholeFileWriter::write(path, text))
-        fail(tr("Unable to write file \"%1\"").arg(path));
+    const WholeFileWriter::Result result = WholeFileWriter::write(path, text);
+    if (!result.written)
+        fail(tr("Unable to write file \"%1\": %2").arg(path, result.reason));
 }
 
 void MainWindow::on_importSceneryButton_clicked()

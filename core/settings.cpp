@@ -417,13 +417,11 @@ void Settings::writeSection(settings_t which, const QByteArray& text) const
     const QString path = sectionPath(dir, which);
     if (unreadSections.count(which) != 0)
         throw failure(unreadMessage(which, path));
-    // A FIFO, a device or a folder in the file's place is left as it is.
-    const RegularFile::Problem problem = RegularFile::problemOf(path);
-    if (problem == RegularFile::Problem::NotRegular)
-        throw failure(tr("Unable to write file \"%1\": %2").arg(path, RegularFile::reason(problem)));
-    // A failed write leaves the previous file in place.
-    if (!WholeFileWriter::write(path, text))
-        throw failure(tr("Unable to write file \"%1\"").arg(path));
+    // A failed write leaves the previous file in place, and a FIFO, a device or a folder in the
+    // file's place as it is.
+    const WholeFileWriter::Result result = WholeFileWriter::write(path, text);
+    if (!result.written)
+        throw failure(tr("Unable to write file \"%1\": %2").arg(path, result.reason));
     if (which == settings_t::ncb)
         recordsStamp = stampOf(path);
 }

@@ -312,8 +312,12 @@ void PowerConsumptionDialog::saveTo(const QString& path)
     exportTable(out);
     const std::string text = out.str();
     // The previous file stays whole until every byte of the new one is written.
-    if (!WholeFileWriter::write(path, QByteArray::fromStdString(text), nullptr, WholeFileWriter::LineEnds::Native))
-        fail(tr("Unable to write file \"%1\"").arg(QDir::toNativeSeparators(path)));
+    const WholeFileWriter::Result result =
+        WholeFileWriter::write(path, QByteArray::fromStdString(text), WholeFileWriter::LineEnds::Native);
+    if (!result.opened)
+        fail(tr("Unable to open file"));
+    if (!result.written)
+        fail(tr("Unable to write file \"%1\": %2").arg(QDir::toNativeSeparators(path), result.reason));
 }
 
 void PowerConsumptionDialog::on_exportButton_pressed()
@@ -333,14 +337,16 @@ void PowerConsumptionDialog::exportToDesktop()
     if (!file.open())
         fail(tr("Unable to open file"));
     const QString name = file.fileName();
+    file.close();
     qDebug() << name;
     std::ostringstream out;
     exportTable(out);
-    const std::string text = out.str();
-    const bool written = file.write(text.data(), qint64(text.size())) == qint64(text.size()) && file.flush();
-    file.close();
-    if (!written)
-        fail(tr("Unable to write file"));
+    const WholeFileWriter::Result result = WholeFileWriter::write(name, QByteArray::fromStdString(out.str()));
+    if (!result.written) {
+        // Nothing opens a table cut short.
+        QFile::remove(name);
+        fail(tr("Unable to write file \"%1\": %2").arg(QDir::toNativeSeparators(name), result.reason));
+    }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(name)))
         fail(tr("No application could open \"%1\"").arg(QDir::toNativeSeparators(name)));
 }

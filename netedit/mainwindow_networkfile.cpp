@@ -107,8 +107,10 @@ bool MainWindow::save(const std::string& path)
     try {
         const QByteArray bytes = writtenNetwork();
         // The driver never reads half a network.
-        if (!WholeFileWriter::write(filePath, bytes, nullptr, WholeFileWriter::LineEnds::Native))
-            throw Failures::failure(tr("Unable to write file \"%1\"").arg(filePath));
+        const WholeFileWriter::Result result =
+            WholeFileWriter::write(filePath, bytes, WholeFileWriter::LineEnds::Native);
+        if (!result.written)
+            throw Failures::failure(tr("Unable to write file \"%1\": %2").arg(filePath, result.reason));
         return true;
     } catch (const std::exception& e) {
         Failures::show(this, tr("Save network configuration file"), e);

@@ -1,79 +1,221 @@
 #include "wholefilewriter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// QSaveFile's commit() renames unless a write() call itself failed: a short count without an
-// error, and a failed flush of the write buffer inside commit(), both pass as success. So every
-// byte is flushed and the file measured here, before commit() may rename.
-bool writeAndCommit(QSaveFile& file, const QByteArray& bytes, QString* reason)
+// Not a system error: the path names something that is neither a file nor a folder.
+constexpr int notRegularFile = -1;
+
+QString reasonFor(int error)
 {
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
-        *reason = file.errorString();
-        file.cancelWriting();
-        file.commit();
-        return false;
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QCoreApplication::translate("WholeFileWriter", "no space left on the disk");
+    case EFBIG:
+        return QCoreApplication::translate("WholeFileWriter", "the file would be larger than allowed");
+    case EACCES:
+    case EPERM:
+        return QCoreApplication::translate("WholeFileWriter", "permission denied");
+    case EROFS:
+        return QCoreApplication::translate("WholeFileWriter", "the disk is read-only");
+    case EISDIR:
+        return QCoreApplication::translate("WholeFileWriter", "it is a folder");
+    case ENOENT:
+        return QCoreApplication::translate("WholeFileWriter", "its folder does not exist");
+    case ENOTDIR:
+        return QCoreApplication::translate("WholeFileWriter", "a part of its path is not a folder");
+    case notRegularFile:
+        return QCoreApplication::translate("WholeFileWriter", "it is not a regular file");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
     }
-    if (!file.commit()) {
-        *reason = file.errorString();
-        return false;
+}
+
+WholeFileWriter::Result failed(int error, bool opened)
+{
+    return {false, opened, reasonFor(error)};
+}
+
+QByteArray nameOf(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// False with errno set when not every byte could be written.
+bool writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, data, size_t(size), off_t(offset));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
+        data += written;
+        size -= written;
+        offset += written;
     }
     return true;
 }
 
-QByteArray contentOf(const QString& path, bool* readable)
+bool readAll(int fd, qint64 size, QByteArray* bytes)
 {
-    QFile file(path);
-    *readable = file.open(QIODevice::ReadOnly);
-    return *readable ? file.readAll() : QByteArray();
+    bytes->resize(int(size));
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t read = ::pread(fd, bytes->data() + done, size_t(size - done), off_t(done));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0) {
+            if (read == 0)
+                errno = EIO;
+            return false;
+        }
+        done += read;
+    }
+    return true;
 }
 
-// In place there is no old file left to fall back on: its bytes are written back.
-bool writeInPlace(const QString& path, const QByteArray& bytes, QString* reason)
+// Closes the file in any case; true when every byte was written and is on the disk, else false
+// with errno set.
+bool syncedAndClosed(int fd, bool written)
 {
-    bool readable = false;
-    const QByteArray previous = contentOf(path, &readable);
-    if (!readable)
+    const bool synced = written && ::fsync(fd) == 0;
+    const int error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced)
+        errno = error;
+    return synced && closed;
+}
+
+// Proves, before any old byte is changed, that every new one fits: the space is reserved, the new
+// bytes past the old end are written first, and a size limit is met by the write at the end.
+bool makeRoom(int fd, const QByteArray& previous, const QByteArray& bytes)
+{
+    const qint64 size = qMax(previous.size(), bytes.size());
+#ifdef Q_OS_LINUX
+    if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) != 0 && errno != EOPNOTSUPP
+        && errno != ENOSYS)
         return false;
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (writeAndCommit(file, bytes, reason)) {
-        reason->clear();
-        return true;
+#endif
+    if (bytes.size() > previous.size())
+        return writeAllAt(fd, bytes.constData() + previous.size(), bytes.size() - previous.size(), previous.size());
+    // An old byte written back over itself: a size limit refuses the write at its end, not before.
+    return bytes.isEmpty() || writeAllAt(fd, previous.constData() + bytes.size() - 1, 1, bytes.size() - 1);
+}
+
+WholeFileWriter::Result failedInPlace(int fd, int error, const QByteArray& previous, bool overwritten)
+{
+    WholeFileWriter::Result result = failed(error, true);
+    const bool restored = (!overwritten || writeAllAt(fd, previous.constData(), previous.size(), 0))
+                          && ::ftruncate(fd, off_t(previous.size())) == 0;
+    if (!restored)
+        result.reason += QCoreApplication::translate("WholeFileWriter", "; the previous content could not be put back");
+    ::close(fd);
+    return result;
+}
+
+// In place there is no old file left to fall back on: nothing of it is changed until the room for
+// the new bytes is made.
+WholeFileWriter::Result writeInPlace(const QString& path, const QByteArray& bytes)
+{
+    // Without O_CREAT: a sticky folder may refuse that for another user's file.
+    const int fd = ::open(nameOf(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return failed(errno, false);
+    struct stat status = {};
+    QByteArray previous;
+    if (::fstat(fd, &status) != 0 || !readAll(fd, status.st_size, &previous)) {
+        const int error = errno;
+        ::close(fd);
+        return failed(error, true);
     }
-    QFile restored(path);
-    if (restored.open(QIODevice::WriteOnly) && restored.write(previous) == previous.size() && restored.flush())
-        return false;
-    *reason += QStringLiteral("; the previous content could not be put back");
-    return false;
+    if (!makeRoom(fd, previous, bytes))
+        return failedInPlace(fd, errno, previous, false);
+    if (!writeAllAt(fd, bytes.constData(), qMin(previous.size(), bytes.size()), 0)
+        || (bytes.size() < previous.size() && ::ftruncate(fd, off_t(bytes.size())) != 0))
+        return failedInPlace(fd, errno, previous, true);
+    if (!syncedAndClosed(fd, true))
+        return failed(errno, true);
+    return {true, true, {}};
+}
+
+// The file that a link points to is the one replaced, and the link stays.
+QString resolvedTarget(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
+// A new file beside target, with a name nobody else uses; -1 with errno set when none can be made.
+int createBeside(const QString& target, QString* temporaryPath)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate =
+            target + QLatin1Char('.') + QString::number(QRandomGenerator::global()->generate(), 36);
+        const int fd = ::open(nameOf(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            *temporaryPath = candidate;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
 }
 
 } // namespace
 
 namespace WholeFileWriter {
 
-bool write(const QString& path, const QByteArray& bytes, QString* reason, LineEnds lineEnds)
+Result write(const QString& path, const QByteArray& bytes, LineEnds lineEnds)
 {
-    QString ignoredReason;
-    if (reason == nullptr)
-        reason = &ignoredReason;
-    QByteArray written = bytes;
+    QByteArray text = bytes;
 #ifdef Q_OS_WIN
     if (lineEnds == LineEnds::Native)
-        written.replace("\n", "\r\n");
+        text.replace("\n", "\r\n");
 #else
     Q_UNUSED(lineEnds)
 #endif
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        return writeAndCommit(file, written, reason);
-    *reason = file.errorString();
-    return QFileInfo(path).isFile() && writeInPlace(path, written, reason);
+    const QString target = resolvedTarget(path);
+    struct stat status = {};
+    const bool exists = ::stat(nameOf(target).constData(), &status) == 0;
+    if (exists && !S_ISREG(status.st_mode))
+        return failed(S_ISDIR(status.st_mode) ? EISDIR : notRegularFile, false);
+    QString temporary;
+    const int fd = createBeside(target, &temporary);
+    if (fd < 0) {
+        const int error = errno;
+        return exists ? writeInPlace(target, text) : failed(error, false);
+    }
+    if (exists)
+        ::fchmod(fd, status.st_mode & 07777);
+    if (!syncedAndClosed(fd, writeAllAt(fd, text.constData(), text.size(), 0))) {
+        const int error = errno;
+        ::unlink(nameOf(temporary).constData());
+        return failed(error, true);
+    }
+    if (::rename(nameOf(temporary).constData(), nameOf(target).constData()) == 0)
+        return {true, true, {}};
+    const int error = errno;
+    ::unlink(nameOf(temporary).constData());
+    // A sticky folder takes new files from anybody but lets only their owner replace them.
+    return exists ? writeInPlace(target, text) : failed(error, true);
 }
 
 }

@@ -5,15 +5,22 @@
 
 // Replaces a file with new bytes so that it holds either all of them or, after a failure, its
 // previous content: the bytes go to a temporary file beside it that is renamed over it only when
-// every byte was written. Where the folder refuses the temporary file, an existing file is
-// rewritten in place and its previous bytes are put back when the new ones do not all fit.
+// every byte was written. Where the folder refuses the temporary file or the rename, an existing
+// file is rewritten in place, and only once the room for every new byte has been made.
 namespace WholeFileWriter {
 
 // Text files take the platform's line ends, as a file opened in text mode would.
 enum class LineEnds { AsGiven, Native };
 
-// False when the file could not be written whole; reason, when given, gets the system's reason.
-bool write(const QString& path, const QByteArray& bytes, QString* reason = nullptr,
-           LineEnds lineEnds = LineEnds::AsGiven);
+struct Result
+{
+    bool written = false;
+    // False when the file could not even be opened for writing.
+    bool opened = false;
+    // Why the file was not written, in the user's language; empty when it was.
+    QString reason;
+};
+
+Result write(const QString& path, const QByteArray& bytes, LineEnds lineEnds = LineEnds::AsGiven);
 
 }

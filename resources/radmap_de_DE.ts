@@ -235,7 +235,7 @@
     </message>
     <message>
         <location line="-56"/>
-        <location filename="../netedit/mainwindow_networkfile.cpp" line="+126"/>
+        <location filename="../netedit/mainwindow_networkfile.cpp" line="+128"/>
         <source>Load network configuration file</source>
         <translation>Netzwerkkonfigurationsdatei laden</translation>
     </message>
@@ -276,14 +276,14 @@
         <translation>Netzwerkdatei importieren</translation>
     </message>
     <message>
-        <location filename="../netedit/mainwindow_networkfile.cpp" line="-50"/>
+        <location filename="../netedit/mainwindow_networkfile.cpp" line="-52"/>
         <source>Invalid device type &quot;%1&quot;</source>
         <translation>Ungültiger Gerätetyp &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+35"/>
-        <source>Unable to write file &quot;%1&quot;</source>
-        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden</translation>
+        <location line="+37"/>
+        <source>Unable to write file &quot;%1&quot;: %2</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -463,6 +463,54 @@
         <location line="+1"/>
         <source>Master ID:</source>
         <translation>Master-ID:</translation>
+    </message>
+</context>
+<context>
+    <name>WholeFileWriter</name>
+    <message>
+        <location filename="../platform/wholefilewriter.cpp" line="+24"/>
+        <source>no space left on the disk</source>
+        <translation>auf dem Datenträger ist kein Platz mehr</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the file would be larger than allowed</source>
+        <translation>die Datei würde größer als erlaubt</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>permission denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the disk is read-only</source>
+        <translation>der Datenträger ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>its folder does not exist</source>
+        <translation>ihr Ordner existiert nicht</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a part of its path is not a folder</source>
+        <translation>ein Teil ihres Pfades ist kein Ordner</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is not a regular file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <location line="+87"/>
+        <source>; the previous content could not be put back</source>
+        <translation>; der vorige Inhalt konnte nicht wiederhergestellt werden</translation>
     </message>
 </context>
 </TS>

@@ -235,7 +235,7 @@
     </message>
     <message>
         <location line="-56"/>
-        <location filename="../netedit/mainwindow_networkfile.cpp" line="+126"/>
+        <location filename="../netedit/mainwindow_networkfile.cpp" line="+128"/>
         <source>Load network configuration file</source>
         <translation type="unfinished"></translation>
     </message>
@@ -276,13 +276,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../netedit/mainwindow_networkfile.cpp" line="-50"/>
+        <location filename="../netedit/mainwindow_networkfile.cpp" line="-52"/>
         <source>Invalid device type &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+35"/>
-        <source>Unable to write file &quot;%1&quot;</source>
+        <location line="+37"/>
+        <source>Unable to write file &quot;%1&quot;: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -462,6 +462,54 @@
         <location line="+4"/>
         <location line="+1"/>
         <source>Master ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WholeFileWriter</name>
+    <message>
+        <location filename="../platform/wholefilewriter.cpp" line="+24"/>
+        <source>no space left on the disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the file would be larger than allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>permission denied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the disk is read-only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>its folder does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a part of its path is not a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+87"/>
+        <source>; the previous content could not be put back</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

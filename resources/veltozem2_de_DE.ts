@@ -496,14 +496,14 @@
         <location filename="../app/mainwindow.cpp" line="+345"/>
         <location line="+9"/>
         <location line="+3"/>
-        <location line="+149"/>
+        <location line="+152"/>
         <location line="+3"/>
         <location line="+67"/>
-        <location filename="../app/mainwindow_power.cpp" line="+150"/>
+        <location filename="../app/mainwindow_power.cpp" line="+153"/>
         <location line="+4"/>
-        <location line="+82"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+244"/>
-        <location line="+18"/>
+        <location line="+90"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+250"/>
+        <location line="+17"/>
         <location filename="../app/mainwindow_settings.cpp" line="+228"/>
         <location filename="../app/reportedaction.cpp" line="+14"/>
         <location line="+2"/>
@@ -516,7 +516,7 @@
         <translation>Undefinierter Fehler</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-231"/>
+        <location filename="../app/mainwindow.cpp" line="-234"/>
         <source>No driver configured</source>
         <translation>Kein Treiber eingestellt</translation>
     </message>
@@ -537,21 +537,21 @@
     </message>
     <message>
         <location line="+90"/>
-        <location line="+141"/>
-        <location filename="../app/mainwindow_power.cpp" line="-34"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-91"/>
-        <location line="+103"/>
+        <location line="+144"/>
+        <location filename="../app/mainwindow_power.cpp" line="-37"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-88"/>
+        <location line="+100"/>
         <location line="+22"/>
         <source>Enquiry</source>
         <translation>Rückfrage</translation>
     </message>
     <message>
-        <location line="-142"/>
+        <location line="-145"/>
         <source>Do you really want to disconnect the NCB?</source>
         <translation>Soll die Verbindung zum NCB wirklich getrennt werden?</translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+65"/>
         <source>No answer from driver</source>
         <translation>Keine Antwort vom Treiber</translation>
     </message>
@@ -562,14 +562,14 @@
         <translation>Information</translation>
     </message>
     <message>
-        <location line="-350"/>
-        <location line="+333"/>
+        <location line="-353"/>
+        <location line="+336"/>
         <location line="+14"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
     <message>
-        <location line="-349"/>
+        <location line="-352"/>
         <source>Unable to read the site picture &quot;%1&quot;</source>
         <translation>Das Hintergrundbild &quot;%1&quot; kann nicht gelesen werden</translation>
     </message>
@@ -579,7 +579,7 @@
         <translation>Das Hintergrundbild &quot;%1&quot; kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <location line="+334"/>
+        <location line="+337"/>
         <source>%1 further notices were not shown</source>
         <translation>%1 weitere Meldungen wurden nicht angezeigt</translation>
     </message>
@@ -695,7 +695,7 @@
         <translation>G %1.*</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_controller.cpp" line="+66"/>
+        <location filename="../app/mainwindow_controller.cpp" line="+63"/>
         <source>Get max. brightness</source>
         <translation>Max. Helligkeit abfragen</translation>
     </message>
@@ -720,7 +720,7 @@
         <translation>Anzahl der Sendeversuche abfragen</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+23"/>
         <source>NCB Information</source>
         <translation>NCB-Informationen</translation>
     </message>
@@ -730,12 +730,12 @@
         <translation>Max. Helligkeit einstellen</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>Set control source</source>
         <translation>Steuerquelle einstellen</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>Set number of TX attempts</source>
         <translation>Anzahl der Sendeversuche einstellen</translation>
     </message>
@@ -745,12 +745,12 @@
         <translation>NCB-Neustart</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Reboot NCB?</source>
         <translation>NCB neu starten?</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Reboot NCB</source>
         <translation>NCB neu starten</translation>
     </message>
@@ -770,23 +770,23 @@
         <translation>Debug aus</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_live.cpp" line="+144"/>
-        <location line="+9"/>
+        <location filename="../app/mainwindow_live.cpp" line="+149"/>
+        <location line="+10"/>
         <source>Set Brightness</source>
         <translation>Helligkeit einstellen</translation>
     </message>
     <message>
-        <location line="-8"/>
+        <location line="-9"/>
         <source>The fourth address byte %1 is larger than 255; nothing was sent.</source>
         <translation>Das vierte Adressbyte %1 ist größer als 255; es wurde nichts gesendet.</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_power.cpp" line="-113"/>
+        <location filename="../app/mainwindow_power.cpp" line="-119"/>
         <source>ever</source>
         <translation>Beginn</translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+49"/>
         <source>Download Power Consumption</source>
         <translation>Energieverbrauch herunterladen</translation>
     </message>
@@ -801,12 +801,12 @@
         <translation>Ungültige Energieverbrauchsdaten: &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+53"/>
         <source>Delete data for this periode?</source>
         <translation>Daten dieser Periode löschen?</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+20"/>
         <source>Delete Power Consumption Information</source>
         <translation>Energieverbrauchsdaten löschen</translation>
     </message>
@@ -816,12 +816,12 @@
         <translation>Ungültige Leistung (0..65535): &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Set Wattage</source>
         <translation>Leistung einstellen</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-124"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-121"/>
         <source>%1 delete?</source>
         <translation>%1 löschen?</translation>
     </message>
@@ -846,20 +846,22 @@
         <translation>Szenario herunterladen</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="-152"/>
         <source>Invalid group number </source>
         <translation>Ungültige Gruppennummer </translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Invalid group numbers %1</source>
         <translation>Ungültige Gruppennummern %1</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Records refused: %1</source>
         <translation>Abgewiesene Datensätze: %1</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+170"/>
         <source>Upload Scenery</source>
         <translation>Szenario hochladen</translation>
     </message>
@@ -870,19 +872,19 @@
     </message>
     <message>
         <location line="+49"/>
-        <location line="+26"/>
+        <location line="+27"/>
         <source>VELTO scenario files (*.vsc)</source>
         <translation>VELTO-Szenariodateien (*.vsc)</translation>
     </message>
     <message>
-        <location line="-23"/>
+        <location line="-24"/>
         <source>Exportiere scenario for %1</source>
         <translation>Szenario für %1 exportieren</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>Unable to write file &quot;%1&quot;</source>
-        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden</translation>
+        <location line="+10"/>
+        <source>Unable to write file &quot;%1&quot;: %2</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
         <location line="+17"/>
@@ -890,7 +892,7 @@
         <translation>Szenario importieren</translation>
     </message>
     <message>
-        <location line="-259"/>
+        <location line="-278"/>
         <source>Unable to read file &quot;%1&quot;</source>
         <translation>Die Datei &quot;%1&quot; kann nicht gelesen werden</translation>
     </message>
@@ -920,7 +922,7 @@
         <translation>Datei nicht gefunden: &quot;%1&quot;</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+190"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+208"/>
         <source>The scenarios of NCB %1 were not downloaded.
 Upload replaces every scenario on it. Upload anyway?</source>
         <translation>Die Szenarien von NCB %1 wurden nicht heruntergeladen.
@@ -1208,23 +1210,20 @@ Do you want to replace it?</source>
 Soll die Datei ersetzt werden?</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+15"/>
+        <location line="+16"/>
         <location line="+4"/>
         <source>Unable to open file</source>
         <translation>Die Datei kann nicht geöffnet werden</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>Unable to write file</source>
-        <translation>Die Datei kann nicht geschrieben werden</translation>
+        <location line="-18"/>
+        <location line="+28"/>
+        <source>Unable to write file &quot;%1&quot;: %2</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <location line="-27"/>
-        <source>Unable to write file &quot;%1&quot;</source>
-        <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden</translation>
-    </message>
-    <message>
-        <location line="+29"/>
+        <location line="+3"/>
         <source>No application could open &quot;%1&quot;</source>
         <translation>Keine Anwendung konnte &quot;%1&quot; öffnen</translation>
     </message>
@@ -1321,7 +1320,7 @@ Soll die Datei ersetzt werden?</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../app/mainwindow.cpp" line="-914"/>
+        <location filename="../app/mainwindow.cpp" line="-917"/>
         <location line="+273"/>
         <source>Not connected</source>
         <translation>Nicht verbunden</translation>
@@ -1767,12 +1766,12 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: die Einrichtung wurde nicht abgeschlossen</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+64"/>
         <source>Unable to write file &quot;%1&quot;: %2</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+8"/>
         <source>Unable to write file &quot;%1&quot;: its controller records were not read completely and would be lost</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: ihre Controller-Einträge wurden nicht vollständig gelesen und würden verloren gehen</translation>
     </message>
@@ -1782,10 +1781,57 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: ihre Einstellungen wurden nicht gelesen und würden verloren gehen</translation>
     </message>
     <message>
-        <location line="-20"/>
-        <location line="+10"/>
+        <location line="-18"/>
         <source>Unable to write file &quot;%1&quot;</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden</translation>
+    </message>
+</context>
+<context>
+    <name>WholeFileWriter</name>
+    <message>
+        <location filename="../platform/wholefilewriter.cpp" line="+24"/>
+        <source>no space left on the disk</source>
+        <translation>auf dem Datenträger ist kein Platz mehr</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the file would be larger than allowed</source>
+        <translation>die Datei würde größer als erlaubt</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>permission denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the disk is read-only</source>
+        <translation>der Datenträger ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>its folder does not exist</source>
+        <translation>ihr Ordner existiert nicht</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a part of its path is not a folder</source>
+        <translation>ein Teil ihres Pfades ist kein Ordner</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is not a regular file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <location line="+87"/>
+        <source>; the previous content could not be put back</source>
+        <translation>; der vorige Inhalt konnte nicht wiederhergestellt werden</translation>
     </message>
 </context>
 <context>

@@ -496,14 +496,14 @@
         <location filename="../app/mainwindow.cpp" line="+345"/>
         <location line="+9"/>
         <location line="+3"/>
-        <location line="+149"/>
+        <location line="+152"/>
         <location line="+3"/>
         <location line="+67"/>
-        <location filename="../app/mainwindow_power.cpp" line="+150"/>
+        <location filename="../app/mainwindow_power.cpp" line="+153"/>
         <location line="+4"/>
-        <location line="+82"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+244"/>
-        <location line="+18"/>
+        <location line="+90"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+250"/>
+        <location line="+17"/>
         <location filename="../app/mainwindow_settings.cpp" line="+228"/>
         <location filename="../app/reportedaction.cpp" line="+14"/>
         <location line="+2"/>
@@ -516,7 +516,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-231"/>
+        <location filename="../app/mainwindow.cpp" line="-234"/>
         <source>No driver configured</source>
         <translation type="unfinished"></translation>
     </message>
@@ -537,21 +537,21 @@
     </message>
     <message>
         <location line="+90"/>
-        <location line="+141"/>
-        <location filename="../app/mainwindow_power.cpp" line="-34"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-91"/>
-        <location line="+103"/>
+        <location line="+144"/>
+        <location filename="../app/mainwindow_power.cpp" line="-37"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-88"/>
+        <location line="+100"/>
         <location line="+22"/>
         <source>Enquiry</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-142"/>
+        <location line="-145"/>
         <source>Do you really want to disconnect the NCB?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+65"/>
         <source>No answer from driver</source>
         <translation type="unfinished"></translation>
     </message>
@@ -562,14 +562,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-350"/>
-        <location line="+333"/>
+        <location line="-353"/>
+        <location line="+336"/>
         <location line="+14"/>
         <source>Warning</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-349"/>
+        <location line="-352"/>
         <source>Unable to read the site picture &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -579,7 +579,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+334"/>
+        <location line="+337"/>
         <source>%1 further notices were not shown</source>
         <translation type="unfinished"></translation>
     </message>
@@ -693,7 +693,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_controller.cpp" line="+66"/>
+        <location filename="../app/mainwindow_controller.cpp" line="+63"/>
         <source>Get max. brightness</source>
         <translation type="unfinished"></translation>
     </message>
@@ -718,7 +718,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+23"/>
         <source>NCB Information</source>
         <translation type="unfinished"></translation>
     </message>
@@ -728,12 +728,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>Set control source</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>Set number of TX attempts</source>
         <translation type="unfinished"></translation>
     </message>
@@ -743,12 +743,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Reboot NCB?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Reboot NCB</source>
         <translation type="unfinished"></translation>
     </message>
@@ -768,23 +768,23 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_live.cpp" line="+144"/>
-        <location line="+9"/>
+        <location filename="../app/mainwindow_live.cpp" line="+149"/>
+        <location line="+10"/>
         <source>Set Brightness</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-8"/>
+        <location line="-9"/>
         <source>The fourth address byte %1 is larger than 255; nothing was sent.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_power.cpp" line="-113"/>
+        <location filename="../app/mainwindow_power.cpp" line="-119"/>
         <source>ever</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+49"/>
         <source>Download Power Consumption</source>
         <translation type="unfinished"></translation>
     </message>
@@ -799,12 +799,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+53"/>
         <source>Delete data for this periode?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+20"/>
         <source>Delete Power Consumption Information</source>
         <translation type="unfinished"></translation>
     </message>
@@ -814,12 +814,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Set Wattage</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-124"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-121"/>
         <source>%1 delete?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -844,20 +844,22 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="-152"/>
         <source>Invalid group number </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="+1"/>
         <source>Invalid group numbers %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>Records refused: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+170"/>
         <source>Upload Scenery</source>
         <translation type="unfinished"></translation>
     </message>
@@ -868,18 +870,18 @@
     </message>
     <message>
         <location line="+49"/>
-        <location line="+26"/>
+        <location line="+27"/>
         <source>VELTO scenario files (*.vsc)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-23"/>
+        <location line="-24"/>
         <source>Exportiere scenario for %1</source>
         <translation>Export scenario for %1</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>Unable to write file &quot;%1&quot;</source>
+        <location line="+10"/>
+        <source>Unable to write file &quot;%1&quot;: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -888,7 +890,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-259"/>
+        <location line="-278"/>
         <source>Unable to read file &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -918,7 +920,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+190"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+208"/>
         <source>The scenarios of NCB %1 were not downloaded.
 Upload replaces every scenario on it. Upload anyway?</source>
         <translation type="unfinished"></translation>
@@ -1203,23 +1205,20 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+15"/>
+        <location line="+16"/>
         <location line="+4"/>
         <source>Unable to open file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>Unable to write file</source>
+        <location line="-18"/>
+        <location line="+28"/>
+        <source>Unable to write file &quot;%1&quot;: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-27"/>
-        <source>Unable to write file &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+29"/>
+        <location line="+3"/>
         <source>No application could open &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1316,7 +1315,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../app/mainwindow.cpp" line="-914"/>
+        <location filename="../app/mainwindow.cpp" line="-917"/>
         <location line="+273"/>
         <source>Not connected</source>
         <translation type="unfinished"></translation>
@@ -1760,12 +1759,12 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+64"/>
         <source>Unable to write file &quot;%1&quot;: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+8"/>
         <source>Unable to write file &quot;%1&quot;: its controller records were not read completely and would be lost</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1775,9 +1774,56 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-20"/>
-        <location line="+10"/>
+        <location line="-18"/>
         <source>Unable to write file &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WholeFileWriter</name>
+    <message>
+        <location filename="../platform/wholefilewriter.cpp" line="+24"/>
+        <source>no space left on the disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the file would be larger than allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>permission denied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the disk is read-only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>its folder does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a part of its path is not a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+87"/>
+        <source>; the previous content could not be put back</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

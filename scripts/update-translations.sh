@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 lupdate=$(command -v lupdate || echo /usr/lib/qt5/bin/lupdate)
-"$lupdate" -no-obsolete -locations relative core editors app -ts resources/veltozem2_de_DE.ts resources/veltozem2_en_US.ts
+"$lupdate" -no-obsolete -locations relative core editors app platform \
+  -ts resources/veltozem2_de_DE.ts resources/veltozem2_en_US.ts
 if [ -d netedit ] && ls netedit/*.cpp >/dev/null 2>&1; then
-  "$lupdate" -no-obsolete -locations relative netedit -ts resources/radmap_de_DE.ts resources/radmap_en_US.ts
+  "$lupdate" -no-obsolete -locations relative netedit platform -ts resources/radmap_de_DE.ts resources/radmap_en_US.ts
 fi

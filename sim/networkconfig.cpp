@@ -1,13 +1,13 @@
 #include "networkconfig.h"
 
 #include "jsonread.h"
+#include "wholefilewriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -144,14 +144,11 @@ void NetworkConfig::useBuiltInSite()
 
 bool NetworkConfig::writeBuiltInSite(const QString& path, QString* error)
 {
-    const QByteArray bytes = QJsonDocument(builtInSite()).toJson(QJsonDocument::Indented);
-    // Renamed into place once complete: an editor or driver starting meanwhile never reads half of it.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    // Whole or not at all: a file cut short would stop every later start and the editor.
+    const WholeFileWriter::Result result = WholeFileWriter::write(
+        path, QJsonDocument(builtInSite()).toJson(QJsonDocument::Indented), WholeFileWriter::LineEnds::Native);
+    *error = result.reason;
+    return result.written;
 }
 
 const QVector<ChannelSpec>& NetworkConfig::channels() const

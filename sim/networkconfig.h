@@ -34,7 +34,8 @@ public:
     void useBuiltInSite();
 
     // The built-in site as the network editor writes it, so that the editor opens the network
-    // that the main program shows. False with a reason in `error` when it cannot be written.
+    // that the main program shows. False with a reason in `error` when it cannot be written
+    // whole; no file is then left there.
     static bool writeBuiltInSite(const QString& path, QString* error);
 
     const QVector<ChannelSpec>& channels() const;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUuid>
 
 namespace {
 
@@ -24,6 +25,7 @@ constexpr int counterSaveIntervalMs = 30000;
 Simulator::Simulator(QObject* parent)
     : QObject(parent)
     , stateFile(NetworkConfig::folder() + QStringLiteral("/veltomoc-state.json"))
+    , problemId(QUuid::createUuid().toString())
     , clock(loadStateFile())
 {
     connect(&stdio, &StdioChannel::received, this, &Simulator::receive);
@@ -58,6 +60,9 @@ void Simulator::start()
     if (!buildNetwork())
         return;
     announceNetwork();
+    // The main program drops the notices that came before init_done.
+    if (!networkFileProblem.isEmpty())
+        reportProblem(networkFileProblem);
     saveOnceAnnounced();
     saveTimer.start(counterSaveIntervalMs);
 }
@@ -87,7 +92,8 @@ bool Simulator::buildNetwork()
         if (NetworkConfig::writeBuiltInSite(path, &problem))
             sendMonitor(QStringLiteral("No %1, simulating the built-in site, written there").arg(path));
         else
-            sendMonitor(QStringLiteral("No %1, simulating the built-in site; cannot write it: %2").arg(path, problem));
+            networkFileProblem = QStringLiteral("Unable to write network file \"%1\": %2; simulating the built-in site")
+                                     .arg(path, problem);
     } else {
         QString problem;
         if (!network.load(path, &problem)) {
@@ -211,6 +217,13 @@ void Simulator::sendMonitor(const QString& text)
     send({{"monitor", QStringLiteral("VeltoMOC: ") + text}});
 }
 
+// The main program shows it and goes on. Without an id, or with the driver's, it would also end
+// the request that waits meanwhile.
+void Simulator::reportProblem(const QString& text)
+{
+    send({{"exception", QStringLiteral("VeltoMOC: ") + text}, {"erc", ercSystem}, {"id", problemId}});
+}
+
 void Simulator::send(QJsonObject frame)
 {
     if (finishing)
@@ -229,8 +242,12 @@ void Simulator::saveState()
         states.append({ncb->address(), ncb->snapshot()});
     stateFile.setNcbs(states);
     QString problem;
-    if (!stateFile.save(&problem))
+    const bool saved = stateFile.save(&problem);
+    if (!saved)
         qWarning("VeltoMOC: cannot write state file %s: %s", qPrintable(stateFile.path()), qPrintable(problem));
+    if (!saved && !stateSaveFailing)
+        reportProblem(QStringLiteral("Unable to write state file \"%1\": %2").arg(stateFile.path(), problem));
+    stateSaveFailing = !saved;
 }
 
 void Simulator::finish()

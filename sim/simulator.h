@@ -35,6 +35,7 @@ private:
     void refuse(int erc, const QString& text, const QJsonValue& id, const QJsonValue& ch);
     void sendInfo(const QString& event, const QJsonValue& data);
     void sendMonitor(const QString& text);
+    void reportProblem(const QString& text);
     void send(QJsonObject frame);
     void saveState();
     void finish();
@@ -43,8 +44,13 @@ private:
     Framing framing;
     StateFile stateFile;
     QString stateFileProblem;
+    QString networkFileProblem;
     // Set when an unreadable state file could not be moved aside: it must not be saved over.
     bool stateSaveRefused = false;
+    // Set while the state file cannot be written: the user is told once, not at every change.
+    bool stateSaveFailing = false;
+    // Names the exceptions that concern no request.
+    const QString problemId;
     SimClock clock; // after the state file: its speed is one of the file's test switches
     QVector<SimNcb*> ncbs;
     QTimer saveTimer;

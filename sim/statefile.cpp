@@ -100,7 +100,10 @@ bool StateFile::load(QString* error)
 
 bool StateFile::save(QString* error) const
 {
-    return WholeFileWriter::write(filePath, QJsonDocument(document).toJson(QJsonDocument::Indented), error);
+    const WholeFileWriter::Result result =
+        WholeFileWriter::write(filePath, QJsonDocument(document).toJson(QJsonDocument::Indented));
+    *error = result.reason;
+    return result.written;
 }
 
 bool StateFile::moveAside(QString* asidePath) const

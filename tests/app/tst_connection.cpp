@@ -291,6 +291,7 @@ private slots:
     void cleanup();
 
     void simulatorConnectsDisconnectsAndReconnects();
+    void simulatorThatCannotWriteItsFilesSaysWhy();
     void driverMenuStoresPathAndStarts_data();
     void driverMenuStoresPathAndStarts();
     void emptyDriverPathStartsNothing();
@@ -419,6 +420,33 @@ void TestConnection::simulatorConnectsDisconnectsAndReconnects()
         verifyStopped(*window);
         answerer.clear();
     }
+}
+
+// Nothing can be written where a file stands in place of the driver folder: the simulator
+// runs its built-in site and the window says why its files are missing.
+void TestConnection::simulatorThatCannotWriteItsFilesSaysWhy()
+{
+    const QString networkDir = home->filePath(QStringLiteral("data/veltoncb"));
+    writeFile(networkDir, "not a folder");
+    loadSettings(TestPaths::simulator());
+    MessageBoxAnswerer answerer;
+    window->start();
+    const QString problem = QStringLiteral("System error\nVeltoMOC: Unable to write %1 \"%2/%3\": "
+                                           "a part of its path is not a folder");
+    const QStringList told{problem.arg("network file", networkDir, "config.net") + "; simulating the built-in site",
+                           problem.arg("state file", networkDir, "veltomoc-state.json")};
+    // Each text comes after the driver's clock time.
+    const auto shown = [&answerer](const QString& text) {
+        const QStringList texts = answerer.texts();
+        const auto at = std::find_if(texts.begin(), texts.end(),
+                                     [&text](const QString& shownText) { return shownText.endsWith(text); });
+        return at == texts.end() ? QString() : answerer.titles().value(int(at - texts.begin()));
+    };
+    for (const QString& text : told)
+        QTRY_COMPARE_WITH_TIMEOUT(shown(text), QStringLiteral("Information"), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.texts().contains(QStringLiteral("Connected to VeltoMOC 1.0 [1.1,2.1,2.2,2.3]")),
+                             waitMs);
+    QCOMPARE(buttonTexts(*window), (QStringList{"1.1", "2.1", "2.2", "2.3"}));
 }
 
 void TestConnection::driverMenuStoresPathAndStarts_data()

@@ -608,6 +608,8 @@ void TestDriverEvents::linkingSaveThatDoesNotFitKeepsTheSite_data()
 void TestDriverEvents::linkingSaveThatDoesNotFitKeepsTheSite()
 {
     CONSTRAINED_SAVE_CHILD(constrained);
+    QFETCH(bool, written);
+    QFETCH(QString, reason);
     window.reset();
     qputenv("XDG_DATA_HOME", QFile::encodeName(constrained.folder() + QStringLiteral("/data")));
     dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
@@ -631,13 +633,25 @@ void TestDriverEvents::linkingSaveThatDoesNotFitKeepsTheSite()
     window->on_info(info("init_done"));
 
     const QList<Notice> notices = takeNotices();
-    QCOMPARE(notices.size(), 2);
-    QCOMPARE(notices.at(1).type, int(Event::Error));
-    QCOMPARE(notices.at(1).text, QStringLiteral("Unable to write file \"%1/ncb.cnf\"").arg(dataDir));
+    QCOMPARE(notices.size(), written ? 1 : 2);
+    QCOMPARE(notices.at(0).type, int(Event::Connected));
+    if (!written) {
+        QCOMPARE(notices.at(1).type, int(Event::Error));
+        QCOMPARE(notices.at(1).text, QStringLiteral("Unable to write file \"%1/ncb.cnf\": %2").arg(dataDir, reason));
+    }
     for (auto it = previous.begin(); it != previous.end(); ++it) {
         QFile file(dataDir + QLatin1Char('/') + it.key());
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), it.value());
+        const QByteArray content = file.readAll();
+        if (!written || it.key() != QLatin1String("ncb.cnf")) {
+            QCOMPARE(content, it.value());
+            continue;
+        }
+        // The new record of 1.200 beside that of 5.3 with its area.
+        const QJsonArray records = QJsonDocument::fromJson(content).object().value("ncbs").toArray();
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records.at(0).toObject().value("ip").toArray(), (QJsonArray{1, 200}));
+        QCOMPARE(records.at(1).toObject().value("areas").toArray().size(), 1);
     }
     QCOMPARE(QDir(dataDir).entryList(QDir::Files | QDir::Hidden), previous.keys());
 }

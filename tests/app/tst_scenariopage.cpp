@@ -256,18 +256,20 @@ void TestScenarioPage::exportThatCannotWriteSaysSo()
     press(*window, "exportSceneryButton");
     QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
     QCOMPARE(answerer.titles(), QStringList{"Error"});
-    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to write file \"%1.vsc\"").arg(path)});
+    QCOMPARE(answerer.texts(),
+             QStringList{QStringLiteral("Unable to write file \"%1.vsc\": it is a folder").arg(path)});
 }
 
 void TestScenarioPage::exportKeepsOrReplacesWholeFile_data()
 {
-    ConstrainedSave::addStandardRows(true);
+    ConstrainedSave::addStandardRows();
 }
 
 void TestScenarioPage::exportKeepsOrReplacesWholeFile()
 {
     CONSTRAINED_SAVE_CHILD(constrained);
     QFETCH(bool, written);
+    QFETCH(QString, reason);
     const QString path = constrained.folder() + QStringLiteral("/plan.vsc");
     const QByteArray previous = R"({"scenarios": []})";
     writeFile(path, previous);
@@ -285,7 +287,7 @@ void TestScenarioPage::exportKeepsOrReplacesWholeFile()
         QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value("scenarios").toArray().size(), 1);
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(answerer.titles(), QStringList{"Error"}, waitMs);
-        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to write file \"%1\"").arg(path)});
+        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to write file \"%1\": %2").arg(path, reason)});
         QCOMPARE(file.readAll(), previous);
     }
     QCOMPARE(QDir(constrained.folder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("plan")),

@@ -393,8 +393,10 @@ void TestSettingsFiles::sectionThatIsNoRegularFileIsRefusedAtOnce()
 
     if (kind != SpecialPaths::Fifo && kind != SpecialPaths::Folder && kind != SpecialPaths::LinkToEndlessDevice)
         return;
+    const QString writeReason = kind == SpecialPaths::Folder ? QStringLiteral("it is a folder")
+                                                             : QStringLiteral("it is not a regular file");
     QCOMPARE(failureOf([&] { settings.save(which); }),
-             QStringLiteral("Unable to write file \"%1\": it is not a regular file").arg(path));
+             QStringLiteral("Unable to write file \"%1\": %2").arg(path, writeReason));
     QVERIFY2(!watchdog.fired(), "the save waited on the FIFO");
     QVERIFY(SpecialPaths::isStill(path, kind));
 }
@@ -813,7 +815,7 @@ void TestSettingsFiles::failedWriteKeepsPreviousFile()
     Settings settings;
     settings.dir = dataDir.toStdString();
     QCOMPARE(failureOf([&] { settings.save(settings_t::gen); }),
-             QStringLiteral("Unable to write file \"%1\": it is not a regular file").arg(path));
+             QStringLiteral("Unable to write file \"%1\": it is a folder").arg(path));
     QVERIFY(QFileInfo(path).isDir());
     QCOMPARE(readFile(path + QStringLiteral("/inside")), QByteArray("previous"));
     QCOMPARE(QDir(dataDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -823,53 +825,73 @@ void TestSettingsFiles::failedWriteKeepsPreviousFile()
 void TestSettingsFiles::saveThatDoesNotFitKeepsEveryFile_data()
 {
     QTest::addColumn<ConstrainedSave::Constraint>("constraint");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("reason");
     QTest::addColumn<int>("section");
     QTest::addColumn<QString>("failing");
 
-    const std::pair<ConstrainedSave::Constraint, const char*> constraints[] = {
-        {ConstrainedSave::FileSizeLimit, "past a file-size limit"},
-        {ConstrainedSave::FullFileSystem, "on a full file system"}};
     // save(all) writes gen.cnf first and stops there.
     const std::tuple<settings_t, const char*, const char*> sections[] = {
         {settings_t::gen, "gen", "gen.cnf"}, {settings_t::gui, "gui", "gui.cnf"},
         {settings_t::ncb, "ncb", "ncb.cnf"}, {settings_t::all, "all", "gen.cnf"}};
-    for (const auto& constraint : constraints) {
+    for (const ConstrainedSave::Row& row : ConstrainedSave::standardRows()) {
         for (const auto& section : sections)
-            QTest::addRow("%s %s", std::get<1>(section), constraint.second)
-                << constraint.first << int(std::get<0>(section)) << QString::fromLatin1(std::get<2>(section));
+            QTest::addRow("%s %s", std::get<1>(section), row.name)
+                << row.constraint << row.written << row.reason << int(std::get<0>(section))
+                << QString::fromLatin1(std::get<2>(section));
     }
 }
 
 void TestSettingsFiles::saveThatDoesNotFitKeepsEveryFile()
 {
     CONSTRAINED_SAVE_CHILD(constrained);
+    QFETCH(bool, written);
+    QFETCH(QString, reason);
     QFETCH(int, section);
     QFETCH(QString, failing);
-    writeFile(fixturePath(QStringLiteral("ncb.cnf")),
-              ncbFile(R"({"ip": [1, 1], "areas": [{"group": 3, "polygon": [{"x": 3, "y": 4}, {"x": 5, "y": 6}]}]},
-                         {"ip": [2, 1]}, {"ip": [2, 2]})")
-                  .toUtf8());
+    const QByteArray firstRecords =
+        R"({"ip": [1, 1], "areas": [{"group": 3, "polygon": [{"x": 3, "y": 4}, {"x": 5, "y": 6}]}]})";
+    writeFile(fixturePath(QStringLiteral("ncb.cnf")), ncbFile(firstRecords).toUtf8());
     Settings settings;
     settings.load_direct(fixtureDir.toStdString(), settings_t::ncb);
     settings.driver = "./VeltoMOC.exe";
-    // The size the new file would have, one byte of which does not fit.
-    settings.dir = fixtureDir.toStdString();
-    settings.save(settings_t(section));
-    const qint64 newSize = QFileInfo(fixturePath(failing)).size();
-
     const QString site = constrained.folder() + QStringLiteral("/site");
-    const Files previous{{"all.cnf", R"({"timestamp": "1"})"},
-                         {"gen.cnf", R"({"driver": "", "language": "de", "picture": ""})"},
-                         {"gui.cnf", R"({"labelcolor": "#ff0000"})"},
-                         {"ncb.cnf", R"({"ncbs": [{"ip": [1, 1], "since": "", "areas": []}]})"}};
-    for (auto it = previous.begin(); it != previous.end(); ++it)
-        writeFile(site + QLatin1Char('/') + it.key(), it.value());
+    QVERIFY(QDir().mkpath(site));
     settings.dir = site.toStdString();
-    QVERIFY(constrained.constrain(newSize - 1));
+    settings.save(settings_t::all);
+    const Files previous = filesBelow(site);
 
-    QCOMPARE(failureOf([&] { settings.save(settings_t(section)); }),
-             QStringLiteral("Unable to write file \"%1/%2\"").arg(site, failing));
-    QCOMPARE(filesBelow(site), previous);
+    // Every file grows: a longer driver path, a window geometry, two more controllers.
+    writeFile(fixturePath(QStringLiteral("ncb.cnf")),
+              ncbFile(firstRecords + R"(, {"ip": [2, 1]}, {"ip": [2, 2]})").toUtf8());
+    ncbs.infos.clear();
+    settings.load_direct(fixtureDir.toStdString(), settings_t::ncb);
+    settings.driver = "./drivers/VeltoMOC.exe";
+    settings.winGeometry = std::string(40, 'g');
+    const QString expectedDir = fixturePath(QStringLiteral("expected"));
+    QVERIFY(QDir().mkpath(expectedDir));
+    settings.dir = expectedDir.toStdString();
+    settings.save(settings_t(section));
+    const Files expected = filesBelow(expectedDir);
+    settings.dir = site.toStdString();
+    QVERIFY(constrained.constrain(previous.value(failing).size()));
+
+    const QString failure = failureOf([&] { settings.save(settings_t(section)); });
+    if (!written) {
+        QCOMPARE(failure, QStringLiteral("Unable to write file \"%1/%2\": %3").arg(site, failing, reason));
+        QCOMPARE(filesBelow(site), previous);
+        return;
+    }
+    QCOMPARE(failure, QString());
+    const Files now = filesBelow(site);
+    QCOMPARE(now.keys(), previous.keys());
+    // The time stamp of the whole save is the one thing that differs.
+    if (section == int(settings_t::all))
+        QVERIFY(readJson(site + QStringLiteral("/all.cnf")).contains(QStringLiteral("timestamp")));
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (section != int(settings_t::all) || it.key() != QLatin1String("all.cnf"))
+            QCOMPARE(it.value(), expected.value(it.key(), previous.value(it.key())));
+    }
 }
 
 void TestSettingsFiles::saveAllStopsAtFailingSection()
@@ -878,7 +900,7 @@ void TestSettingsFiles::saveAllStopsAtFailingSection()
     Settings settings;
     settings.dir = dataDir.toStdString();
     QCOMPARE(failureOf([&] { settings.save(settings_t::all); }),
-             QStringLiteral("Unable to write file \"%1\": it is not a regular file").arg(dataPath(QStringLiteral("ncb.cnf"))));
+             QStringLiteral("Unable to write file \"%1\": it is a folder").arg(dataPath(QStringLiteral("ncb.cnf"))));
     QVERIFY(QFile::exists(dataPath(QStringLiteral("gen.cnf"))));
     QVERIFY(QFile::exists(dataPath(QStringLiteral("gui.cnf"))));
     QVERIFY(!QFile::exists(dataPath(QStringLiteral("all.cnf"))));

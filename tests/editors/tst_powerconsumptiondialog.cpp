@@ -143,6 +143,8 @@ private slots:
     void save();
     void saveThatDoesNotFitKeepsPreviousFile_data();
     void saveThatDoesNotFitKeepsPreviousFile();
+    void csvThatCannotBeOpenedOrWrittenLeavesNoFile_data();
+    void csvThatCannotBeOpenedOrWrittenLeavesNoFile();
     void saveCancelledWritesNothing();
     void exportHandsFileToDesktop();
     void exportFailuresAreShown_data();
@@ -338,7 +340,7 @@ void TestPowerConsumptionDialog::save_data()
     QTest::newRow("appended name exists, keep")
         << "report" << "report.csv" << int(QMessageBox::No) << "" << QStringList{replace};
     QTest::newRow("missing folder") << "missing/report" << "" << int(QMessageBox::Ok) << ""
-                                    << QStringList{"Unable to write file \"%1/missing/report.csv\""};
+                                    << QStringList{"Unable to open file"};
 }
 
 void TestPowerConsumptionDialog::save()
@@ -383,6 +385,8 @@ void TestPowerConsumptionDialog::saveThatDoesNotFitKeepsPreviousFile_data()
 void TestPowerConsumptionDialog::saveThatDoesNotFitKeepsPreviousFile()
 {
     CONSTRAINED_SAVE_CHILD(constrained);
+    QFETCH(bool, written);
+    QFETCH(QString, reason);
     const QString path = constrained.folder() + QStringLiteral("/report.csv");
     const QByteArray previous = QByteArray("an earlier report;1;2\n").repeated(35);
     QFile file(path);
@@ -400,13 +404,73 @@ void TestPowerConsumptionDialog::saveThatDoesNotFitKeepsPreviousFile()
     QVERIFY(constrained.constrain(previous.size()));
     press(dialog, "saveButton");
 
-    QCOMPARE(answerer.texts(), (QStringList{QStringLiteral("report.csv already exists.\nDo you want to replace it?"),
-                                            QStringLiteral("Unable to write file \"%1\"").arg(QDir::toNativeSeparators(path))}));
-    QCOMPARE(answerer.titles().constLast(), QStringLiteral("Error"));
-    QCOMPARE(readAll(path), previous);
+    QStringList boxes{QStringLiteral("report.csv already exists.\nDo you want to replace it?")};
+    if (!written)
+        boxes << QStringLiteral("Unable to write file \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+    QCOMPARE(answerer.texts(), boxes);
+    QCOMPARE(answerer.titles().constLast(), written ? QStringLiteral("Enquiry") : QStringLiteral("Error"));
+    if (written)
+        QVERIFY(readAll(path).endsWith("\nG 3.16;100;50;50;2000;1000;1000;01.03.2024 10:15;0;0;0\n"));
+    else
+        QCOMPARE(readAll(path), previous);
     QStringList expectedFiles{"report.csv"};
     if (constraint == ConstrainedSave::FullFileSystem)
         expectedFiles.prepend(QStringLiteral("filler"));
+    QCOMPARE(QDir(constrained.folder()).entryList(QDir::Files | QDir::Hidden), expectedFiles);
+}
+
+void TestPowerConsumptionDialog::csvThatCannotBeOpenedOrWrittenLeavesNoFile_data()
+{
+    QTest::addColumn<ConstrainedSave::Constraint>("constraint");
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text"); // %1: the file
+
+    QTest::newRow("save into a locked folder")
+        << ConstrainedSave::LockedFolder << qint64(0) << "saveButton" << "Unable to open file";
+    QTest::newRow("export into a locked folder")
+        << ConstrainedSave::LockedFolder << qint64(0) << "exportButton" << "Unable to open file";
+    QTest::newRow("export past a file-size limit")
+        << ConstrainedSave::FileSizeLimit << qint64(100) << "exportButton"
+        << "Unable to write file \"%1\": the file would be larger than allowed";
+    QTest::newRow("export on a full file system")
+        << ConstrainedSave::FullFileSystem << qint64(0) << "exportButton"
+        << "Unable to write file \"%1\": no space left on the disk";
+}
+
+// Nothing is left for the desktop or the operator to take for the table.
+void TestPowerConsumptionDialog::csvThatCannotBeOpenedOrWrittenLeavesNoFile()
+{
+    CONSTRAINED_SAVE_CHILD(constrained);
+    QFETCH(qint64, room);
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    for (int index = 0; index < 16; ++index) {
+        const int id = RegistryFixture::idOf(5, 3, index);
+        records[id] = recordOf(id, 100, 128, 2400000, 1200000);
+    }
+    qputenv("TMPDIR", QFile::encodeName(constrained.folder()));
+    UrlCatcher desktop;
+    QDesktopServices::setUrlHandler("file", &desktop, "open");
+    PowerConsumptionDialog dialog(window.get(), records, settings.get());
+    MessageBoxAnswerer answerer;
+    FileDialogAnswerer fileDialog(constrained.folder(), QStringLiteral("report"));
+    QVERIFY(constrained.constrain(room));
+    press(dialog, qPrintable(button));
+
+    QCOMPARE(answerer.titles(), QStringList{"Error"});
+    QCOMPARE(answerer.count(), 1);
+    // The temporary file that could not be written is named.
+    const QString folder = QDir::toNativeSeparators(constrained.folder() + QLatin1Char('/'));
+    const QString temporary = QRegularExpression::escape(folder) + QStringLiteral("VELTO_[^/]{6}\\.csv");
+    QStringList parts = text.split(QStringLiteral("%1"));
+    for (QString& part : parts)
+        part = QRegularExpression::escape(part);
+    const QRegularExpression expected(QLatin1Char('^') + parts.join(temporary) + QLatin1Char('$'));
+    QVERIFY2(expected.match(answerer.texts().constFirst()).hasMatch(), qPrintable(answerer.texts().constFirst()));
+    QVERIFY(desktop.urls.isEmpty());
+    const QStringList expectedFiles =
+        constraint == ConstrainedSave::FullFileSystem ? QStringList{"filler"} : QStringList();
     QCOMPARE(QDir(constrained.folder()).entryList(QDir::Files | QDir::Hidden), expectedFiles);
 }
 

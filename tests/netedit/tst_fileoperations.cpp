@@ -271,7 +271,8 @@ void TestFileOperations::failedWriteKeepsWindowAndChanges()
         press(window, qPrintable(how));
 
     QCOMPARE(answerer.titles(), QStringList{"Save network configuration file"});
-    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to write file \"%1\"").arg(fixture->networkFile())});
+    QCOMPARE(answerer.texts(),
+             QStringList{QStringLiteral("Unable to write file \"%1\": it is a folder").arg(fixture->networkFile())});
     QVERIFY(window.isVisible());
     QVERIFY(window.isModified());
     QVERIFY(portNamed(window, "COM8") != nullptr);
@@ -295,13 +296,14 @@ void TestFileOperations::endRequestWithUnwritableChangesEndsWithFailure()
 
 void TestFileOperations::applyKeepsOrReplacesWholeFile_data()
 {
-    ConstrainedSave::addStandardRows(true);
+    ConstrainedSave::addStandardRows();
 }
 
 void TestFileOperations::applyKeepsOrReplacesWholeFile()
 {
     CONSTRAINED_SAVE_CHILD(constrained);
     QFETCH(bool, written);
+    QFETCH(QString, reason);
     qputenv("XDG_DATA_HOME", QFile::encodeName(constrained.folder() + QStringLiteral("/data")));
     const QString path = constrained.folder() + QStringLiteral("/data/veltoncb/config.net");
     EditorFixture::writeTo(path, radioNetwork);
@@ -319,7 +321,7 @@ void TestFileOperations::applyKeepsOrReplacesWholeFile()
         QVERIFY(EditorFixture::readFrom(path).contains("COM8"));
     } else {
         QCOMPARE(answerer.titles(), QStringList{"Save network configuration file"});
-        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to write file \"%1\"").arg(path)});
+        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to write file \"%1\": %2").arg(path, reason)});
         QCOMPARE(EditorFixture::readFrom(path), radioNetwork);
     }
     QCOMPARE(window.isModified(), !written);

@@ -232,14 +232,16 @@ void TestNetworkFile::roundTripKeepsEveryByte()
 void TestNetworkFile::failedWriteIsReported_data()
 {
     QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("missing folder") << "missing/out.net";
-    QTest::newRow("a folder") << ".";
+    QTest::newRow("missing folder") << "missing/out.net" << "its folder does not exist";
+    QTest::newRow("a folder") << "." << "it is a folder";
 }
 
 void TestNetworkFile::failedWriteIsReported()
 {
     QFETCH(QString, target);
+    QFETCH(QString, reason);
 
     MainWindow& window = fixture->open();
     sampleTree(window);
@@ -247,7 +249,7 @@ void TestNetworkFile::failedWriteIsReported()
     MessageBoxAnswerer answerer;
     QVERIFY(!window.save(path.toStdString()));
     QCOMPARE(answerer.titles(), QStringList{"Save network configuration file"});
-    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to write file \"%1\"").arg(path)});
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to write file \"%1\": %2").arg(path, reason)});
     QVERIFY(window.isModified());
 }
 

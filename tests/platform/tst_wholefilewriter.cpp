@@ -1,9 +1,14 @@
 #include "constrainedsave.h"
+#include "testpaths.h"
 #include "wholefilewriter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,6 +34,10 @@ class TestWholeFileWriter : public QObject
 private slots:
     void keepsOrReplacesTheWholeFile_data();
     void keepsOrReplacesTheWholeFile();
+    void refusesWhatIsNoFile_data();
+    void refusesWhatIsNoFile();
+    void reasonIsInTheUsersLanguage_data();
+    void reasonIsInTheUsersLanguage();
 };
 
 void TestWholeFileWriter::keepsOrReplacesTheWholeFile_data()
@@ -37,30 +46,52 @@ void TestWholeFileWriter::keepsOrReplacesTheWholeFile_data()
     QTest::addColumn<qint64>("room");
     QTest::addColumn<QByteArray>("previous");
     QTest::addColumn<QByteArray>("replacement");
-    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("reason"); // empty: written
 
     const QByteArray previous = QByteArray("{\"old\": true}\n").repeated(50);
-    // Under 16 KiB a write only fills Qt's buffer; above it goes to the system at once.
+    // Below and above the 16 KiB that a buffered writer would hold back.
     const QByteArray buffered(6754, 'n');
     const QByteArray unbuffered(40000, 'n');
+    // Larger than the 4096 bytes a file may grow to below.
+    const QByteArray largePrevious = QByteArray("{\"old\": true}\n").repeated(500);
+    const QString tooLarge = QStringLiteral("the file would be larger than allowed");
+    const QString noSpace = QStringLiteral("no space left on the disk");
+    const QString denied = QStringLiteral("permission denied");
     QTest::newRow("buffered past a file-size limit")
-        << ConstrainedSave::FileSizeLimit << qint64(4096) << previous << buffered << false;
+        << ConstrainedSave::FileSizeLimit << qint64(4096) << previous << buffered << tooLarge;
     QTest::newRow("unbuffered past a file-size limit")
-        << ConstrainedSave::FileSizeLimit << qint64(4096) << previous << unbuffered << false;
+        << ConstrainedSave::FileSizeLimit << qint64(4096) << previous << unbuffered << tooLarge;
     QTest::newRow("nothing fits under the limit")
-        << ConstrainedSave::FileSizeLimit << qint64(0) << previous << buffered << false;
+        << ConstrainedSave::FileSizeLimit << qint64(0) << previous << buffered << tooLarge;
     QTest::newRow("new file past a file-size limit")
-        << ConstrainedSave::FileSizeLimit << qint64(4096) << QByteArray() << buffered << false;
+        << ConstrainedSave::FileSizeLimit << qint64(4096) << QByteArray() << buffered << tooLarge;
     QTest::newRow("buffered on a full file system")
-        << ConstrainedSave::FullFileSystem << qint64(0) << previous << buffered << false;
+        << ConstrainedSave::FullFileSystem << qint64(0) << previous << buffered << noSpace;
     QTest::newRow("unbuffered on a nearly full file system")
-        << ConstrainedSave::FullFileSystem << qint64(4096) << previous << unbuffered << false;
+        << ConstrainedSave::FullFileSystem << qint64(4096) << previous << unbuffered << noSpace;
     QTest::newRow("in place in a locked folder")
-        << ConstrainedSave::LockedFolder << qint64(0) << previous << buffered << true;
+        << ConstrainedSave::LockedFolder << qint64(0) << previous << buffered << QString();
+    QTest::newRow("in place, shorter, in a locked folder")
+        << ConstrainedSave::LockedFolder << qint64(0) << largePrevious << previous << QString();
     QTest::newRow("in place past a file-size limit")
-        << ConstrainedSave::LockedFolderAndFileSizeLimit << qint64(4096) << previous << buffered << false;
+        << ConstrainedSave::LockedFolderAndFileSizeLimit << qint64(4096) << previous << buffered << tooLarge;
+    QTest::newRow("in place, larger, past a file-size limit below the old size")
+        << ConstrainedSave::LockedFolderAndFileSizeLimit << qint64(4096) << largePrevious << buffered << tooLarge;
+    QTest::newRow("in place, shorter, past a file-size limit below the old size")
+        << ConstrainedSave::LockedFolderAndFileSizeLimit << qint64(4096) << largePrevious << buffered.left(5000)
+        << tooLarge;
+    QTest::newRow("in place, shorter, within a file-size limit below the old size")
+        << ConstrainedSave::LockedFolderAndFileSizeLimit << qint64(4096) << largePrevious << previous << QString();
+    QTest::newRow("in place, larger, on a full file system")
+        << ConstrainedSave::LockedFolderOnFullFileSystem << qint64(0) << previous << unbuffered << noSpace;
+    QTest::newRow("in place, shorter, on a full file system")
+        << ConstrainedSave::LockedFolderOnFullFileSystem << qint64(0) << largePrevious << previous << QString();
     QTest::newRow("new file in a locked folder")
-        << ConstrainedSave::LockedFolder << qint64(0) << QByteArray() << buffered << false;
+        << ConstrainedSave::LockedFolder << qint64(0) << QByteArray() << buffered << denied;
+    QTest::newRow("in place in a sticky folder")
+        << ConstrainedSave::StickyFolder << qint64(0) << previous << buffered << QString();
+    QTest::newRow("new file in a sticky folder")
+        << ConstrainedSave::StickyFolder << qint64(0) << QByteArray() << buffered << QString();
 }
 
 void TestWholeFileWriter::keepsOrReplacesTheWholeFile()
@@ -69,21 +100,79 @@ void TestWholeFileWriter::keepsOrReplacesTheWholeFile()
     QFETCH(qint64, room);
     QFETCH(QByteArray, previous);
     QFETCH(QByteArray, replacement);
-    QFETCH(bool, written);
+    QFETCH(QString, reason);
     QDir(save.folder()).mkdir(QStringLiteral("data"));
     const QString path = save.folder() + QStringLiteral("/data/file.json");
     if (!previous.isNull())
         putFile(path, previous);
     QVERIFY(save.constrain(room));
 
-    QString reason;
-    QCOMPARE(WholeFileWriter::write(path, replacement, &reason), written);
-    QCOMPARE(reason.isEmpty(), written);
+    const WholeFileWriter::Result result = WholeFileWriter::write(path, replacement);
+    const bool written = reason.isEmpty();
     const QByteArray expected = written ? replacement : previous.isNull() ? QByteArray("<missing>") : previous;
     QCOMPARE(contentOf(path), expected);
+    QCOMPARE(result.written, written);
     // No temporary file is left behind.
     const QStringList expectedEntries = QFile::exists(path) ? QStringList{QStringLiteral("file.json")} : QStringList();
     QCOMPARE(QDir(save.folder() + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden), expectedEntries);
+    QCOMPARE(result.reason, reason);
+}
+
+void TestWholeFileWriter::refusesWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("folder") << "folder" << "it is a folder";
+    // Written over, a FIFO or device would be replaced by a file, or block.
+    QTest::newRow("fifo") << "fifo" << "it is not a regular file";
+    QTest::newRow("missing folder") << "missing" << "its folder does not exist";
+    QTest::newRow("file as folder") << "file as folder" << "a part of its path is not a folder";
+}
+
+void TestWholeFileWriter::refusesWhatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("target"));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (kind == QLatin1String("missing"))
+        path = folder.filePath(QStringLiteral("missing/target"));
+    if (kind == QLatin1String("file as folder")) {
+        putFile(path, "a file");
+        path += QStringLiteral("/target");
+    }
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    const WholeFileWriter::Result result = WholeFileWriter::write(path, "text");
+    QVERIFY(!result.written);
+    QVERIFY(!result.opened);
+    QCOMPARE(result.reason, reason);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+}
+
+void TestWholeFileWriter::reasonIsInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::newRow("main program") << "veltozem2_de_DE.qm";
+    QTest::newRow("network editor") << "radmap_de_DE.qm";
+}
+
+void TestWholeFileWriter::reasonIsInTheUsersLanguage()
+{
+    QFETCH(QString, catalogue);
+    QTranslator german;
+    QVERIFY(german.load(TestPaths::runDir() + QLatin1Char('/') + catalogue));
+    QCoreApplication::installTranslator(&german);
+    QTemporaryDir folder;
+    const WholeFileWriter::Result result = WholeFileWriter::write(folder.path(), "text");
+    QCoreApplication::removeTranslator(&german);
+    QCOMPARE(result.reason, QStringLiteral("es ist ein Ordner"));
+    QVERIFY(!result.opened);
 }
 
 QTEST_GUILESS_MAIN(TestWholeFileWriter)

@@ -81,14 +81,17 @@ public:
             request.insert("id", QUuid::createUuid().toString());
         const QString id = request.value("id").toString();
         pending.insert(id);
+        sent.insert(id);
         process.write(requestFrame(request));
         return id;
     }
 
     void writeRaw(const QByteArray& bytes, const QString& expectedId = {})
     {
-        if (!expectedId.isEmpty())
+        if (!expectedId.isEmpty()) {
             pending.insert(expectedId);
+            sent.insert(expectedId);
+        }
         process.write(bytes);
     }
 
@@ -140,6 +143,17 @@ public:
                 found.append(info);
         }
         return found;
+    }
+
+    // The texts of the exceptions about no request, which name an id of the simulator's own.
+    QStringList problemReports() const
+    {
+        QStringList texts;
+        for (const QJsonObject& frame : frames) {
+            if (isProblemReport(frame))
+                texts << frame.value("exception").toString();
+        }
+        return texts;
     }
 
     int countFrames(const char* key) const
@@ -199,6 +213,12 @@ private:
             problems << "bad tm: " + QString::fromUtf8(text);
         lastTm = tm;
         const QString id = frame.value("id").toString();
+        if (isProblemReport(frame)) {
+            if (frame.value("erc").toInt() != 4096 || frame.contains("ch"))
+                problems << "problem report that is no plain system error: " + QString::fromUtf8(text);
+            frames.append(frame);
+            return;
+        }
         if ((isAnswer(frame) || frame.contains("progress")) && frame.contains("id") && !pending.contains(id))
             problems << "frame for no pending request: " + QString::fromUtf8(text);
         if (isAnswer(frame) && !frame.contains("exception") && !frame.contains("result"))
@@ -208,8 +228,15 @@ private:
         frames.append(frame);
     }
 
+    bool isProblemReport(const QJsonObject& frame) const
+    {
+        const QString id = frame.value("id").toString();
+        return frame.contains("exception") && !QUuid(id).isNull() && QUuid(id) != Driver_ID && !sent.contains(id);
+    }
+
     QByteArray buffer;
     QSet<QString> pending;
+    QSet<QString> sent;
     qint64 lastTm = 0;
 };
 
@@ -323,6 +350,27 @@ QByteArray bytesOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+const QStringList builtInSiteAnnounced{"auto 1.1", "COM2 2.1", "COM2 2.2", "COM2 2.3"};
+
+// "port ip0.ip1" of each NCB announced.
+QStringList announcedNcbs(const SimProcess& sim)
+{
+    QStringList ports;
+    for (const QJsonValue& channel : sim.infos("channels").value(0).value("data").toArray())
+        ports << channel.toObject().value("port").toObject().value("name").toString();
+    QStringList announced;
+    for (const QJsonObject& indication : sim.infos("connect_indication")) {
+        const QJsonObject data = indication.value("data").toObject();
+        const QJsonArray ip = data.value("ip").toArray();
+        const QString port = ports.value(data.value("ch").toInt());
+        announced << QString("%1 %2.%3").arg(port).arg(ip.at(0).toInt()).arg(ip.at(1).toInt());
+    }
+    return announced;
+}
+
+const QString tooLarge = "the file would be larger than allowed";
+const QString noSpace = "no space left on the disk";
+
 struct PowerRecord
 {
     quint64 totalFull = 0;
@@ -358,6 +406,8 @@ private slots:
     void networkFile();
     void builtInSiteIsWrittenForTheEditor_data();
     void builtInSiteIsWrittenForTheEditor();
+    void builtInSiteThatCannotBeWrittenLeavesNoFile_data();
+    void builtInSiteThatCannotBeWrittenLeavesNoFile();
     void unreadableNetworkFile_data();
     void unreadableNetworkFile();
     void commandAnswers_data();
@@ -498,19 +548,50 @@ void TestSimulator::builtInSiteIsWrittenForTheEditor()
     for (int run = 0; run < 2; ++run) {
         SimProcess sim(home.path());
         QVERIFY(sim.start());
-        QStringList ports;
-        for (const QJsonValue& channel : sim.infos("channels").value(0).value("data").toArray())
-            ports << channel.toObject().value("port").toObject().value("name").toString();
-        QStringList announced;
-        for (const QJsonObject& indication : sim.infos("connect_indication")) {
-            const QJsonObject data = indication.value("data").toObject();
-            const QJsonArray ip = data.value("ip").toArray();
-            announced << QString("%1 %2.%3").arg(ports.value(data.value("ch").toInt())).arg(ip.at(0).toInt()).arg(ip.at(1).toInt());
-        }
-        QCOMPARE(announced, QStringList({"auto 1.1", "COM2 2.1", "COM2 2.2", "COM2 2.3"}));
+        QCOMPARE(announcedNcbs(sim), builtInSiteAnnounced);
         QCOMPARE(bytesOf(networkPath), writable ? builtInSiteFile : QByteArray());
+        const QString told =
+            QString("VeltoMOC: Unable to write network file \"%1\": a part of its path is not a folder; "
+                    "simulating the built-in site")
+                .arg(networkPath);
+        QCOMPARE(sim.problemReports().contains(told), !writable);
         QVERIFY(sim.quit());
     }
+}
+
+void TestSimulator::builtInSiteThatCannotBeWrittenLeavesNoFile_data()
+{
+    QTest::addColumn<ConstrainedSave::Constraint>("constraint");
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<QString>("reason"); // empty: written
+
+    QTest::newRow("past a file-size limit") << ConstrainedSave::FileSizeLimit << qint64(100) << tooLarge;
+    QTest::newRow("on a full file system") << ConstrainedSave::FullFileSystem << qint64(0) << noSpace;
+    QTest::newRow("in a locked folder") << ConstrainedSave::LockedFolder << qint64(0) << "permission denied";
+    QTest::newRow("in a sticky folder") << ConstrainedSave::StickyFolder << qint64(0) << QString();
+}
+
+// A network file cut short would stop every later start; the main program is told instead.
+void TestSimulator::builtInSiteThatCannotBeWrittenLeavesNoFile()
+{
+    CONSTRAINED_SAVE_CHILD(constrained);
+    QFETCH(qint64, room);
+    QFETCH(QString, reason);
+    QVERIFY(QDir(constrained.folder()).mkpath("veltoncb"));
+    const QString path = constrained.folder() + "/veltoncb/config.net";
+    QVERIFY(constrained.constrain(room));
+
+    SimProcess sim(constrained.folder());
+    QVERIFY(sim.start());
+    QCOMPARE(announcedNcbs(sim), builtInSiteAnnounced);
+    QVERIFY(sim.quit());
+    QVERIFY2(sim.problems.isEmpty(), qPrintable(sim.problems.join('\n')));
+    QCOMPARE(bytesOf(path), reason.isEmpty() ? builtInSiteFile : QByteArray());
+    QCOMPARE(QDir(constrained.folder() + "/veltoncb").entryList(QDir::Files | QDir::Hidden).filter("config.net"),
+             reason.isEmpty() ? QStringList{"config.net"} : QStringList());
+    const QString told =
+        QString("VeltoMOC: Unable to write network file \"%1\": %2; simulating the built-in site").arg(path, reason);
+    QCOMPARE(sim.problemReports().contains(told), !reason.isEmpty());
 }
 
 void TestSimulator::unreadableNetworkFile_data()
@@ -1027,27 +1108,40 @@ void TestSimulator::stateThatDoesNotFitKeepsPreviousFile_data()
 void TestSimulator::stateThatDoesNotFitKeepsPreviousFile()
 {
     CONSTRAINED_SAVE_CHILD(constrained);
+    QFETCH(bool, written);
+    QFETCH(QString, reason);
     QVERIFY(QDir(constrained.folder()).mkpath("veltoncb"));
+    QFile network(constrained.folder() + "/veltoncb/config.net");
+    QVERIFY(network.open(QIODevice::WriteOnly));
+    QCOMPARE(network.write(builtInSiteFile), builtInSiteFile.size());
+    network.close();
     const QString path = constrained.folder() + "/veltoncb/veltomoc-state.json";
     const QByteArray previous = R"({"ncbs": {"1.1": {"maxBr": 40}}})";
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(previous), previous.size());
     file.close();
-    // The state of the four NCBs of the built-in site takes more than one block: a part fits.
-    QVERIFY(constrained.constrain(4096));
+    // The state of the four NCBs of the built-in site is larger.
+    QVERIFY(constrained.constrain(previous.size()));
 
     SimProcess sim(constrained.folder());
     QVERIFY(sim.start());
     QCOMPARE(sim.result("setMaxBr", 0, 60), QJsonValue(true));
+    // Saved at start, after the change and at the end: told once.
+    const QString told = QString("VeltoMOC: Unable to write state file \"%1\": %2").arg(path, reason);
+    QCOMPARE(sim.problemReports(), written ? QStringList() : QStringList{told});
     QVERIFY(sim.quit());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), previous);
-    // No temporary file is left beside it; the network file is the one written at start.
-    QCOMPARE(QDir(constrained.folder() + "/veltoncb").entryList(QDir::Files),
+    QVERIFY2(sim.problems.isEmpty(), qPrintable(sim.problems.join('\n')));
+    const QByteArray state = bytesOf(path);
+    if (written)
+        QCOMPARE(QJsonDocument::fromJson(state)["ncbs"]["1.1"]["maxBr"], QJsonValue(60));
+    else
+        QCOMPARE(state, previous);
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(constrained.folder() + "/veltoncb").entryList(QDir::Files | QDir::Hidden),
              (QStringList{"config.net", "veltomoc-state.json"}));
     const QString errors = QString::fromLocal8Bit(sim.process.readAllStandardError());
-    QVERIFY2(errors.contains("cannot write state file " + path), qPrintable(errors));
+    QVERIFY2(errors.contains("cannot write state file " + path) != written, qPrintable(errors));
 }
 
 void TestSimulator::extremeStateValuesReadAsDefaults()

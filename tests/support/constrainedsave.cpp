@@ -89,26 +89,35 @@ void ConstrainedSave::runChild()
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
 }
 
-void ConstrainedSave::addStandardRows(bool withLockedFolder)
+QVector<ConstrainedSave::Row> ConstrainedSave::standardRows()
+{
+    const QString tooLarge = QStringLiteral("the file would be larger than allowed");
+    return {{"past a file-size limit", FileSizeLimit, false, tooLarge},
+            {"past a file-size limit below the old size", FileSizeLimitBelowPrevious, false, tooLarge},
+            {"on a full file system", FullFileSystem, false, QStringLiteral("no space left on the disk")},
+            {"in place in a locked folder", LockedFolder, true, QString()},
+            {"in place past a file-size limit below the old size", LockedFolderAndFileSizeLimitBelowPrevious, false,
+             tooLarge},
+            {"in place in a sticky folder", StickyFolder, true, QString()}};
+}
+
+void ConstrainedSave::addStandardRows()
 {
     QTest::addColumn<Constraint>("constraint");
-    if (!withLockedFolder) {
-        QTest::newRow("past a file-size limit") << FileSizeLimit;
-        QTest::newRow("on a full file system") << FullFileSystem;
-        return;
-    }
     QTest::addColumn<bool>("written");
-    QTest::newRow("past a file-size limit") << FileSizeLimit << false;
-    QTest::newRow("on a full file system") << FullFileSystem << false;
-    QTest::newRow("in place in a locked folder") << LockedFolder << true;
+    QTest::addColumn<QString>("reason");
+    for (const Row& row : standardRows())
+        QTest::newRow(row.name) << row.constraint << row.written << row.reason;
 }
 
 ConstrainedSave::ConstrainedSave(Constraint constraint)
     : constraint(constraint)
     , folderPath(qEnvironmentVariable(folderVariable))
 {
-    if (constraint == FullFileSystem)
+    if (constraint == FullFileSystem || constraint == LockedFolderOnFullFileSystem)
         mountSmallFileSystem();
+    if (constraint == StickyFolder && geteuid() != 0)
+        whyUnavailable = QStringLiteral("the files of another user in a sticky folder need root to make");
 }
 
 bool ConstrainedSave::constrain(qint64 room)
@@ -116,12 +125,20 @@ bool ConstrainedSave::constrain(qint64 room)
     switch (constraint) {
     case FileSizeLimit:
         return limitFileSize(room);
+    case FileSizeLimitBelowPrevious:
+        return limitFileSize(room / 2);
     case FullFileSystem:
         return fillFileSystem(room);
     case LockedFolder:
         return dropToUnprivilegedUser();
     case LockedFolderAndFileSizeLimit:
         return dropToUnprivilegedUser() && limitFileSize(room);
+    case LockedFolderAndFileSizeLimitBelowPrevious:
+        return dropToUnprivilegedUser() && limitFileSize(room / 2);
+    case LockedFolderOnFullFileSystem:
+        return fillFileSystem(room) && dropToUnprivilegedUser();
+    case StickyFolder:
+        return openFolderToAll();
     }
     return false;
 }
@@ -187,5 +204,26 @@ bool ConstrainedSave::dropToUnprivilegedUser()
         owned = owned && (it.fileInfo().isDir() ? ::chmod(path.constData(), lockedFolder) == 0
                                                  : ::chown(path.constData(), nobody->pw_uid, nobody->pw_gid) == 0);
     }
-    return owned && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0;
+    return owned && becomeNobody();
+}
+
+// As a shared folder such as /tmp: anybody adds files, only their owner replaces or removes them.
+bool ConstrainedSave::openFolderToAll()
+{
+    const mode_t stickyFolder = S_ISVTX | S_IRWXU | S_IRWXG | S_IRWXO;
+    const mode_t writableFile = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+    bool opened = ::chmod(QFile::encodeName(folderPath).constData(), stickyFolder) == 0;
+    QDirIterator it(folderPath, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QByteArray path = QFile::encodeName(it.next());
+        opened = opened && ::chmod(path.constData(), it.fileInfo().isDir() ? stickyFolder : writableFile) == 0;
+    }
+    return opened && becomeNobody();
+}
+
+bool ConstrainedSave::becomeNobody()
+{
+    const passwd* nobody = getpwnam("nobody");
+    return nobody != nullptr && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0
+           && setuid(nobody->pw_uid) == 0;
 }

@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# Kills the programs with SIGKILL at random moments while they save into their usual folders and
+# checks after each kill that every file they save is whole: the one from before the save or the
+# one it writes. The main program's saves (linking, area edits, settings) and the editor's Apply
+# run over and over in small helpers built from the programs' code, the simulator is the program
+# itself, fed with requests that change its state. Everything runs below a temporary HOME.
+# Not part of the tests. KILLS sets the number of kills (1000), BUILD_DIR the build (build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+kills=${KILLS:-1000}
+cmake --build "$build" -j4 --target crash_mainsaves crash_editorsaves velto_sim velto_translations >/dev/null
+helpers=$build/tests
+simulator=$build/bin/VeltoMOC.exe
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
+export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='*.debug=false'
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+settings=$XDG_DATA_HOME/veltozem2
+network=$XDG_DATA_HOME/veltoncb
+reference=$work/reference
+mkdir -p "$reference" "$network"
+
+faults=0
+leftovers=0
+fault() {
+  echo "FAULT: $*"
+  faults=$((faults + 1))
+}
+
+# Kills the process after a random time below $1 ms and waits for the end of every child.
+killAtRandom() {
+  local limit=$1 pid=$2 ms=$((RANDOM * 32768 + RANDOM))
+  ms=$((ms % limit))
+  sleep "$((ms / 1000)).$(printf '%03d' $((ms % 1000)))"
+  kill -KILL "$pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+
+# A temporary file that a kill left beside the files is counted and removed; anything else that
+# is none of the given files is a fault.
+sweep() {
+  local folder=$1 entry name
+  shift
+  for entry in "$folder"/* "$folder"/.[!.]*; do
+    [ -e "$entry" ] || continue
+    name=${entry##*/}
+    case " $* " in *" $name "*) continue ;; esac
+    local base
+    for base in "$@"; do
+      if [[ $name == "$base".* ]]; then
+        leftovers=$((leftovers + 1))
+        rm -f "$entry"
+        continue 2
+      fi
+    done
+    fault "unexpected $entry"
+  done
+}
+
+oneOf() {
+  local file=$1
+  shift
+  local candidate
+  for candidate in "$@"; do
+    cmp -s "$file" "$candidate" && return 0
+  done
+  return 1
+}
+
+checkSettings() {
+  local name
+  for name in gen.cnf gui.cnf ncb.cnf; do
+    oneOf "$settings/$name" "$reference/A/$name" "$reference/B/$name" || fault "$settings/$name is cut or missing"
+  done
+  [[ $(<"$settings/all.cnf") =~ ^\{[[:space:]]*\"timestamp\":\ \"[0-9]+\"[[:space:]]*\}$ ]] ||
+    fault "$settings/all.cnf is cut or missing"
+  sweep "$settings" all.cnf gen.cnf gui.cnf ncb.cnf
+}
+
+checkNetwork() {
+  oneOf "$network/config.net" "$reference/A.net" "$reference/B.net" || fault "$network/config.net is cut or missing"
+  sweep "$network" config.net veltomoc-state.json
+}
+
+# A radio network of many controllers: the simulator's state takes a while to write.
+siteNetwork() {
+  local devices=() id
+  for ((id = 1; id <= siteSize; ++id)); do
+    devices+=("{\"submaster_id\": $id}")
+  done
+  local IFS=,
+  printf '{"net": [{"name": "COM3", "type": "lrr", "master_id": 5, "ncbs": [%s]}]}\n' "${devices[*]}"
+}
+
+# Requests that change the state of every simulated controller in turn, each of which saves it.
+changeRequests() {
+  local n=0
+  while printf '{"cmd":"setMaxBr","ch":%d,"id":"r%d","data":%d}\002\n' $((n % siteSize)) $n $((40 + n % 2 * 20)); do
+    n=$((n + 1))
+  done 2>/dev/null
+}
+
+# The simulator moves a state file that it cannot read aside and says so (checked at the end);
+# it writes a network file only where none was.
+checkSimulator() {
+  local written=$1
+  if [ -n "$written" ] && [ -e "$network/config.net" ] && ! cmp -s "$network/config.net" "$reference/built-in.net"; then
+    fault "$network/config.net is cut"
+  elif [ -z "$written" ] && ! cmp -s "$network/config.net" "$reference/site.net"; then
+    fault "$network/config.net was changed"
+  fi
+  sweep "$network" config.net veltomoc-state.json
+}
+
+echo "Preparing in $work"
+siteSize=200
+siteNetwork >"$reference/site.net"
+"$simulator" </dev/null >/dev/null 2>&1
+cp "$network/config.net" "$reference/built-in.net"
+"$helpers/crash_mainsaves" --prepare "$reference"
+"$helpers/crash_editorsaves" --prepare "$reference" >/dev/null 2>&1
+
+mainKills=$((kills * 4 / 10))
+editorKills=$((kills * 3 / 10))
+simulatorKills=$((kills - mainKills - editorKills))
+
+for ((round = 0; round < mainKills; ++round)); do
+  "$helpers/crash_mainsaves" "$reference" &
+  killAtRandom 600 $!
+  checkSettings
+done 2>/dev/null
+echo "main program: $mainKills kills while saving ncb.cnf, gui.cnf, gen.cnf and all.cnf"
+
+for ((round = 0; round < editorKills; ++round)); do
+  "$helpers/crash_editorsaves" 2>/dev/null &
+  killAtRandom 600 $!
+  checkNetwork
+done 2>/dev/null
+echo "network editor: $editorKills kills while applying changes to config.net"
+
+for ((round = 0; round < simulatorKills; ++round)); do
+  # Now and then the simulator starts without a network file and writes its own.
+  written=
+  if ((round % 5 == 0)); then
+    rm -f "$network/config.net"
+    written=yes
+  else
+    cp "$reference/site.net" "$network/config.net"
+  fi
+  # $! is the simulator, the last of the pipeline.
+  changeRequests | "$simulator" >/dev/null 2>>"$work/simulator.err" &
+  killAtRandom 600 $!
+  checkSimulator "$written"
+done 2>/dev/null
+"$simulator" </dev/null >/dev/null 2>>"$work/simulator.err"
+for aside in "$network"/veltomoc-state.json.unreadable-*; do
+  [ -e "$aside" ] && fault "a state file was cut: $aside"
+done
+if grep -q unreadable "$work/simulator.err"; then
+  fault "the simulator could not read what it saved: $(grep -m1 unreadable "$work/simulator.err")"
+fi
+echo "simulator: $simulatorKills kills while saving its state (and, after every fifth start, config.net)"
+
+echo "crash-saves: $kills kills, $faults faults, $leftovers temporary files left beside the files"
+[ "$faults" -eq 0 ]
