@@ -4,6 +4,8 @@
 
 #include <QUuid>
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 // One dimming programme of a lamp group: the weekdays or the date it applies on and its
@@ -12,6 +14,15 @@ class Scenario
 {
 public:
     static constexpr unsigned char everyDay = 0x7F;
+
+    // Where an edit changed the points: from position first on, removed old points gave way to
+    // added new ones; the points before and after are the same.
+    struct Edit
+    {
+        std::size_t first;
+        std::size_t removed;
+        std::size_t added;
+    };
 
     Scenario();
     explicit Scenario(int grId);
@@ -30,6 +41,10 @@ public:
     void insertLumiEvents(const std::vector<LumiEvent>& points);
     void insertLumiEvent(double t, double percent);
     void removeLumiEvent(LumiEvent* e);
+    // The graph's double-click: removes the first point within tolerance of t, else inserts one
+    // at (t, percent); then normalize(nullptr). Says where the points changed when they were
+    // normalised before, and nothing when the normalisation may have changed any of them.
+    std::optional<Edit> addOrRemoveLumiEvent(double t, double percent, double tolerance);
     LumiEvent* findLumiEvent(double t, double tolerance);
     // The point whose brightness holds just before t.
     LumiEvent* findLumiRange(double t);
@@ -45,4 +60,9 @@ public:
     unsigned char month;
     unsigned char dom;
     LumiEventList events;
+
+private:
+    LumiEventList::iterator firstWithin(double t, double tolerance);
+    Edit removeFromNormal(LumiEventList::iterator found);
+    Edit insertIntoNormal(LumiEventList::iterator at, const LumiEvent& point);
 };

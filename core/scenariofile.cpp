@@ -6,26 +6,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
 namespace {
 
 const QString extension = QStringLiteral("vsc");
-
-struct Field
-{
-    const char* key;
-    int max;
-    std::uint8_t LumiEvent::*member;
-};
-
-const Field eventFields[] = {
-    {"hour", 23, &LumiEvent::hour},
-    {"minute", 59, &LumiEvent::minute},
-    {"brightness", 255, &LumiEvent::br},
-};
 
 QJsonObject scenarioObject(const Scenario& scenario)
 {
@@ -61,8 +47,8 @@ std::vector<Scenario> ScenarioFile::read(const QByteArray& text, int grId)
 
     std::vector<Scenario> read;
     const QJsonArray scenarios = document.object().value(QLatin1String("scenarios")).toArray();
-    for (int i = 0; i < scenarios.size(); ++i) {
-        const QJsonObject object = scenarios.at(i).toObject();
+    for (const QJsonValue& element : scenarios) {
+        const QJsonObject object = element.toObject();
         Scenario scenario(grId);
         scenario.days = byteOf(integerOf(object, "days"));
         scenario.month = byteOf(integerOf(object, "month"));
@@ -70,21 +56,14 @@ std::vector<Scenario> ScenarioFile::read(const QByteArray& text, int grId)
         const QJsonArray events = object.value(QLatin1String("events")).toArray();
         std::vector<LumiEvent> points;
         points.reserve(std::size_t(events.size()));
-        for (int j = 0; j < events.size(); ++j) {
-            const QJsonObject eventObject = events.at(j).toObject();
-            LumiEvent event{};
-            for (const Field& field : eventFields) {
-                const int value = integerOf(eventObject, field.key);
-                if (value < 0 || value > field.max)
-                    throw std::runtime_error(tr("Scenario %1, switch point %2: \"%3\" is %4, but must lie in 0..%5")
-                                                 .arg(i + 1)
-                                                 .arg(j + 1)
-                                                 .arg(QLatin1String(field.key))
-                                                 .arg(value)
-                                                 .arg(field.max)
-                                                 .toStdString());
-                event.*field.member = std::uint8_t(value);
-            }
+        // As a download takes them from a unit: an hour or minute beyond the clock is kept, so
+        // that the export of a downloaded scenario imports again.
+        for (const QJsonValue& pointValue : events) {
+            const QJsonObject eventObject = pointValue.toObject();
+            LumiEvent event;
+            event.hour = byteOf(integerOf(eventObject, "hour"));
+            event.minute = byteOf(integerOf(eventObject, "minute"));
+            event.br = byteOf(integerOf(eventObject, "brightness"));
             points.push_back(event);
         }
         scenario.insertLumiEvents(points);

@@ -3,7 +3,6 @@
 #include "scenerylist.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QString>
 
 #include <vector>
@@ -13,14 +12,11 @@
 // so its scenarios can go to any group.
 class ScenarioFile
 {
-    Q_DECLARE_TR_FUNCTIONS(ScenarioFile)
-
 public:
     // Indented JSON of the scenarios in list order.
     static QByteArray write(const SceneryList& list);
-    // The file's scenarios as new scenarios of group grId, switch points in time order.
-    // Throws std::runtime_error for text that is no JSON and for a switch point out of range;
-    // then nothing is returned.
+    // The file's scenarios as new scenarios of group grId, switch points in time order, every
+    // value in its low byte. Throws std::runtime_error for text that is no JSON.
     static std::vector<Scenario> read(const QByteArray& text, int grId);
     // Appends ".vsc" unless the text after the path's last '.' is exactly "vsc".
     static QString withExtension(const QString& path);

@@ -6,7 +6,6 @@
 #include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -14,88 +13,53 @@ namespace {
 constexpr double stripMargin = 3;
 // The fill is drawn in strips this wide: the cost of a polygon grows faster than its edges.
 constexpr int stripPixels = 8;
-// A stretch of a single x still has to repaint the pixels of its vertical edge.
-constexpr double stretchMargin = 1;
+
+// The box of the corners [first, last) and of the two next to them: the edges that changed lie
+// in it, and so does every point whose fill changed.
+QRectF boxAround(const QPolygonF& polygon, int first, int last)
+{
+    const int n = int(polygon.size());
+    QPointF low = polygon.at((first - 1 + n) % n);
+    QPointF high = low;
+    for (int i = first; i <= last; ++i) {
+        const QPointF& corner = polygon.at(i % n);
+        low = QPointF(std::min(low.x(), corner.x()), std::min(low.y(), corner.y()));
+        high = QPointF(std::max(high.x(), corner.x()), std::max(high.y(), corner.y()));
+    }
+    return QRectF(low, high);
+}
 
 } // namespace
 
 ScenarioFill::ScenarioFill(const QPolygonF& polygon, QGraphicsItem* parent)
-    : QGraphicsItem(parent)
-    , outline(polygon)
-    , bounds(polygon.boundingRect())
+    : QGraphicsPolygonItem(polygon, parent)
 {
     setFlag(ItemUsesExtendedStyleOption);
 }
 
-void ScenarioFill::setPolygon(const QPolygonF& polygon)
+QRectF ScenarioFill::replaceCorners(int first, int count, const QPolygonF& corners)
 {
-    if (polygon == outline)
-        return;
-    const QRectF newBounds = polygon.boundingRect();
-    if (newBounds != bounds) {
-        prepareGeometryChange();
-        outline = polygon;
-        bounds = newBounds;
-        update();
-        return;
-    }
-    const QRectF stretch = changedStretch(outline, polygon, bounds);
-    outline = polygon;
-    update(stretch);
-}
-
-void ScenarioFill::setPen(const QPen& newPen)
-{
-    pen = newPen;
-    update();
-}
-
-void ScenarioFill::setBrush(const QBrush& newBrush)
-{
-    brush = newBrush;
-    update();
-}
-
-QRectF ScenarioFill::boundingRect() const
-{
-    return bounds;
-}
-
-QRectF ScenarioFill::changedStretch(const QPolygonF& before, const QPolygonF& after, const QRectF& bounds)
-{
-    const int shorter = int(std::min(before.size(), after.size()));
-    int prefix = 0;
-    while (prefix < shorter && before.at(prefix) == after.at(prefix))
-        ++prefix;
-    int suffix = 0;
-    while (suffix < shorter - prefix && before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
-        ++suffix;
-    double left = bounds.right();
-    double right = bounds.left();
-    // The changed vertices and the unchanged ones next to them: their edges changed too.
-    for (const QPolygonF* polygon : {&before, &after}) {
-        const int n = int(polygon->size());
-        if (n == 0)
-            continue;
-        for (int i = prefix - 1; i <= n - suffix; ++i) {
-            const double x = polygon->at((i + n) % n).x();
-            left = std::min(left, x);
-            right = std::max(right, x);
-        }
-    }
-    return QRectF(left - stretchMargin, bounds.top(), right - left + 2 * stretchMargin, bounds.height());
+    const QPolygonF before = polygon();
+    if (count == corners.size() && std::equal(corners.cbegin(), corners.cend(), before.cbegin() + first))
+        return QRectF();
+    QPolygonF after(before.mid(0, first));
+    after << corners << before.mid(first + count);
+    setPolygon(after);
+    return boxAround(before, first, first + count) | boxAround(after, first, first + int(corners.size()));
 }
 
 void ScenarioFill::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
     // Strips are cut on whole pixels of the painter's own coordinates, so that each pixel is
     // filled once: the brush is translucent.
+    const QPolygonF outline = polygon();
+    const QRectF bounds = boundingRect();
     const QTransform world = painter->worldTransform();
     const QRectF exposed = option->exposedRect.intersected(bounds);
     const QRectF onDevice = world.mapRect(exposed);
     const QTransform back = world.inverted();
     painter->setPen(Qt::NoPen);
-    painter->setBrush(brush);
+    painter->setBrush(brush());
     const QRect deviceBounds = onDevice.toAlignedRect().adjusted(-1, -1, 1, 1);
     for (int x = deviceBounds.left(); x <= deviceBounds.right(); x += stripPixels) {
         const double left = back.map(QPointF(x - stripMargin, 0)).x();
@@ -107,10 +71,10 @@ void ScenarioFill::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
         painter->setWorldTransform(QTransform());
         painter->setClipRect(QRect(x, deviceBounds.top(), stripPixels, deviceBounds.height()), Qt::IntersectClip);
         painter->setWorldTransform(world);
-        painter->drawPolygon(part, Qt::OddEvenFill);
+        painter->drawPolygon(part, fillRule());
         painter->restore();
     }
-    painter->setPen(pen);
+    painter->setPen(pen());
     painter->setBrush(Qt::NoBrush);
-    painter->drawPolygon(outline, Qt::OddEvenFill);
+    painter->drawPolygon(outline, fillRule());
 }

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -27,6 +29,10 @@ constexpr double raster = 5;
 constexpr double pointTolerance = 1.0;
 // A press this close to a point's time or level (graph units) grabs it for a drag.
 constexpr double grabDistance = 5;
+// Every drawing starts with these corners of the fill; the points and the tail follow.
+const QPolygonF HEAD_CORNERS({{dayMinutes, 0}, {dayMinutes, fullPercent}, {0, fullPercent}, {0, 0}});
+// The margin of a repaint around what changed, in device pixels, as the toolkit leaves it.
+constexpr int repaintMargin = 2;
 
 QPen solidPen(const QColor& color, double width)
 {
@@ -56,36 +62,6 @@ double snappedToRaster(double v)
     return std::round(v / raster) * raster;
 }
 
-// Brings the items to the wanted geometries. The runs that already match at both ends keep
-// their items; only the stretch between them is set, cut or extended where it lies, so that a
-// point added or removed moves no item after it.
-template <typename Item, typename Geometry, typename Read, typename Write, typename Make>
-void reconcile(std::vector<Item*>& items, const std::vector<Geometry>& wanted, Read read, Write write, Make make)
-{
-    const std::size_t shorter = std::min(items.size(), wanted.size());
-    std::size_t prefix = 0;
-    while (prefix < shorter && read(items[prefix]) == wanted[prefix])
-        ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < shorter - prefix && read(items[items.size() - 1 - suffix]) == wanted[wanted.size() - 1 - suffix])
-        ++suffix;
-    const std::size_t oldMiddle = items.size() - prefix - suffix;
-    const std::size_t newMiddle = wanted.size() - prefix - suffix;
-    const auto middleEnd = items.begin() + std::ptrdiff_t(prefix + std::min(oldMiddle, newMiddle));
-    if (oldMiddle > newMiddle) {
-        const auto surplusEnd = middleEnd + std::ptrdiff_t(oldMiddle - newMiddle);
-        qDeleteAll(middleEnd, surplusEnd);
-        items.erase(middleEnd, surplusEnd);
-    } else if (newMiddle > oldMiddle) {
-        std::vector<Item*> made;
-        for (std::size_t i = oldMiddle; i < newMiddle; ++i)
-            made.push_back(make());
-        items.insert(middleEnd, made.begin(), made.end());
-    }
-    for (std::size_t i = prefix; i < prefix + newMiddle; ++i)
-        write(items[i], wanted[i]);
-}
-
 } // namespace
 
 const QTransform ScenarioScene::MATRIX(89.0 / 96.0, 0, 0, -6.84, 115, 706);
@@ -94,8 +70,15 @@ namespace {
 
 const QTransform INV_MATRIX = ScenarioScene::MATRIX.inverted();
 const QRectF HANDLE = INV_MATRIX.mapRect(QRectF(-5, -5, 10, 10));
+const QPointF ORIGIN(0, 0);
 
 } // namespace
+
+bool ScenarioScene::PointShapes::operator==(const PointShapes& other) const
+{
+    return stepFrom == other.stepFrom && stepTo == other.stepTo && marker == other.marker && level == other.level
+           && handle == other.handle;
+}
 
 ScenarioScene::ScenarioScene(SceneryEditor* editor, Scenario* scenario, QGraphicsView* view)
     : QGraphicsScene(view)
@@ -105,9 +88,13 @@ ScenarioScene::ScenarioScene(SceneryEditor* editor, Scenario* scenario, QGraphic
     , fillItem(nullptr)
     , view(view)
     , arrowItem(nullptr)
+    , tailLevel(nullptr)
     , dragMode(noDrag)
     , current(nullptr)
 {
+    // Every item hangs under the picture, which each repaint draws with all its children: an
+    // index of where they lie would only be kept up to date at every step.
+    setItemIndexMethod(NoIndex);
     setSceneRect(0, 0, pictureWidth, pictureHeight);
     diagram.load(QStringLiteral(":/img/diagram.png"));
     pictureItem = addPixmap(diagram.scaled(int(pictureWidth), int(pictureHeight), Qt::KeepAspectRatio,
@@ -120,87 +107,185 @@ ScenarioScene::ScenarioScene(SceneryEditor* editor, Scenario* scenario, QGraphic
     hArrow.load(QStringLiteral(":/img/HArrow.png"));
     xArrow.load(QStringLiteral(":/img/XArrow.png"));
 
-    fillItem = new ScenarioFill(QPolygonF({{dayMinutes, fullPercent}, {0, fullPercent}, {0, 0}, {dayMinutes, 0}}),
-                                pictureItem);
+    fillItem = new ScenarioFill(HEAD_CORNERS, pictureItem);
     fillItem->setTransform(MATRIX);
     fillItem->setPen(POLY_PEN);
     fillItem->setBrush(POLY_BRUSH);
+    // For a new polygon the toolkit repaints the whole fill and every item on it, the day's
+    // points: the scene repaints what it changed itself.
+    view->setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
     refreshPolygon();
 }
 
 ScenarioScene::~ScenarioScene()
 {
-    qDeleteAll(markers);
-    qDeleteAll(levelLines);
-    qDeleteAll(handles);
+    for (DrawnPoint& point : drawn)
+        discard(point);
+    delete tailLevel;
     removeItem(fillItem);
     delete fillItem;
     removeItem(pictureItem);
     delete pictureItem;
 }
 
-// No level line starts at the origin before the last point: the 0 % before the day's first
-// point is no level of its own. After the last point its level runs to the following noon,
-// so the empty scenario shows its 0 % all day.
+// Redraws the run of points between the ends where the drawn shapes still match.
 void ScenarioScene::refreshPolygon()
 {
-    QPolygonF polygon({{dayMinutes, 0}, {dayMinutes, fullPercent}, {0, fullPercent}, {0, 0}});
-    std::vector<QLineF> markerLines;
-    std::vector<QLineF> levels;
-    std::vector<QPointF> centres;
-    markerLines.reserve(scenario->events.size());
-    centres.reserve(scenario->events.size());
-    QPointF previous(0, 0);
-    for (const LumiEvent& e : scenario->events) {
-        const double t = e.time();
-        const double p = roundedPercentOf(e);
-        polygon << QPointF(t, previous.y()) << QPointF(t, p);
-        markerLines.emplace_back(t, std::max(p, previous.y()) - 1.25, t, -0.5);
-        if (previous != QPointF(0, 0))
-            levels.emplace_back(previous, QPointF(t, previous.y()));
-        centres.emplace_back(t, p);
-        previous = QPointF(t, p);
-    }
-    if (previous.x() < dayMinutes) {
-        polygon << QPointF(dayMinutes, previous.y());
-        levels.emplace_back(previous, QPointF(dayMinutes, previous.y()));
-        if (previous.y() < fullPercent)
-            polygon << QPointF(dayMinutes, fullPercent);
-    }
-    fillItem->setPolygon(polygon);
-    showLines(markers, markerLines, LUMI_PEN);
-    showLines(levelLines, levels, LEVL_PEN);
-    showHandles(centres);
+    const std::vector<PointShapes> shapes = shapesOf(0, scenario->events.size());
+    const std::size_t shorter = std::min(drawn.size(), shapes.size());
+    std::size_t prefix = 0;
+    while (prefix < shorter && drawn[prefix].shapes == shapes[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < shorter - prefix && drawn[drawn.size() - 1 - suffix].shapes == shapes[shapes.size() - 1 - suffix])
+        ++suffix;
+    redraw(prefix, drawn.size() - suffix,
+           std::vector<PointShapes>(shapes.begin() + std::ptrdiff_t(prefix), shapes.end() - std::ptrdiff_t(suffix)));
 }
 
-void ScenarioScene::showLines(std::vector<QGraphicsLineItem*>& shown, const std::vector<QLineF>& lines,
-                              const QPen& pen)
+// No level line starts at the origin: the 0 % before the day's first point is no level of its
+// own.
+ScenarioScene::PointShapes ScenarioScene::shapesAfter(const QPointF& previous, const LumiEvent& e)
 {
-    reconcile(
-        shown, lines, [](const QGraphicsLineItem* item) { return item->line(); },
-        [](QGraphicsLineItem* item, const QLineF& line) { item->setLine(line); },
-        [this, &pen] {
-            auto* line = new ScenarioLine(fillItem);
-            line->setPen(pen);
-            return line;
-        });
+    const double t = e.time();
+    const double p = roundedPercentOf(e);
+    PointShapes shapes;
+    shapes.stepFrom = QPointF(t, previous.y());
+    shapes.stepTo = QPointF(t, p);
+    shapes.marker = QLineF(t, std::max(p, previous.y()) - 1.25, t, -0.5);
+    if (previous != ORIGIN)
+        shapes.level = QLineF(previous, shapes.stepFrom);
+    shapes.handle = QRectF(t - HANDLE.width() / 2, p - HANDLE.height() / 2, HANDLE.width(), HANDLE.height());
+    return shapes;
 }
 
-void ScenarioScene::showHandles(const std::vector<QPointF>& centres)
+// The points before first must be drawn as they are.
+std::vector<ScenarioScene::PointShapes> ScenarioScene::shapesOf(std::size_t first, std::size_t end) const
 {
-    std::vector<QRectF> discs;
-    discs.reserve(centres.size());
-    for (const QPointF& c : centres)
-        discs.emplace_back(c.x() - HANDLE.width() / 2, c.y() - HANDLE.height() / 2, HANDLE.width(), HANDLE.height());
-    reconcile(
-        handles, discs, [](const QGraphicsEllipseItem* item) { return item->rect(); },
-        [](QGraphicsEllipseItem* item, const QRectF& disc) { item->setRect(disc); },
-        [this] {
-            auto* handle = new QGraphicsEllipseItem(fillItem);
-            handle->setPen(HANDLE_PEN);
-            handle->setBrush(HANDLE_BRUSH);
-            return handle;
-        });
+    std::vector<PointShapes> shapes;
+    shapes.reserve(end - first);
+    QPointF previous = first == 0 ? ORIGIN : drawn[first - 1].shapes.stepTo;
+    auto e = std::next(scenario->events.cbegin(), std::ptrdiff_t(first));
+    for (std::size_t i = first; i < end; ++i, ++e) {
+        shapes.push_back(shapesAfter(previous, *e));
+        previous = shapes.back().stepTo;
+    }
+    return shapes;
+}
+
+// Shows the shapes in place of the drawn points [first, oldEnd); when these run to the last
+// point, the tail follows them.
+void ScenarioScene::redraw(std::size_t first, std::size_t oldEnd, const std::vector<PointShapes>& shapes)
+{
+    const bool toTheEnd = oldEnd == drawn.size();
+    const int from = int(HEAD_CORNERS.size() + 2 * first);
+    const int replaced = toTheEnd ? int(fillItem->polygon().size()) - from : 2 * int(oldEnd - first);
+    QRectF changed = replacePoints(first, oldEnd, shapes);
+    QPolygonF corners;
+    for (const PointShapes& point : shapes)
+        corners << point.stepFrom << point.stepTo;
+    if (toTheEnd)
+        changed |= showTail(corners);
+    changed |= fillItem->replaceCorners(from, replaced, corners);
+    repaint(fillItem->mapRectToScene(changed));
+}
+
+// Returns the part of the fill, in graph units, that the changed items covered and cover.
+QRectF ScenarioScene::replacePoints(std::size_t first, std::size_t oldEnd, const std::vector<PointShapes>& shapes)
+{
+    const std::size_t oldCount = oldEnd - first;
+    const std::size_t kept = std::min(oldCount, shapes.size());
+    const auto keptEnd = drawn.begin() + std::ptrdiff_t(first + kept);
+    QRectF changed;
+    if (oldCount > kept) {
+        const auto surplusEnd = drawn.begin() + std::ptrdiff_t(oldEnd);
+        for (auto point = keptEnd; point != surplusEnd; ++point)
+            changed |= discard(*point);
+        drawn.erase(keptEnd, surplusEnd);
+    } else {
+        drawn.insert(keptEnd, shapes.size() - kept, DrawnPoint());
+    }
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        changed |= show(drawn[first + i], shapes[i]);
+    return changed;
+}
+
+QRectF ScenarioScene::show(DrawnPoint& point, const PointShapes& shapes)
+{
+    if (point.marker != nullptr && point.shapes == shapes)
+        return QRectF();
+    point.shapes = shapes;
+    QRectF changed = placeLine(point.marker, shapes.marker, LUMI_PEN);
+    changed |= placeLine(point.level, shapes.level, LEVL_PEN);
+    changed |= placeHandle(point.handle, shapes.handle);
+    return changed;
+}
+
+// Appends to corners those that close the fill after the last point (the origin when there is
+// none), and draws its level to the following noon.
+QRectF ScenarioScene::showTail(QPolygonF& corners)
+{
+    const QPointF last = drawn.empty() ? ORIGIN : drawn.back().shapes.stepTo;
+    std::optional<QLineF> level;
+    if (last.x() < dayMinutes) {
+        corners << QPointF(dayMinutes, last.y());
+        level = QLineF(last, QPointF(dayMinutes, last.y()));
+        if (last.y() < fullPercent)
+            corners << QPointF(dayMinutes, fullPercent);
+    }
+    return placeLine(tailLevel, level, LEVL_PEN);
+}
+
+// Makes, moves or deletes the item; returns where it was and is.
+QRectF ScenarioScene::placeLine(QGraphicsLineItem*& item, const std::optional<QLineF>& line, const QPen& pen)
+{
+    if (item != nullptr && line && item->line() == *line)
+        return QRectF();
+    const QRectF before = item != nullptr ? item->boundingRect() : QRectF();
+    if (!line) {
+        delete item;
+        item = nullptr;
+        return before;
+    }
+    if (item == nullptr) {
+        item = new ScenarioLine(fillItem);
+        item->setPen(pen);
+    }
+    item->setLine(*line);
+    return before | item->boundingRect();
+}
+
+QRectF ScenarioScene::placeHandle(QGraphicsEllipseItem*& item, const QRectF& disc)
+{
+    if (item != nullptr && item->rect() == disc)
+        return QRectF();
+    const QRectF before = item != nullptr ? item->boundingRect() : QRectF();
+    if (item == nullptr) {
+        item = new QGraphicsEllipseItem(fillItem);
+        item->setPen(HANDLE_PEN);
+        item->setBrush(HANDLE_BRUSH);
+    }
+    item->setRect(disc);
+    return before | item->boundingRect();
+}
+
+QRectF ScenarioScene::discard(DrawnPoint& point)
+{
+    QRectF covered = point.marker->boundingRect() | point.handle->boundingRect();
+    if (point.level != nullptr)
+        covered |= point.level->boundingRect();
+    delete point.marker;
+    delete point.level;
+    delete point.handle;
+    return covered;
+}
+
+void ScenarioScene::repaint(const QRectF& sceneArea)
+{
+    if (sceneArea.isNull())
+        return;
+    const QRect onView = view->viewportTransform().mapRect(sceneArea).toAlignedRect();
+    view->viewport()->update(onView.adjusted(-repaintMargin, -repaintMargin, repaintMargin, repaintMargin));
 }
 
 // Scaled by the part inside the view's frame (the scroll bars are off), so that no edge of the
@@ -285,10 +370,20 @@ void ScenarioScene::showArrow(const QPixmap& arrow, const QPointF& scenePos)
     arrowItem = addPixmap(arrow);
     arrowItem->setTransform(getArrowTransformation(arrow));
     arrowItem->setPos(scenePos);
+    repaint(arrowItem->sceneBoundingRect());
 }
 
-// The items that change repaint themselves; a repaint of the whole scene per event would draw
-// every point of the day again.
+void ScenarioScene::moveArrow(const QPointF& scenePos)
+{
+    if (arrowItem == nullptr)
+        return;
+    repaint(arrowItem->sceneBoundingRect());
+    arrowItem->setPos(scenePos);
+    repaint(arrowItem->sceneBoundingRect());
+}
+
+// Only what changed is repainted; a repaint of the whole scene per event would draw every point
+// of the day again.
 void ScenarioScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     // A press that grabbed nothing changes nothing: no rebuild on every move.
@@ -314,8 +409,7 @@ void ScenarioScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     }
     event->accept();
     refreshPolygon();
-    if (arrowItem != nullptr)
-        arrowItem->setPos(event->scenePos());
+    moveArrow(event->scenePos());
     updateInfo();
 }
 
@@ -337,6 +431,7 @@ void ScenarioScene::removeArrow()
 {
     if (arrowItem == nullptr)
         return;
+    repaint(arrowItem->sceneBoundingRect());
     removeItem(arrowItem);
     delete arrowItem;
     arrowItem = nullptr;
@@ -345,14 +440,15 @@ void ScenarioScene::removeArrow()
 void ScenarioScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
 {
     dragMode = noDrag;
-    const QPointF at = snapped(event);
-    LumiEvent* found = scenario->findLumiEvent(at.x(), pointTolerance);
-    if (found != nullptr)
-        scenario->removeLumiEvent(found);
-    else
-        scenario->insertLumiEvent(at.x(), at.y());
     current = nullptr;
-    scenario->normalize(nullptr);
-    refreshPolygon();
+    const QPointF at = snapped(event);
+    const std::optional<Scenario::Edit> edit = scenario->addOrRemoveLumiEvent(at.x(), at.y(), pointTolerance);
+    if (edit) {
+        // A point's shapes depend on the point before it: the one after the edit changes too.
+        const std::size_t end = std::min(edit->first + edit->added + 1, scenario->events.size());
+        redraw(edit->first, std::min(edit->first + edit->removed + 1, drawn.size()), shapesOf(edit->first, end));
+    } else {
+        refreshPolygon();
+    }
     event->accept();
 }

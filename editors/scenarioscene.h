@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QGraphicsScene>
+#include <QLineF>
 #include <QPixmap>
+#include <QPolygonF>
+#include <QRectF>
 #include <QTransform>
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 struct LumiEvent;
@@ -46,11 +51,45 @@ protected:
 private:
     enum DragMode { noDrag = 0, dragTime = 1, dragLevel = 2, dragBoth = 3 };
 
+    // What one switch point adds to the drawing, in graph units: the fill's two corners where
+    // the curve steps from the level before to its own, its marker, the level line from the point
+    // before (none from the origin) and its handle.
+    struct PointShapes
+    {
+        QPointF stepFrom;
+        QPointF stepTo;
+        QLineF marker;
+        std::optional<QLineF> level;
+        QRectF handle;
+
+        bool operator==(const PointShapes& other) const;
+        bool operator!=(const PointShapes& other) const { return !(*this == other); }
+    };
+
+    // A point's shapes and the items that show them, children of fillItem.
+    struct DrawnPoint
+    {
+        PointShapes shapes;
+        QGraphicsLineItem* marker = nullptr;
+        QGraphicsLineItem* level = nullptr;
+        QGraphicsEllipseItem* handle = nullptr;
+    };
+
     // The event's position in graph units on the 5-minute, 5-percent raster, kept in range.
     static QPointF snapped(const QGraphicsSceneMouseEvent* event);
-    void showLines(std::vector<QGraphicsLineItem*>& shown, const std::vector<QLineF>& lines, const QPen& pen);
-    void showHandles(const std::vector<QPointF>& centres);
+    static PointShapes shapesAfter(const QPointF& previous, const LumiEvent& e);
+    // The shapes of the points [first, end) of the scenario.
+    std::vector<PointShapes> shapesOf(std::size_t first, std::size_t end) const;
+    void redraw(std::size_t first, std::size_t oldEnd, const std::vector<PointShapes>& shapes);
+    QRectF replacePoints(std::size_t first, std::size_t oldEnd, const std::vector<PointShapes>& shapes);
+    QRectF show(DrawnPoint& point, const PointShapes& shapes);
+    QRectF showTail(QPolygonF& corners);
+    QRectF placeLine(QGraphicsLineItem*& item, const std::optional<QLineF>& line, const QPen& pen);
+    QRectF placeHandle(QGraphicsEllipseItem*& item, const QRectF& disc);
+    static QRectF discard(DrawnPoint& point);
+    void repaint(const QRectF& sceneArea);
     void showArrow(const QPixmap& arrow, const QPointF& scenePos);
+    void moveArrow(const QPointF& scenePos);
     void removeArrow();
 
     SceneryEditor* editor;
@@ -63,11 +102,10 @@ private:
     ScenarioFill* fillItem;
     QGraphicsView* view;
     QGraphicsPixmapItem* arrowItem;
-    // The markers, level lines and handles of the drawing, children of fillItem. They are kept
-    // from one drawing to the next, so that a step changes only the items that moved.
-    std::vector<QGraphicsLineItem*> markers;
-    std::vector<QGraphicsLineItem*> levelLines;
-    std::vector<QGraphicsEllipseItem*> handles;
+    // The drawing of each point and, after the last, the level line to the following noon. They
+    // are kept from one drawing to the next, so that an edit changes only the items it moved.
+    std::vector<DrawnPoint> drawn;
+    QGraphicsLineItem* tailLevel;
     int dragMode;
     LumiEvent* current;
 };

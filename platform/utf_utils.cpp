@@ -133,7 +133,7 @@ Codepoint Codepoint::input_safe(std::function<bool(char&)> next)
 {
     try {
         return input(std::move(next));
-    } catch (const invalid_encoding_exception&) {
+    } catch (...) {
         return INVALID;
     }
 }
@@ -142,7 +142,7 @@ Codepoint Codepoint::input_safe(std::function<bool(WideChar&)> next)
 {
     try {
         return input(std::move(next));
-    } catch (const invalid_encoding_exception&) {
+    } catch (...) {
         return INVALID;
     }
 }

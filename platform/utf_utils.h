@@ -42,7 +42,7 @@ public:
     // Refuse overlong forms, surrogates and values above U+10FFFF.
     static Codepoint input(std::function<bool(char&)> next);
     static Codepoint input(std::function<bool(WideChar&)> next);
-    // INVALID in place of a bad sequence; other failures (of the source) still throw.
+    // INVALID in place of a bad sequence and of any failure of the source, an empty one included.
     static Codepoint input_safe(std::function<bool(char&)> next);
     static Codepoint input_safe(std::function<bool(WideChar&)> next);
 

@@ -1390,14 +1390,6 @@ Soll die Datei ersetzt werden?</translation>
     </message>
 </context>
 <context>
-    <name>ScenarioFile</name>
-    <message>
-        <location filename="../core/scenariofile.cpp" line="+79"/>
-        <source>Scenario %1, switch point %2: &quot;%3&quot; is %4, but must lie in 0..%5</source>
-        <translation>Szenario %1, Schaltpunkt %2: &quot;%3&quot; ist %4, muss aber im Bereich 0..%5 liegen</translation>
-    </message>
-</context>
-<context>
     <name>Scene</name>
     <message>
         <location filename="../editors/scene.cpp" line="+579"/>

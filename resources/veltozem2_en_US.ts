@@ -1385,14 +1385,6 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
-    <name>ScenarioFile</name>
-    <message>
-        <location filename="../core/scenariofile.cpp" line="+79"/>
-        <source>Scenario %1, switch point %2: &quot;%3&quot; is %4, but must lie in 0..%5</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>Scene</name>
     <message>
         <location filename="../editors/scene.cpp" line="+579"/>

@@ -92,7 +92,7 @@ private slots:
     void exportThatCannotWriteSaysSo();
     void exportKeepsOrReplacesWholeFile_data();
     void exportKeepsOrReplacesWholeFile();
-    void refusedImportAddsNothing();
+    void importBeyondTheClockReachesEditorAndUpload();
     void importThatCannotReadSaysSo_data();
     void importThatCannotReadSaysSo();
     void downloadWithInvalidGroupNumberKeepsTheRest();
@@ -294,21 +294,38 @@ void TestScenarioPage::exportKeepsOrReplacesWholeFile()
              QStringList{"plan.vsc"});
 }
 
-void TestScenarioPage::refusedImportAddsNothing()
+// Hours and minutes beyond the clock, as a unit may hold them, are imported, shown, edited and
+// uploaded as they came.
+void TestScenarioPage::importBeyondTheClockReachesEditorAndUpload()
 {
-    MessageBoxAnswerer answerer;
-    connectSimulator(answerer);
-    window->on_groupChange(firstGroup);
-    const QString file = home->filePath(QStringLiteral("bad.vsc"));
-    writeFile(file, R"({"scenarios": [{"days": 1, "events": [{"hour": 1, "minute": 0, "brightness": 9}]},
-                                      {"days": 2, "events": [{"hour": 3, "minute": 75, "brightness": 9}]}]})");
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    connectScript(oneNcbConnection() + QStringList{"await SceneryUpload", replyLine(",\"result\":true")}, answerer);
+    const LinkTesting::SentRequests sent(window->link());
+    window->on_groupChange(groupId(5, 3, 1));
+    const QString file = home->filePath(QStringLiteral("beyond.vsc"));
+    writeFile(file, R"({"scenarios": [{"days": 1, "events": [{"hour": 30, "minute": 0, "brightness": 9},
+                                                             {"hour": 3, "minute": 75, "brightness": 200}]}]})");
     chooseFile(file);
     press(*window, "importSceneryButton");
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
-    QCOMPARE(answerer.titles(), QStringList{"Error"});
-    QCOMPARE(answerer.texts(), QStringList{"Scenario 2, switch point 1: \"minute\" is 75, but must lie in 0..59"});
-    QVERIFY(currentNCB->scenarios[2].empty());
-    QCOMPARE(shownTitles(*window), QStringList());
+    QCOMPARE(answerer.texts(), QStringList());
+    QCOMPARE(shownTitles(*window), QStringList{"G 3.2: Monday"});
+    QCOMPARE(describe(currentNCB->scenarios[1]), QStringList{"01[3:75/200 30:0/9]"});
+
+    onNext<SceneryEditor>([](SceneryEditor& editor) {
+        doubleClickGraph(editor, {720, 50});
+        confirmEditor(editor);
+    });
+    editRow(*window, 0);
+    QCOMPARE(describe(currentNCB->scenarios[1]), QStringList{"01[3:75/200 12:0/128 30:0/9]"});
+
+    press(*window, "uploadSceneryButton");
+    QTRY_COMPARE_WITH_TIMEOUT(sent.withCommand(QStringLiteral("SceneryUpload")).size(), 1, waitMs);
+    QCOMPARE(sent.withCommand(QStringLiteral("SceneryUpload")).front().value("data").toArray(),
+             (QJsonArray{wireRecord(15, 75, 0x01, 0, 0, 2, 200), wireRecord(0, 0, 0x02, 0, 0, 2, 128),
+                         wireRecord(18, 0, 0x02, 0, 0, 2, 9)}));
+    QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+    QVERIFY(!currentNCB->sceneriesChanged);
+    QVERIFY(!answerer.titles().contains(QStringLiteral("Error")));
 }
 
 void TestScenarioPage::importThatCannotReadSaysSo_data()

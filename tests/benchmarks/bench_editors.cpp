@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -96,8 +97,11 @@ public:
 void graphDragStep(benchmark::State& state)
 {
     ShownGraph graph(int(state.range(0)));
-    const LumiEvent& held = *std::next(graph.scenario.events.begin(), graph.scenario.events.size() / 2);
-    const double minutes = held.time();
+    // A press takes the first point within a minute of its time on the 5-minute raster; one taken
+    // at its own level is dragged in time and level, and each step moves it in level.
+    const double minutes = DAY_MINUTES / 2;
+    const LumiEvent& held = *std::find_if(graph.scenario.events.begin(), graph.scenario.events.end(),
+                                          [&](const LumiEvent& e) { return std::fabs(e.time() - minutes) <= 1; });
     const double percent = held.br * 100.0 / 255.0;
     graph.send(QEvent::MouseButtonPress, graph.viewPoint(minutes, percent), Qt::LeftButton);
     int turn = 0;
@@ -115,7 +119,8 @@ void graphDoubleClick(benchmark::State& state)
     ShownGraph graph(int(state.range(0)));
     // Shared minutes and repeated levels go at the first normalisation, not in the measurement.
     graph.scenario.normalize(nullptr);
-    graph.editor.findChild<QGraphicsView*>()->scene()->update();
+    static_cast<ScenarioScene*>(graph.view->scene())->refreshPolygon();
+    graph.view->viewport()->update();
     graph.counter.waitForPaint();
     const QPoint at = graph.viewPoint(722.5, 50);
     for (auto _ : state) {

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -43,6 +44,23 @@ LumiEvent* nth(Scenario& s, int n)
     return n < 0 ? nullptr : &*std::next(s.events.begin(), n);
 }
 
+QString describe(const std::optional<Scenario::Edit>& edit)
+{
+    if (!edit)
+        return QStringLiteral("any");
+    return QStringLiteral("from %1: %2 for %3").arg(edit->first).arg(edit->removed).arg(edit->added);
+}
+
+// The points [from, from + count) of s.
+QString describe(const Scenario& s, std::size_t from, std::size_t count)
+{
+    Scenario part = s;
+    part.events.clear();
+    auto first = std::next(s.events.begin(), std::ptrdiff_t(from));
+    part.events.insert(part.events.end(), first, std::next(first, std::ptrdiff_t(count)));
+    return describe(part);
+}
+
 }
 
 Q_DECLARE_METATYPE(std::vector<Point>)
@@ -60,6 +78,8 @@ private slots:
     void insertFromGraph_data();
     void insertFromGraph();
     void insertSameTimeGoesLast();
+    void addOrRemove_data();
+    void addOrRemove();
     void findLumiEvent_data();
     void findLumiEvent();
     void findLumiRange_data();
@@ -192,6 +212,79 @@ void TestScenario::insertSameTimeGoesLast()
     s.insertLumiEvent(eventAt(60, 99));
     QCOMPARE(describe(s), QStringLiteral("60/10 60/99 120/20"));
     QCOMPARE(s.findLumiEvent(60.0, 0.0), existing);
+}
+
+void TestScenario::addOrRemove_data()
+{
+    QTest::addColumn<std::vector<Point>>("points");
+    QTest::addColumn<double>("t");
+    QTest::addColumn<double>("percent");
+    QTest::addColumn<double>("tolerance");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("edit");
+
+    // Levels of 20, 40 and 60 %.
+    const std::vector<Point> three{{60, 51}, {120, 102}, {180, 153}};
+    QTest::newRow("remove the first") << three << 60.5 << 0.0 << 1.0 << "120/102 180/153" << "from 0: 1 for 0";
+    QTest::newRow("remove in the middle") << three << 120.0 << 0.0 << 1.0 << "60/51 180/153" << "from 1: 1 for 0";
+    QTest::newRow("remove the last") << three << 179.0 << 0.0 << 1.0 << "60/51 120/102" << "from 2: 1 for 0";
+    QTest::newRow("remove the only one")
+        << std::vector<Point>{{60, 51}} << 60.0 << 0.0 << 1.0 << "" << "from 0: 1 for 0";
+    QTest::newRow("removal lets the next repeat the level")
+        << std::vector<Point>{{60, 51}, {120, 102}, {180, 51}, {240, 0}} << 120.0 << 0.0 << 1.0 << "60/51 240/0"
+        << "from 1: 2 for 0";
+    QTest::newRow("add before the first") << three << 30.0 << 80.0 << 1.0 << "30/204 60/51 120/102 180/153"
+                                          << "from 0: 0 for 1";
+    QTest::newRow("add in the middle") << three << 90.0 << 80.0 << 1.0 << "60/51 90/204 120/102 180/153"
+                                       << "from 1: 0 for 1";
+    QTest::newRow("add after the last") << three << 300.0 << 80.0 << 1.0 << "60/51 120/102 180/153 300/204"
+                                        << "from 3: 0 for 1";
+    QTest::newRow("add to none") << std::vector<Point>{} << 0.0 << 0.0 << 1.0 << "0/0" << "from 0: 0 for 1";
+    QTest::newRow("add at the level in force") << three << 90.0 << 20.0 << 1.0 << "60/51 120/102 180/153"
+                                               << "from 1: 0 for 0";
+    QTest::newRow("add at the next level") << three << 90.0 << 40.0 << 1.0 << "60/51 90/102 180/153"
+                                           << "from 1: 1 for 1";
+    QTest::newRow("add before the first at its level") << three << 30.0 << 20.0 << 1.0 << "30/51 120/102 180/153"
+                                                       << "from 0: 1 for 1";
+    QTest::newRow("add next to a point off the raster") << std::vector<Point>{{62, 51}} << 60.0 << 40.0 << 1.0
+                                                        << "60/102 62/51" << "from 0: 0 for 1";
+    QTest::newRow("add at the time of a point beyond the tolerance")
+        << std::vector<Point>{{60, 51}} << 60.4 << 40.0 << 0.2 << "60/102" << "any";
+    QTest::newRow("two at one time") << std::vector<Point>{{60, 51}, {60, 102}, {120, 153}} << 300.0 << 80.0 << 1.0
+                                     << "60/102 120/153 300/204" << "any";
+    QTest::newRow("a repeated level") << std::vector<Point>{{60, 51}, {120, 51}} << 300.0 << 40.0 << 1.0
+                                      << "60/51 300/102" << "any";
+    QTest::newRow("out of time order") << std::vector<Point>{{120, 51}, {60, 102}} << 120.0 << 0.0 << 1.0
+                                       << "60/102" << "any";
+}
+
+// The same points as removing or inserting and then normalising, and an edit that leaves the
+// points before and after it as they were.
+void TestScenario::addOrRemove()
+{
+    QFETCH(std::vector<Point>, points);
+    QFETCH(double, t);
+    QFETCH(double, percent);
+    QFETCH(double, tolerance);
+    Scenario s = scenarioWith(points);
+    const Scenario before = s;
+    Scenario reference = s;
+    if (LumiEvent* found = reference.findLumiEvent(t, tolerance))
+        reference.removeLumiEvent(found);
+    else
+        reference.insertLumiEvent(t, percent);
+    reference.normalize(nullptr);
+
+    const std::optional<Scenario::Edit> edit = s.addOrRemoveLumiEvent(t, percent, tolerance);
+    QTEST(describe(s), "expected");
+    QCOMPARE(describe(s), describe(reference));
+    QTEST(describe(edit), "edit");
+    if (edit) {
+        const std::size_t after = before.events.size() - edit->first - edit->removed;
+        QCOMPARE(s.events.size(), edit->first + edit->added + after);
+        QCOMPARE(describe(s, 0, edit->first), describe(before, 0, edit->first));
+        QCOMPARE(describe(s, edit->first + edit->added, after), describe(before, edit->first + edit->removed, after));
+    }
 }
 
 void TestScenario::findLumiEvent_data()

@@ -75,6 +75,9 @@ void TestScenarioFile::roundTripIntoAnotherGroup()
     Scenario weekend(7, 0x60, 0, 0);
     weekend.insertLumiEvent(eventAt(0, 0, 1));
     weekend.insertLumiEvent(eventAt(23, 55, 254));
+    // Beyond the clock, as a download may bring them.
+    weekend.insertLumiEvent(eventAt(3, 75, 9));
+    weekend.insertLumiEvent(eventAt(255, 255, 8));
     list.insert(weekend);
     Scenario date(7, 0, 1, 31);
     date.insertLumiEvent(eventAt(12, 5, 0));
@@ -98,6 +101,12 @@ void TestScenarioFile::read_data()
     QTest::newRow("points put in time order")
         << fileWith({QJsonObject{{"days", 127}, {"events", QJsonArray{point(13, 0, 0), point(2, 0, 200)}}}})
         << QStringList{"7f:0/0[2:0/200 13:0/0]"};
+    QTest::newRow("switch points beyond the clock kept")
+        << fileWith({QJsonObject{{"events", QJsonArray{point(24, 75, 255), point(3, 60, 1)}}}})
+        << QStringList{"00:0/0[3:60/1 24:75/255]"};
+    QTest::newRow("switch points kept in their low byte")
+        << fileWith({QJsonObject{{"events", QJsonArray{point(300, -1, 256), point(-1, 256, -1)}}}})
+        << QStringList{"00:0/0[44:255/0 255:0/255]"};
     QTest::newRow("non-numeric and missing values count as 0")
         << fileWith({QJsonObject{{"days", "x"}, {"events", QJsonArray{point("7", QJsonValue(), 3)}}}})
         << QStringList{"00:0/0[0:0/3]"};
@@ -132,18 +141,8 @@ void TestScenarioFile::refused_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("message");
 
-    const QJsonObject valid{{"days", 1}, {"events", QJsonArray{point(0, 0, 0)}}};
     QTest::newRow("empty text") << QByteArray() << "illegal value";
     QTest::newRow("no JSON") << QByteArray("{\"scenarios\": [") << "unterminated array";
-    QTest::newRow("hour 24")
-        << fileWith({valid, QJsonObject{{"events", QJsonArray{point(1, 0, 0), point(24, 0, 0)}}}})
-        << "Scenario 2, switch point 2: \"hour\" is 24, but must lie in 0..23";
-    QTest::newRow("minute 60") << fileWith({QJsonObject{{"events", QJsonArray{point(1, 60, 0)}}}})
-                               << "Scenario 1, switch point 1: \"minute\" is 60, but must lie in 0..59";
-    QTest::newRow("brightness 256") << fileWith({QJsonObject{{"events", QJsonArray{point(1, 0, 256)}}}})
-                                    << "Scenario 1, switch point 1: \"brightness\" is 256, but must lie in 0..255";
-    QTest::newRow("negative hour") << fileWith({QJsonObject{{"events", QJsonArray{point(-1, 0, 0)}}}})
-                                   << "Scenario 1, switch point 1: \"hour\" is -1, but must lie in 0..23";
 }
 
 void TestScenarioFile::refused()

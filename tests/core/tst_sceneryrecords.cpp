@@ -45,6 +45,8 @@ class TestSceneryRecords : public QObject
 private slots:
     void upload_data();
     void upload();
+    void uploadBeyondTheClock_data();
+    void uploadBeyondTheClock();
     void download_data();
     void download();
     void uploadThenDownloadGivesTheScenariosBack();
@@ -88,6 +90,31 @@ void TestSceneryRecords::upload()
     QCOMPARE(compact(SceneryRecords::forUpload(lists)), compact(expected));
 }
 
+void TestSceneryRecords::uploadBeyondTheClock_data()
+{
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<QJsonObject>("expected");
+
+    // Monday's scenario; the hours count from noon.
+    QTest::newRow("minute above 59") << 3 << 75 << wireRecord(15, 75, 0x01, 0, 0, 1, 9);
+    QTest::newRow("hour above 23") << 30 << 0 << wireRecord(18, 0, 0x02, 0, 0, 1, 9);
+    QTest::newRow("largest bytes") << 255 << 255 << wireRecord(243, 255, 0x02, 0, 0, 1, 9);
+}
+
+// A file or a unit may bring them; they go out as they came.
+void TestSceneryRecords::uploadBeyondTheClock()
+{
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(QJsonObject, expected);
+    Lists lists;
+    Scenario s(firstGroupId, 0x01, 0, 0);
+    s.insertLumiEvent(eventAt(hour, minute, 9));
+    lists[0].insert(s);
+    QCOMPARE(compact(SceneryRecords::forUpload(lists)), compact(QJsonArray{expected}));
+}
+
 void TestSceneryRecords::download_data()
 {
     QTest::addColumn<QJsonArray>("records");
@@ -112,6 +139,9 @@ void TestSceneryRecords::download_data()
     QTest::newRow("non-objects and empty objects skipped")
         << QJsonArray{1, QJsonObject(), "x", wireRecord(12, 5, 0x01, 0, 0, 16, 9)}
         << QStringList{"15:ok:01:0/0[0:5/9]"} << QVector<int>{};
+    QTest::newRow("values beyond the clock kept")
+        << QJsonArray{wireRecord(30, 75, 0x01, 0, 0, 1, 9), wireRecord(255, 255, 0x01, 0, 0, 1, 8)}
+        << QStringList{"0:ok:01:0/0[18:75/9 243:255/8]"} << QVector<int>{};
     QTest::newRow("missing members count as 0") << QJsonArray{QJsonObject{{"grNo", 1}}}
                                                 << QStringList{"0:ok:00:0/0[12:0/0]"} << QVector<int>{};
     QTest::newRow("empty") << QJsonArray{} << QStringList{} << QVector<int>{};

@@ -5,6 +5,7 @@
 #include "sceneryeditor.h"
 #include "settings.h"
 
+#include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsSceneMouseEvent>
@@ -24,6 +25,8 @@ struct Point
 {
     int time;
     int br;
+    // The minutes past the hour where not time % 60: a unit or a file may bring any byte.
+    int minute = -1;
 };
 
 Scenario scenarioWith(const std::vector<Point>& points)
@@ -32,11 +35,19 @@ Scenario scenarioWith(const std::vector<Point>& points)
     for (const Point& p : points) {
         LumiEvent e;
         e.hour = static_cast<std::uint8_t>(p.time / 60);
-        e.minute = static_cast<std::uint8_t>(p.time % 60);
+        e.minute = static_cast<std::uint8_t>(p.minute < 0 ? p.time % 60 : p.minute);
         e.br = static_cast<std::uint8_t>(p.br);
         s.events.push_back(e);
     }
     return s;
+}
+
+std::vector<Point> pointsOf(const Scenario& s)
+{
+    std::vector<Point> points;
+    for (const LumiEvent& e : s.events)
+        points.push_back({e.hour * 60, e.br, e.minute});
+    return points;
 }
 
 QString describe(const Scenario& s)
@@ -78,14 +89,64 @@ struct Graph
 
     QString info() const { return editor->findChild<QLineEdit*>("infoField")->text(); }
 
-    ScenarioFill* fill() const
+    QGraphicsPolygonItem* fill() const
     {
         for (QGraphicsItem* item : static_cast<QGraphicsScene*>(scene)->items()) {
-            if (auto* polygon = qgraphicsitem_cast<ScenarioFill*>(item))
+            if (auto* polygon = qgraphicsitem_cast<QGraphicsPolygonItem*>(item))
                 return polygon;
         }
         return nullptr;
     }
+
+    QPolygonF polygon() const
+    {
+        const QGraphicsPolygonItem* found = fill();
+        return found != nullptr ? found->polygon() : QPolygonF();
+    }
+
+    // The handles' rectangles in graph units, ordered by their left edge.
+    QStringList handles() const
+    {
+        std::vector<QRectF> found;
+        for (QGraphicsItem* item : static_cast<QGraphicsScene*>(scene)->items()) {
+            if (auto* handle = qgraphicsitem_cast<QGraphicsEllipseItem*>(item))
+                found.push_back(handle->rect());
+        }
+        std::sort(found.begin(), found.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+        QStringList texts;
+        for (const QRectF& rect : found)
+            texts << QStringLiteral("(%1,%2 %3x%4)").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+        return texts;
+    }
+
+    QGraphicsView* view() const { return editor->findChild<QGraphicsView*>("graphicsView"); }
+
+    // The editor shown, with everything it was asked to paint painted.
+    void show()
+    {
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        settle();
+    }
+
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // What the screen shows of the graph, and what a repaint of all of it shows.
+    QImage onScreen() const
+    {
+        const QWidget* viewport = view()->viewport();
+        const QPoint at = viewport->mapTo(editor.get(), QPoint(0, 0));
+        return editor->screen()
+            ->grabWindow(editor->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    QImage repainted() const { return view()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     // Lines of the given pen width, in graph units, ordered by their start.
     QStringList lines(double penWidth) const
@@ -126,12 +187,51 @@ struct Graph
 
 } // namespace
 
+// One mouse event of the scene at a place of the graph.
+struct Step
+{
+    QEvent::Type type;
+    QPointF at;
+};
+
+using Steps = std::vector<Step>;
+
+Step pressAt(double minutes, double percent)
+{
+    return {QEvent::GraphicsSceneMousePress, {minutes, percent}};
+}
+
+Step moveTo(double minutes, double percent)
+{
+    return {QEvent::GraphicsSceneMouseMove, {minutes, percent}};
+}
+
+Step releaseAt(double minutes, double percent)
+{
+    return {QEvent::GraphicsSceneMouseRelease, {minutes, percent}};
+}
+
+// A double-click as the view delivers it: press, release, double-click, release.
+Steps doubleClickAt(double minutes, double percent)
+{
+    return {pressAt(minutes, percent), releaseAt(minutes, percent),
+            {QEvent::GraphicsSceneMouseDoubleClick, {minutes, percent}}, releaseAt(minutes, percent)};
+}
+
+Steps operator+(Steps first, const Steps& then)
+{
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
 Q_DECLARE_METATYPE(std::vector<Point>)
+Q_DECLARE_METATYPE(Steps)
 
 class TestScenarioScene : public QObject
 {
     Q_OBJECT
 private slots:
+    void fillIsThePolygonItemOnThePicture();
     void doubleClickOnEmptyGraphDrawsTheStep();
     void doubleClick_data();
     void doubleClick();
@@ -144,22 +244,46 @@ private slots:
     void levelLines();
     void fillLooksLikeOnePolygon_data();
     void fillLooksLikeOnePolygon();
-    void screenAfterDragsMatchesFreshDrawing();
+    void pointBeyondTheClockIsHeldAndDragged();
+    void screenAfterEditsMatchesFreshDrawing_data();
+    void screenAfterEditsMatchesFreshDrawing();
+    void resizedEditorShowsTheGraphAnew();
 };
+
+void TestScenarioScene::fillIsThePolygonItemOnThePicture()
+{
+    Graph graph({{360, 191}});
+    const QGraphicsPolygonItem* fill = graph.fill();
+    QVERIFY2(fill != nullptr, "no polygon item in the scene");
+    QCOMPARE(fill->type(), int(QGraphicsPolygonItem::Type));
+    QVERIFY(qgraphicsitem_cast<QGraphicsPixmapItem*>(fill->parentItem()) != nullptr);
+    QCOMPARE(fill->transform(), ScenarioScene::MATRIX);
+    QCOMPARE(fill->pen(),
+             QPen(QBrush(QColor(QStringLiteral("#ff000000"))), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    QCOMPARE(fill->brush(), QBrush(QColor(QStringLiteral("#e0f0f0ff")), Qt::SolidPattern));
+    QCOMPARE(fill->fillRule(), Qt::OddEvenFill);
+    QCOMPARE(fill->polygon(), QPolygonF({{1440, 0}, {1440, 100}, {0, 100}, {0, 0}, {360, 0}, {360, 75}, {1440, 75},
+                                         {1440, 100}}));
+    int onFill = 0;
+    for (const QGraphicsItem* item : fill->childItems())
+        onFill += qgraphicsitem_cast<const QGraphicsLineItem*>(item) != nullptr
+                  || qgraphicsitem_cast<const QGraphicsEllipseItem*>(item) != nullptr;
+    // The marker, the level line and the handle.
+    QCOMPARE(onFill, 3);
+}
 
 void TestScenarioScene::doubleClickOnEmptyGraphDrawsTheStep()
 {
     Graph graph({});
-    QCOMPARE(graph.fill()->polygon(), QPolygonF({{1440, 0}, {1440, 100}, {0, 100}, {0, 0}, {1440, 0}, {1440, 100}}));
+    QCOMPARE(graph.polygon(), QPolygonF({{1440, 0}, {1440, 100}, {0, 100}, {0, 0}, {1440, 0}, {1440, 100}}));
 
     graph.send(QEvent::GraphicsSceneMouseDoubleClick, {361.3, 74.2});
     QCOMPARE(describe(graph.scenario), QStringLiteral("360/191"));
     QCOMPARE(graph.scenario.events.front().hour, std::uint8_t(6));
-    QCOMPARE(graph.fill()->polygon(), QPolygonF({{1440, 0}, {1440, 100}, {0, 100}, {0, 0}, {360, 0}, {360, 75},
-                                                  {1440, 75}, {1440, 100}}));
+    QCOMPARE(graph.polygon(), QPolygonF({{1440, 0}, {1440, 100}, {0, 100}, {0, 0}, {360, 0}, {360, 75},
+                                         {1440, 75}, {1440, 100}}));
     QCOMPARE(graph.lines(3), QStringList{"(360,73.75)-(360,-0.5)"});
     QCOMPARE(graph.levelLines(), QStringList{"(360,75)-(1440,75)"});
-    QCOMPARE(graph.fill()->transform(), ScenarioScene::MATRIX);
 }
 
 void TestScenarioScene::doubleClick_data()
@@ -320,44 +444,106 @@ void TestScenarioScene::fillLooksLikeOnePolygon()
 {
     QFETCH(std::vector<Point>, points);
     Graph graph(points);
-    const QPolygonF polygon = graph.fill()->polygon();
+    const QPolygonF polygon = graph.polygon();
     QCOMPARE(drawn<ScenarioFill>(polygon), drawn<QGraphicsPolygonItem>(polygon));
 }
 
-// Each step repaints only what changed: what stays on the screen must be what a fresh drawing
-// of the final state shows.
-void TestScenarioScene::screenAfterDragsMatchesFreshDrawing()
+// Held at 15:75 (4:15 of a wall clock) and dragged into the hour.
+void TestScenarioScene::pointBeyondTheClockIsHeldAndDragged()
 {
-    std::vector<Point> points;
-    for (int k = 0; k < 1440; k += 4)
-        points.push_back({k, k * 37 % 256});
-    Graph graph(points);
-    graph.editor->show();
-    QVERIFY(QTest::qWaitForWindowExposed(graph.editor.get()));
-    QGraphicsView* view = graph.editor->findChild<QGraphicsView*>("graphicsView");
-    const auto settle = [] {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    };
-    settle();
-    graph.send(QEvent::GraphicsSceneMousePress, {400, 50});
-    for (const QPointF& to : {QPointF(400, 90), QPointF(520, 10), QPointF(100, 60), QPointF(700, 100)}) {
-        graph.send(QEvent::GraphicsSceneMouseMove, to);
-        settle();
-    }
-    graph.send(QEvent::GraphicsSceneMouseRelease, {700, 100});
-    settle();
-    graph.send(QEvent::GraphicsSceneMouseDoubleClick, {1000, 30});
-    settle();
+    Graph graph({{180, 128, 75}, {240, 255}, {1800, 0}});
+    graph.send(QEvent::GraphicsSceneMousePress, {255, 50});
+    QCOMPARE(graph.arrow(), QStringLiteral("XArrow"));
+    QCOMPARE(graph.info(), QStringLiteral("15:75 / 50%"));
+    graph.send(QEvent::GraphicsSceneMouseMove, {300, 50});
+    QCOMPARE(graph.info(), QStringLiteral("17:00 / 50%"));
+    graph.send(QEvent::GraphicsSceneMouseRelease, {300, 50});
+    QCOMPARE(describe(graph.scenario), QStringLiteral("240/255 300/128 1800/0"));
+    QCOMPARE(graph.levelLines(), (QStringList{"(240,100)-(300,100)", "(300,50)-(1800,50)"}));
+}
 
-    const QPoint at = view->viewport()->mapTo(graph.editor.get(), QPoint(0, 0));
-    const QImage onScreen = graph.editor->screen()
-                                ->grabWindow(graph.editor->winId(), at.x(), at.y(), view->viewport()->width(),
-                                             view->viewport()->height())
-                                .toImage()
-                                .convertToFormat(QImage::Format_RGB32);
-    const QImage fresh = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(onScreen, fresh);
+void TestScenarioScene::screenAfterEditsMatchesFreshDrawing_data()
+{
+    QTest::addColumn<std::vector<Point>>("points");
+    QTest::addColumn<Steps>("steps");
+    QTest::addColumn<QString>("expected");
+
+    std::vector<Point> dense;
+    for (int k = 0; k < 1440; k += 4)
+        dense.push_back({k, k * 37 % 256});
+    QTest::newRow("drags and a double-click")
+        << dense
+        << Steps{pressAt(400, 50), moveTo(400, 90), moveTo(520, 10), moveTo(100, 60), moveTo(700, 100),
+                 releaseAt(700, 100)}
+               + doubleClickAt(1000, 30)
+        << "";
+    // 20, 40 and 60 %.
+    const std::vector<Point> three{{300, 51}, {600, 102}, {900, 153}};
+    QTest::newRow("add before the first") << three << doubleClickAt(100, 80) << "100/204 300/51 600/102 900/153";
+    QTest::newRow("add in the middle") << three << doubleClickAt(450, 80) << "300/51 450/204 600/102 900/153";
+    QTest::newRow("add after the last") << three << doubleClickAt(1200, 80) << "300/51 600/102 900/153 1200/204";
+    QTest::newRow("add at noon and 0 %") << three << doubleClickAt(0, 0) << "0/0 300/51 600/102 900/153";
+    QTest::newRow("add at the next level") << three << doubleClickAt(450, 40) << "300/51 450/102 900/153";
+    QTest::newRow("remove the first") << three << doubleClickAt(300, 0) << "600/102 900/153";
+    QTest::newRow("remove in the middle") << three << doubleClickAt(600, 0) << "300/51 900/153";
+    QTest::newRow("remove the last") << three << doubleClickAt(900, 0) << "300/51 600/102";
+    QTest::newRow("remove the only one") << std::vector<Point>{{600, 102}} << doubleClickAt(600, 0) << "";
+    QTest::newRow("remove, then add back")
+        << three << doubleClickAt(600, 0) + doubleClickAt(600, 40) + doubleClickAt(300, 0) << "600/102 900/153";
+    QTest::newRow("removal joins two levels")
+        << std::vector<Point>{{300, 51}, {600, 102}, {900, 51}, {1200, 0}} << doubleClickAt(600, 0) << "300/51 1200/0";
+    QTest::newRow("two points at one time")
+        << std::vector<Point>{{300, 51}, {600, 102}, {600, 153}, {900, 204}} << doubleClickAt(1200, 0)
+        << "300/51 600/153 900/204 1200/0";
+    QTest::newRow("add and remove next to two points at one time")
+        << std::vector<Point>{{300, 51}, {600, 102}, {600, 153}} << doubleClickAt(450, 80) + doubleClickAt(600, 0)
+        << "300/51 450/204";
+    // 3:75 after noon lies before 4:00 in the list and after it on the graph.
+    const std::vector<Point> beyond{{180, 51, 75}, {240, 102}, {1500, 153}, {15300, 204, 255}};
+    QTest::newRow("add next to points beyond the clock")
+        << beyond << doubleClickAt(250, 80) + doubleClickAt(1400, 0)
+        << "255/51 240/102 250/204 1400/0 1500/153 15555/204";
+    QTest::newRow("remove a point beyond the clock")
+        << beyond << doubleClickAt(255, 0) + doubleClickAt(240, 0) << "1500/153 15555/204";
+}
+
+// Each step repaints only what changed, and an edit rebuilds only the points it changed: what
+// stays on the screen must be what a repaint of the whole graph shows, and what an editor opened
+// on the result shows.
+void TestScenarioScene::screenAfterEditsMatchesFreshDrawing()
+{
+    QFETCH(std::vector<Point>, points);
+    QFETCH(Steps, steps);
+    QFETCH(QString, expected);
+    Graph graph(points);
+    graph.show();
+    for (const Step& step : steps) {
+        graph.send(step.type, step.at);
+        Graph::settle();
+    }
+    if (!expected.isEmpty())
+        QCOMPARE(describe(graph.scenario), expected);
+    QCOMPARE(graph.onScreen(), graph.repainted());
+
+    Graph fresh(pointsOf(graph.scenario));
+    QCOMPARE(graph.polygon(), fresh.polygon());
+    QCOMPARE(graph.lines(3), fresh.lines(3));
+    QCOMPARE(graph.levelLines(), fresh.levelLines());
+    QCOMPARE(graph.handles(), fresh.handles());
+    fresh.show();
+    QCOMPARE(graph.repainted(), fresh.repainted());
+}
+
+// The scene repaints what its edits change; a new size of the view repaints all of it.
+void TestScenarioScene::resizedEditorShowsTheGraphAnew()
+{
+    Graph graph({{300, 51}, {600, 102}});
+    graph.show();
+    const QImage before = graph.onScreen();
+    graph.editor->resize(graph.editor->size() * 1.5);
+    Graph::settle();
+    QVERIFY(graph.onScreen().size() != before.size());
+    QCOMPARE(graph.onScreen(), graph.repainted());
 }
 
 QTEST_MAIN(TestScenarioScene)

@@ -3,6 +3,8 @@
 #include <QtTest>
 
 #include <functional>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,7 +90,8 @@ private slots:
     void readerSignalsTheEndApartFromTheReplacementCharacter();
     void safeReaderKeepsWhatItTook_data();
     void safeReaderKeepsWhatItTook();
-    void safeReaderLetsFailuresOfTheSourceThrough();
+    void safeReaderTurnsFailuresOfTheSourceIntoInvalid_data();
+    void safeReaderTurnsFailuresOfTheSourceIntoInvalid();
 };
 
 void TestUtf::utf8ToUtf16_data()
@@ -218,13 +221,47 @@ void TestUtf::safeReaderKeepsWhatItTook()
     QCOMPARE(int(position), taken);
 }
 
-void TestUtf::safeReaderLetsFailuresOfTheSourceThrough()
+void TestUtf::safeReaderTurnsFailuresOfTheSourceIntoInvalid_data()
 {
-    QVERIFY_EXCEPTION_THROWN(utf::Codepoint::input_safe(std::function<bool(char&)>()), std::bad_function_call);
-    const std::function<bool(utf::WideChar&)> failing = [](utf::WideChar&) -> bool {
-        throw std::runtime_error("source failed");
+    QTest::addColumn<bool>("wide");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("source");
+
+    // The source gives the input's units, then fails as the source column says.
+    QTest::newRow("empty byte source") << false << "" << "empty";
+    QTest::newRow("byte source failing at once") << false << "" << "throws";
+    QTest::newRow("byte source failing inside a sequence") << false << "E2 82" << "throws";
+    QTest::newRow("byte source throwing no standard exception") << false << "C3" << "throws an int";
+    QTest::newRow("empty unit source") << true << "" << "empty";
+    QTest::newRow("unit source failing at once") << true << "" << "throws";
+    QTest::newRow("unit source failing after a high surrogate") << true << "D83D" << "throws";
+}
+
+void TestUtf::safeReaderTurnsFailuresOfTheSourceIntoInvalid()
+{
+    QFETCH(bool, wide);
+    QFETCH(QString, input);
+    QFETCH(QString, source);
+    const auto read = [&](auto units) {
+        using Unit = typename decltype(units)::value_type;
+        std::size_t taken = 0;
+        std::function<bool(Unit&)> next;
+        if (source != QLatin1String("empty")) {
+            next = [&](Unit& unit) -> bool {
+                if (taken == units.size() && source == QLatin1String("throws an int"))
+                    throw 42;
+                if (taken == units.size())
+                    throw std::runtime_error("source failed");
+                unit = units[taken++];
+                return true;
+            };
+        }
+        const utf::Codepoint codepoint = utf::Codepoint::input_safe(next);
+        return std::make_pair(codepoint, taken == units.size());
     };
-    QVERIFY_EXCEPTION_THROWN(utf::Codepoint::input_safe(failing), std::runtime_error);
+    const auto [codepoint, tookAll] = wide ? read(unitsFromHex(input)) : read(bytesFromHex(input));
+    QCOMPARE(codepoint, utf::Codepoint::INVALID);
+    QVERIFY(tookAll);
 }
 
 QTEST_APPLESS_MAIN(TestUtf)
