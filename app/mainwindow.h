@@ -130,8 +130,8 @@ public slots:
     void on_toolBox_currentChanged(int index);
     void on_scenariosList_pressed(const QModelIndex& index);
     void on_pc_query_button_clicked();
-    void on_setPowerButton_pressed();
-    void on_pc_table_button_pressed();
+    void on_setPowerButton_clicked();
+    void on_pc_table_button_clicked();
     // The scenario page acts on the release: a dialog or request started on the press takes the
     // release away from its button, which then stays down and keeps the mouse.
     void on_addScenarioButton_clicked();

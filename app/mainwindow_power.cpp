@@ -238,7 +238,7 @@ bool MainWindow::clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent)
     return true;
 }
 
-void MainWindow::on_setPowerButton_pressed()
+void MainWindow::on_setPowerButton_clicked()
 {
     if (currentGroup == nullptr)
         return;
@@ -269,7 +269,7 @@ void MainWindow::on_pc_query_button_clicked()
     updateTabs();
 }
 
-void MainWindow::on_pc_table_button_pressed()
+void MainWindow::on_pc_table_button_clicked()
 {
     PowerConsumptionInfoSet records;
     downloadPowerConsumption(records, true);

@@ -100,7 +100,7 @@ inline void doubleClickGraph(SceneryEditor& editor, const QPointF& graph)
     QCoreApplication::sendEvent(editor.findChild<QGraphicsView*>(QStringLiteral("graphicsView"))->scene(), &event);
 }
 
-// The slot of a button runs while it is pressed, dialogs and all.
+// The slot of a button runs on the release, dialogs and all.
 inline void press(MainWindow& window, const char* button)
 {
     QTest::mousePress(child<QPushButton>(window, button), Qt::LeftButton);

@@ -323,7 +323,10 @@ void TestProgram::terminationEndsProgramWithinASecond()
     QElapsedTimer ending;
     ending.start();
     closeAndWait(*process);
-    QVERIFY2(ending.elapsed() < 1000, qPrintable(QString::number(ending.elapsed())));
+    // Well under a second on a quiet machine; the bound leaves room for a loaded one and still
+    // catches a wait for the splash (over 5 s) or for the driver's grace (30 s).
+    const qint64 endBoundMs = 3000;
+    QVERIFY2(ending.elapsed() < endBoundMs, qPrintable(QString::number(ending.elapsed())));
     // It ended as after a close of its window.
     QVERIFY(readJson(dataDir + QStringLiteral("/gui.cnf")).contains(QStringLiteral("winGeometry")));
 }

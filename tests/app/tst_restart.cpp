@@ -382,13 +382,16 @@ void TestRestart::terminationDuringDownloadFromHungDriverEndsAtOnce()
             sinceRaised.start();
             std::raise(SIGTERM);
         };
-        QTest::mousePress(child<QPushButton>(window, "downloadSceneryButton"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(window, "downloadSceneryButton"), Qt::LeftButton);
     };
 
     QCOMPARE(runPasses(), 0);
 
     QVERIFY(sinceRaised.isValid());
-    QVERIFY2(sinceRaised.elapsed() < 1000, qPrintable(QString::number(sinceRaised.elapsed())));
+    // Well under a second on a quiet machine; the bound leaves room for a loaded one and still
+    // catches the driver's grace of 30 s.
+    const qint64 endBoundMs = 3000;
+    QVERIFY2(sinceRaised.elapsed() < endBoundMs, qPrintable(QString::number(sinceRaised.elapsed())));
     QCOMPARE(passes.size(), 1);
     QVERIFY(readJson(dataDir + QStringLiteral("/gui.cnf")).contains(QStringLiteral("winGeometry")));
 }

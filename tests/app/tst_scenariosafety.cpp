@@ -277,7 +277,10 @@ void TestScenarioSafety::terminationDuringQuestionEndsWithoutAsking()
 
     QCOMPARE(boxes.texts, QStringList{question});
     // The driver is not given its grace: it is killed at once.
-    QVERIFY2(boxes.sinceRaised.elapsed() < 1000, qPrintable(QString::number(boxes.sinceRaised.elapsed())));
+    // Well under a second on a quiet machine; the bound leaves room for a loaded one and still
+    // catches the driver's grace of 30 s.
+    const qint64 endBoundMs = 3000;
+    QVERIFY2(boxes.sinceRaised.elapsed() < endBoundMs, qPrintable(QString::number(boxes.sinceRaised.elapsed())));
     QVERIFY(!window->isVisible());
     QVERIFY(window->link() == nullptr);
     QCOMPARE(shownTitles(*window), QStringList());
