@@ -192,7 +192,8 @@ void monitorFlood(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * lines.size());
 }
 
-// The bare reader: a plain text view that keeps its last lines.
+// The bare reader: a plain text view that keeps its last lines and appends the lines of one
+// read in one go.
 void bareMonitorFlood(benchmark::State& state)
 {
     const QStringList lines = trafficLines(int(state.range(0)));
@@ -204,8 +205,7 @@ void bareMonitorFlood(benchmark::State& state)
     PaintCounter counter;
     log.viewport()->installEventFilter(&counter);
     for (auto _ : state) {
-        for (const QString& line : lines)
-            log.appendPlainText(line);
+        log.appendPlainText(lines.join(QLatin1Char('\n')));
         log.viewport()->update();
         counter.waitForPaint();
     }
