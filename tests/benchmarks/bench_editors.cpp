@@ -201,20 +201,22 @@ void monitorFlood(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * lines.size());
 }
 
-// The bare reader: a plain text view that keeps its last lines.
+// The bare reader: a plain text view that keeps its last lines and appends, in one go, those
+// of one read that it keeps (laid out in full, the lines of a read of long lines cost several
+// times what the monitor takes).
 void bareMonitorFlood(benchmark::State& state)
 {
     const QStringList lines = trafficLines(int(state.range(0)));
+    const int kept = std::max(1, 10000 / int(state.range(0)));
     QPlainTextEdit log;
     log.setReadOnly(true);
-    log.setMaximumBlockCount(std::max(1, 10000 / int(state.range(0))));
+    log.setMaximumBlockCount(kept);
     log.resize(1204, 420);
     log.show();
     PaintCounter counter;
     log.viewport()->installEventFilter(&counter);
     for (auto _ : state) {
-        for (const QString& line : lines)
-            log.appendPlainText(line);
+        log.appendPlainText(lines.mid(std::max(0, lines.size() - kept)).join(QLatin1Char('\n')));
         log.viewport()->update();
         counter.waitForPaint();
     }

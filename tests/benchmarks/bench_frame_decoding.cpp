@@ -1,3 +1,4 @@
+#include "benchmarkmain.h"
 #include "framedecoder.h"
 
 #include <QByteArray>
@@ -93,4 +94,7 @@ BENCHMARK(linkDecoding);
 BENCHMARK(linkDecodingWithLogLines);
 BENCHMARK(bareJsonParse);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv);
+}

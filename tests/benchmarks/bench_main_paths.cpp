@@ -17,7 +17,6 @@
 #include <QGraphicsPolygonItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
-#include <QGraphicsView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -32,6 +31,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace CitySite;
 
@@ -114,7 +114,7 @@ class AnsweredProgram
 {
 public:
     explicit AnsweredProgram(int units)
-        : files(units)
+        : files(units, Areas::Clickable)
     {
         qputenv(answeringDriverUnits, QByteArray::number(units));
         settings.load(Settings::settings_t::all);
@@ -208,12 +208,12 @@ void bareDialogRoundTrips(benchmark::State& state)
     });
 }
 
-// A window whose registry holds the site's controllers, without a driver.
+// A window whose registry holds the site's controllers, linked to their areas, without a driver.
 class RegisteredSite
 {
 public:
     explicit RegisteredSite(int units)
-        : files(units, Areas::None)
+        : files(units, Areas::Clickable)
     {
         settings.load(Settings::settings_t::all);
         window.setSettings(qApp, &settings);
@@ -229,6 +229,7 @@ public:
                 records.emplace(record.grId, record);
             }
         }
+        window.linkNCB_Info();
     }
 
     ~RegisteredSite()
@@ -293,7 +294,7 @@ class FedSite
 public:
     FedSite(int units, bool withAreas)
         : units(units)
-        , files(units, withAreas ? Areas::InCells : Areas::None)
+        , files(units, withAreas ? Areas::Clickable : Areas::None)
     {
         settings.load(Settings::settings_t::all);
         window.setSettings(qApp, &settings);
@@ -361,71 +362,106 @@ void reconnectSite(benchmark::State& state)
     }
 }
 
-// The floor of taking a site's areas off the map: as many polygons, each with its label as a child
-// and the group id in a data slot, made alike and shown, cleared from a plain scene.
-void bareClearAreas(benchmark::State& state)
+// The bare Qt form of a linked site: as many plain buttons in a shown window and, with areas,
+// as many polygons, each with its label as a child and the group id in a data slot, in a scene
+// indexed as the map's. Nothing of the scene is painted: the map draws its labels its own way,
+// and a plain label of that size painted costs several times a whole reconnect.
+class BareSite
 {
-    const int units = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QGraphicsScene scene(0, 0, 4096, 4096);
-        QGraphicsView view(&scene);
-        view.resize(1280, 900);
-        view.show();
-        for (int unit = 0; unit < units; ++unit) {
-            for (int group = 0; group < GROUPS; ++group) {
-                const QJsonObject area = areaObject(unit, group, units, Areas::InCells);
-                QPolygonF polygon;
-                for (const QJsonValue knee : area.value(QLatin1String("polygon")).toArray())
-                    polygon << QPointF(knee[QLatin1String("x")].toDouble(), knee[QLatin1String("y")].toDouble());
-                QGraphicsPolygonItem* item = scene.addPolygon(polygon);
-                item->setData(0, unit * GROUPS + group);
-                item->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemSendsScenePositionChanges);
-                auto* label = new QGraphicsSimpleTextItem(QStringLiteral("G %1.%2").arg(submasterOf(unit)).arg(group + 1), item);
-                label->setData(0, unit * GROUPS + group);
-                const QJsonObject offset = area.value(QLatin1String("labelOffset")).toObject();
-                label->setPos(offset.value(QLatin1String("x")).toDouble(), offset.value(QLatin1String("y")).toDouble());
-                label->setScale(10);
-            }
+public:
+    BareSite(int units, bool withAreas)
+        : units(units)
+        , scene(0, 0, 4096, 4096)
+    {
+        scene.setBspTreeDepth(MAP_INDEX_DEPTH);
+        for (int unit = 0; withAreas && unit < units; ++unit) {
+            for (int group = 0; group < GROUPS; ++group)
+                areas.push_back(areaOf(unit, group));
         }
+    }
+
+    void build()
+    {
+        buttons = std::make_unique<QWidget>();
+        for (int unit = 0; unit < units; ++unit)
+            new QPushButton(QStringLiteral("%1.%2").arg(masterOf(unit)).arg(submasterOf(unit)), buttons.get());
+        buttons->show();
+        for (const Area& area : areas) {
+            QGraphicsPolygonItem* item = scene.addPolygon(area.polygon);
+            item->setData(0, area.id);
+            item->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemSendsScenePositionChanges);
+            auto* label = new QGraphicsSimpleTextItem(area.name, item);
+            label->setData(0, area.id);
+            label->setPos(area.labelAt);
+            label->setScale(10);
+        }
+        // A look-up builds the item index, as the map's first paint does.
+        scene.itemAt(QPointF(0, 0), QTransform());
         QCoreApplication::processEvents();
-        state.ResumeTiming();
+    }
+
+    void tearDown()
+    {
+        buttons.reset();
         scene.clear();
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    static constexpr int MAP_INDEX_DEPTH = 8;
+
+    struct Area
+    {
+        int id;
+        QPolygonF polygon;
+        QString name;
+        QPointF labelAt;
+    };
+
+    Area areaOf(int unit, int group) const
+    {
+        const QJsonObject area = areaObject(unit, group, units);
+        QPolygonF polygon;
+        for (const QJsonValue knee : area.value(QLatin1String("polygon")).toArray())
+            polygon << QPointF(knee[QLatin1String("x")].toDouble(), knee[QLatin1String("y")].toDouble());
+        const QJsonObject offset = area.value(QLatin1String("labelOffset")).toObject();
+        return {unit * GROUPS + group, polygon, QStringLiteral("G %1.%2").arg(submasterOf(unit)).arg(group + 1),
+                QPointF(offset.value(QLatin1String("x")).toDouble(), offset.value(QLatin1String("y")).toDouble())};
+    }
+
+    int units;
+    QGraphicsScene scene;
+    std::vector<Area> areas;
+    std::unique_ptr<QWidget> buttons;
+};
+
+// The floor of a disconnect: the bare site's buttons and areas deleted.
+void bareDisconnect(benchmark::State& state)
+{
+    BareSite site(int(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        site.build();
+        state.ResumeTiming();
+        site.tearDown();
     }
 }
 
-// The floor of a disconnect: as many plain buttons of a shown window deleted with it.
-void bareDeleteButtons(benchmark::State& state)
+// The floor of a reconnect: the bare site's buttons and areas deleted and made again.
+void bareReconnect(benchmark::State& state)
 {
-    const int units = int(state.range(0));
+    BareSite site(int(state.range(0)), state.range(1) != 0);
+    site.build();
     for (auto _ : state) {
-        state.PauseTiming();
-        auto window = std::make_unique<QWidget>();
-        for (int unit = 0; unit < units; ++unit)
-            new QPushButton(QStringLiteral("1.%1").arg(unit), window.get());
-        window->show();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        site.tearDown();
+        site.build();
     }
 }
 
 void recordSizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
-}
-
-void toolBarSizes(benchmark::internal::Benchmark* benchmark)
-{
-    benchmark->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
-}
-
-// A plain scene's clear grows faster than its items: at 20000 controllers it takes minutes.
-void areaClearSizes(benchmark::internal::Benchmark* benchmark)
-{
-    benchmark->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
 // Controllers without and with their 16 stored areas each.
@@ -444,8 +480,8 @@ BENCHMARK(openPowerTable)->Apply(recordSizes);
 BENCHMARK(bareTable)->Apply(recordSizes);
 BENCHMARK(disconnectSite)->Apply(siteSizes);
 BENCHMARK(reconnectSite)->Apply(siteSizes);
-BENCHMARK(bareDeleteButtons)->Apply(toolBarSizes);
-BENCHMARK(bareClearAreas)->Apply(areaClearSizes);
+BENCHMARK(bareDisconnect)->Apply(siteSizes);
+BENCHMARK(bareReconnect)->Apply(siteSizes);
 
 int main(int argc, char** argv)
 {

@@ -7,6 +7,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
 // To be called before the QApplication is made.
 inline void prepareOffscreenApplication()
 {
@@ -15,9 +25,128 @@ inline void prepareOffscreenApplication()
         qputenv("QT_LOGGING_RULES", "*.debug=false");
 }
 
+namespace BenchmarkMain {
+
+// The option of the test suite's run: each case once at its first (smallest) size, with no
+// time asked for beyond one iteration, so that a case that breaks is seen.
+constexpr char SMALLEST_SIZES[] = "--smallest-sizes";
+
+// The report that the flags ask for, which also remembers whether a case failed.
+class CheckedReporter : public benchmark::BenchmarkReporter
+{
+public:
+    bool anyFailed = false;
+
+    bool ReportContext(const Context& context) override { return shown->ReportContext(context); }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.error_occurred) {
+                anyFailed = true;
+                std::cerr << run.benchmark_name() << " failed: " << run.error_message << '\n';
+            }
+        }
+        shown->ReportRuns(runs);
+    }
+
+    void Finalize() override { shown->Finalize(); }
+
+private:
+    std::unique_ptr<benchmark::BenchmarkReporter> shown{benchmark::CreateDefaultDisplayReporter()};
+};
+
+inline std::string escapedForRegex(const std::string& name)
+{
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(name, special, R"(\$&)");
+}
+
+// The names of all cases, in their order, as --benchmark_list_tests prints them.
+inline std::vector<std::string> caseNames(char* program)
+{
+    std::string listFlag = "--benchmark_list_tests=true";
+    char* listing[] = {program, listFlag.data(), nullptr};
+    int count = 2;
+    benchmark::Initialize(&count, listing);
+    std::ostringstream out;
+    benchmark::ConsoleReporter lister;
+    lister.SetOutputStream(&out);
+    lister.SetErrorStream(&out);
+    benchmark::RunSpecifiedBenchmarks(&lister);
+    std::vector<std::string> names;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            names.push_back(line);
+    return names;
+}
+
+// A case's name without its first argument, the size: "disconnectSite/500/1/iterations:3"
+// gives "disconnectSite/1".
+inline std::string caseWithoutSize(const std::string& name)
+{
+    static const std::regex size(R"(^([^/]+)/\d+)");
+    static const std::regex setting(R"(/[a-z_]+:[^/]*)");
+    return std::regex_replace(std::regex_replace(name, size, "$1"), setting, "");
+}
+
+// A filter of the first size of every case, for each of its other arguments: sizes are
+// registered smallest first.
+inline std::string smallestSizesFilter(char* program)
+{
+    std::set<std::string> cases;
+    std::string filter;
+    for (const std::string& name : caseNames(program)) {
+        if (!cases.insert(caseWithoutSize(name)).second)
+            continue;
+        filter += (filter.empty() ? "^(" : "|") + escapedForRegex(name);
+    }
+    return filter.empty() ? filter : filter + ")$";
+}
+
+// Takes the option out of the arguments; whether it was there.
+inline bool takeOption(int& argc, char** argv, const char* option)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], option) == 0) {
+            std::copy(argv + i + 1, argv + argc + 1, argv + i);
+            --argc;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The flags of the arguments, then those of a run of each case's smallest size.
+inline void initializeForSmallestSizes(int argc, char** argv)
+{
+    const std::string filter = smallestSizesFilter(argv[0]);
+    std::string listOff = "--benchmark_list_tests=false";
+    std::string shortest = "--benchmark_min_time=0.000001";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.push_back(listOff.data());
+    arguments.push_back(shortest.data());
+    arguments.push_back(nullptr);
+    int count = int(arguments.size()) - 1;
+    benchmark::Initialize(&count, arguments.data());
+    benchmark::SetBenchmarkFilter(filter);
+}
+
+} // namespace BenchmarkMain
+
+// Runs the cases the arguments select; fails when none matches or one failed. With
+// --smallest-sizes, runs each case once at its smallest size.
 inline int runBenchmarks(int& argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    if (BenchmarkMain::takeOption(argc, argv, BenchmarkMain::SMALLEST_SIZES))
+        BenchmarkMain::initializeForSmallestSizes(argc, argv);
+    else
+        benchmark::Initialize(&argc, argv);
+    BenchmarkMain::CheckedReporter reporter;
+    if (benchmark::RunSpecifiedBenchmarks(&reporter) == 0) {
+        std::cerr << "no benchmark matches\n";
+        return 1;
+    }
+    return reporter.anyFailed ? 1 : 0;
 }

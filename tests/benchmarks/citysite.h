@@ -30,28 +30,29 @@ constexpr int KNEES = 8;
 inline int masterOf(int unit) { return 1 + unit / 250; }
 inline int submasterOf(int unit) { return 1 + unit % 250; }
 
-// What a site stores of its areas: none, octagons that keep inside their grid cells, or
-// octagons as large as areas a user sees and clicks, tens of pixels across on the screen, so
-// that on the larger sites they overlap their neighbours.
-enum class Areas { None, InCells, Clickable };
+// What a site stores of its areas: none, or octagons as large as areas a user sees and clicks,
+// tens of pixels across on the screen, so that on the larger sites they overlap their neighbours.
+enum class Areas { None, Clickable };
 
-constexpr double CLICKABLE_RADIUS = 110;
+constexpr double AREA_RADIUS = 110;
 
 // Areas on a grid over the 4096 x 4096 picture, octagons around each cell centre.
-inline QJsonObject areaObject(int unit, int group, int units, Areas areas)
+inline QJsonObject areaObject(int unit, int group, int units)
 {
     const int cells = int(std::ceil(std::sqrt(double(units) * GROUPS)));
     const double cell = 4096.0 / cells;
     const int n = unit * GROUPS + group;
     const double cx = (n % cells + 0.5) * cell;
     const double cy = (n / cells + 0.5) * cell;
-    const double radius = areas == Areas::Clickable ? CLICKABLE_RADIUS : std::min(40.0, cell / 3);
     QJsonArray polygon;
     for (int k = 0; k < KNEES; ++k) {
         const double angle = 2 * M_PI * k / KNEES;
-        polygon.append(QJsonObject{{"x", cx + radius * std::cos(angle)}, {"y", cy + radius * std::sin(angle)}});
+        polygon.append(
+            QJsonObject{{"x", cx + AREA_RADIUS * std::cos(angle)}, {"y", cy + AREA_RADIUS * std::sin(angle)}});
     }
-    return {{"group", group + 1}, {"labelOffset", QJsonObject{{"x", cx - radius}, {"y", cy - radius}}}, {"polygon", polygon}};
+    return {{"group", group + 1},
+            {"labelOffset", QJsonObject{{"x", cx - AREA_RADIUS}, {"y", cy - AREA_RADIUS}}},
+            {"polygon", polygon}};
 }
 
 inline QByteArray siteRecords(int units, Areas areas)
@@ -60,7 +61,7 @@ inline QByteArray siteRecords(int units, Areas areas)
     for (int unit = 0; unit < units; ++unit) {
         QJsonArray stored;
         for (int group = 0; areas != Areas::None && group < GROUPS; ++group)
-            stored.append(areaObject(unit, group, units, areas));
+            stored.append(areaObject(unit, group, units));
         records.append(QJsonObject{{"ip", QJsonArray{masterOf(unit), submasterOf(unit)}}, {"since", ""}, {"areas", stored}});
     }
     return QJsonDocument(QJsonObject{{"ncbs", records}}).toJson(QJsonDocument::Indented);
@@ -116,7 +117,7 @@ class SiteFiles
 {
 public:
     // An empty site has the controllers but no stored areas.
-    explicit SiteFiles(int units, Areas areas = Areas::InCells)
+    SiteFiles(int units, Areas areas)
     {
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
