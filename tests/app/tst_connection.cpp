@@ -9,6 +9,7 @@
 #include "io_dialog.h"
 #include "mainwindow.h"
 #include "messageboxanswerer.h"
+#include "modaldeadline.h"
 #include "settings.h"
 #include "testpaths.h"
 #include "windowtesting.h"
@@ -609,6 +610,7 @@ void TestConnection::fatalExceptionDuringTransactionFailsIt()
                         + QStringList{"await getMaxBr", frameLine({{"exception", "boom"}, {"erc", 4096}, {"ch", -1}})},
                     answerer);
     IO_Dialog dialog(window.get(), window->link(), nullptr);
+    ModalDeadline deadline(dialog, waitMs);
     QJsonObject request{{"cmd", "getMaxBr"}};
     // The notice ends the link while the dialog waits for its answer.
     QCOMPARE(dialog.transmit(request, 0), 0);
