@@ -3,6 +3,7 @@
 #include "scenariofill.h"
 #include "scenarioscene.h"
 #include "sceneryeditor.h"
+#include "screenpicture.h"
 #include "settings.h"
 
 #include <QGraphicsLineItem>
@@ -12,7 +13,6 @@
 #include <QGraphicsPolygonItem>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -350,14 +350,8 @@ void TestScenarioScene::screenAfterDragsMatchesFreshDrawing()
     graph.send(QEvent::GraphicsSceneMouseDoubleClick, {1000, 30});
     settle();
 
-    const QPoint at = view->viewport()->mapTo(graph.editor.get(), QPoint(0, 0));
-    const QImage onScreen = graph.editor->screen()
-                                ->grabWindow(graph.editor->winId(), at.x(), at.y(), view->viewport()->width(),
-                                             view->viewport()->height())
-                                .toImage()
-                                .convertToFormat(QImage::Format_RGB32);
-    const QImage fresh = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(onScreen, fresh);
+    const QString difference = ScreenPicture::differenceFromFreshDrawing(view->viewport());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 QTEST_MAIN(TestScenarioScene)
