@@ -905,7 +905,8 @@ void TestConnection::steadyFloodShowsOneBoxAtATime()
 
 void TestConnection::hugeDriverTextIsShownCut()
 {
-    const QString detail(20 * 1024 * 1024, QLatin1Char('z'));
+    // Megabytes: over a thousand times what a box shows.
+    const QString detail(4 * 1024 * 1024, QLatin1Char('z'));
     qputenv("FAKEDRIVER_SCRIPT",
              writeScript(greeterAndChannel + QStringList{frameLine({{"exception", detail}, {"erc", 4096}})}).toUtf8());
     loadSettings(TestPaths::fakeDriver());
