@@ -12,6 +12,8 @@ cmake --build build-fuzz --target velto_fuzzers -j"$(nproc)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# What a harness leaves in the temporary folder when it crashes or is stopped goes with the run.
+export TMPDIR="$work"
 mkdir -p build-fuzz/crashes
 export QT_QPA_PLATFORM=offscreen
 # Qt keeps its one-time caches until exit; leaks are not what the harnesses look for.

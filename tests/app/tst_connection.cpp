@@ -9,6 +9,7 @@
 #include "io_dialog.h"
 #include "mainwindow.h"
 #include "messageboxanswerer.h"
+#include "modaldeadline.h"
 #include "settings.h"
 #include "terminationsignal.h"
 #include "testpaths.h"
@@ -658,6 +659,7 @@ void TestConnection::fatalExceptionDuringTransactionFailsIt()
                         + QStringList{"await getMaxBr", frameLine({{"exception", "boom"}, {"erc", 4096}, {"ch", -1}})},
                     answerer);
     IO_Dialog dialog(window.get(), window->link(), nullptr);
+    ModalDeadline deadline(dialog, waitMs);
     QJsonObject request{{"cmd", "getMaxBr"}};
     // The notice ends the link while the dialog waits for its answer.
     QCOMPARE(dialog.transmit(request, 0), 0);
@@ -953,7 +955,8 @@ void TestConnection::steadyFloodShowsOneBoxAtATime()
 
 void TestConnection::hugeDriverTextIsShownCut()
 {
-    const QString detail(20 * 1024 * 1024, QLatin1Char('z'));
+    // Megabytes: over a thousand times what a box shows.
+    const QString detail(4 * 1024 * 1024, QLatin1Char('z'));
     qputenv("FAKEDRIVER_SCRIPT",
              writeScript(greeterAndChannel + QStringList{frameLine({{"exception", detail}, {"erc", 4096}})}).toUtf8());
     loadSettings(TestPaths::fakeDriver());

@@ -165,7 +165,7 @@ private slots:
     void channelListBeyondAddressesIsRefused_data();
     void channelListBeyondAddressesIsRefused();
     void infosAfterLongChannelListWaitForItsButtons();
-    void fullChannelListWithOneAnsweringUnitKeepsWindowAnswering();
+    void longChannelListWithOneAnsweringUnitKeepsWindowAnswering();
     void connectIndicationAddressesUnit_data();
     void connectIndicationAddressesUnit();
     void badConnectIndicationChangesNothing_data();
@@ -410,27 +410,32 @@ void TestDriverEvents::infosAfterLongChannelListWaitForItsButtons()
     QCOMPARE(areasOnMap(*window), (std::set<int>{groupId(5, 3, 2)}));
 }
 
-// Every channel that two address bytes can name, the first one answering: its button goes to
-// the end without the others being moved, and no turn of the event loop does more than a few
-// batches of buttons.
-void TestDriverEvents::fullChannelListWithOneAnsweringUnitKeepsWindowAnswering()
+// A long channel list, the first one answering: its button goes to the end without the others
+// being moved, and no turn of the event loop does more than a few batches of buttons. The list
+// is longer than those few batches; the longest list two address bytes can name is measured in
+// the benchmarks.
+void TestDriverEvents::longChannelListWithOneAnsweringUnitKeepsWindowAnswering()
 {
+    constexpr int mostPerTurn = 2048;
+    constexpr int count = 3 * mostPerTurn;
     startSilentLink();
     QJsonArray list;
-    for (int i = 0; i < 65536; ++i)
+    QStringList expected;
+    for (int i = 0; i < count; ++i) {
         list.append(channel(i, QStringLiteral("COM%1").arg(i)));
+        if (i > 0)
+            expected << QStringLiteral("COM%1").arg(i);
+    }
+    expected << QStringLiteral("5.3");
     ToolBarWorkPerTurn work(child<QToolBar>(*window, "mainToolBar"));
     window->on_info(info("channels", list));
     window->on_info(info("connect_indication", indication(0, QJsonArray{5, 3})));
     window->on_info(info("init_done"));
 
     auto* status = child<QLabel>(*window, "statusLabel");
-    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(QLatin1String("Connected to")), 600000);
-    const QList<QPushButton*> buttons = unitButtons(*window);
-    QCOMPARE(buttons.size(), 65536);
-    QCOMPARE(buttons.first()->text(), QStringLiteral("COM1"));
-    QCOMPARE(buttons.last()->text(), QStringLiteral("5.3"));
-    QVERIFY2(work.most() <= 2048, qPrintable(QString::number(work.most())));
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(QLatin1String("Connected to")), 30000);
+    QCOMPARE(buttonTexts(*window), expected);
+    QVERIFY2(work.most() <= mostPerTurn, qPrintable(QString::number(work.most())));
     window->stop();
     QVERIFY(unitButtons(*window).isEmpty());
 }

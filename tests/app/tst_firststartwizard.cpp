@@ -1,4 +1,5 @@
 #include "firststartwizard.h"
+#include "modaldeadline.h"
 
 #include <QtTest>
 
@@ -128,6 +129,7 @@ void TestFirstStartWizard::lastChoiceCounts()
 void TestFirstStartWizard::finishAccepts()
 {
     FirstStartWizard wizard(nullptr);
+    ModalDeadline deadline(wizard);
     whenModal(wizard, [&wizard] {
         wizard.next();
         comboOf(wizard, 1)->setCurrentIndex(1);
@@ -159,6 +161,7 @@ void TestFirstStartWizard::cancelRejects()
     QFETCH(int, page);
     QFETCH(bool, closeWindow);
     FirstStartWizard wizard(nullptr);
+    ModalDeadline deadline(wizard);
     whenModal(wizard, [&wizard, page, closeWindow] {
         for (int i = 0; i < page; ++i)
             wizard.next();

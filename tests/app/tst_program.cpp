@@ -5,6 +5,7 @@
 #include "testpaths.h"
 #include "windowtesting.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +21,10 @@ namespace {
 
 const char usageLines[] = "\t-l <Language> ............ Set display language\n"
                           "\t-h ....................... Print help (this message)\n";
+
+// Where the program runs, and where this test reads back the window geometry it stored: decoded
+// on another platform's screen, the geometry is another one or refused.
+const char programPlatform[] = "offscreen";
 
 const int startTimeoutMs = 30000;
 // 64 MB through a pipe, and the program's start before it, on a machine busy with other tests.
@@ -107,7 +112,7 @@ void TestProgram::init()
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home->filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home->filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home->path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(programPlatform));
     // "Start using language" tells that the application object is up.
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.debug=true"));
     dataDir = home->filePath(QStringLiteral("data/veltozem2"));
@@ -366,5 +371,13 @@ void TestProgram::floodWithoutFrameEndsKeepsMemoryBoundedAndEnds()
     QVERIFY2(ending.elapsed() < 40000, qPrintable(QString::number(ending.elapsed())));
 }
 
-QTEST_MAIN(TestProgram)
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", programPlatform);
+    QApplication application(argc, argv);
+    TestProgram test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_program.moc"

@@ -4,6 +4,7 @@
 #include "linktesting.h"
 #include "mainwindow.h"
 #include "messageboxanswerer.h"
+#include "modaldeadline.h"
 #include "setrealtimeclockdialog.h"
 #include "settings.h"
 #include "testpaths.h"
@@ -121,7 +122,7 @@ void TestRealtimeClock::connectByScript(const QStringList& clockLines)
 
 int TestRealtimeClock::run(SetRealtimeClockDialog& dialog)
 {
-    QTimer::singleShot(runGuardMs, &dialog, &QDialog::reject);
+    ModalDeadline deadline(dialog, runGuardMs);
     return dialog.exec();
 }
 

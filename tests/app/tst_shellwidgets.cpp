@@ -1,6 +1,7 @@
 #include "about.h"
 #include "globals.h"
 #include "messageboxanswerer.h"
+#include "modaldeadline.h"
 #include "mousebuttonsignaler.h"
 #include "splash.h"
 #include "toast.h"
@@ -227,6 +228,7 @@ void TestShellWidgets::toastClosedByUserLeavesNextShowingAlone()
 {
     Toast toast(QMessageBox::Information, QStringLiteral("Message"), QStringLiteral("Hello"), QMessageBox::Close, nullptr,
                 Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    ModalDeadline deadline(toast, 2 * Toast::lifetimeMs + 10000);
 
     // The user closes the first showing after three seconds.
     QTimer::singleShot(3000, &toast, [&toast] { toast.button(QMessageBox::Close)->click(); });

@@ -1,7 +1,9 @@
 // Helpers shared by the tests of the main window and the start-up of the program.
 #pragma once
 
+#include "io_dialog.h"
 #include "mainwindow.h"
+#include "modaldeadline.h"
 #include "settings.h"
 
 #include <QAction>
@@ -122,6 +124,7 @@ protected:
         writeSite(QJsonArray());
         settings = std::make_unique<Settings>();
         window = std::make_unique<MainWindow>();
+        requestDeadlines = std::make_unique<ModalDeadlines<IO_Dialog>>(20000);
     }
 
     void closeWindow()
@@ -129,6 +132,7 @@ protected:
         window.reset();
         settings.reset();
         home.reset();
+        requestDeadlines.reset();
     }
 
     void writeSite(const QJsonArray& records)
@@ -143,4 +147,6 @@ protected:
     QString dataDir;
     std::unique_ptr<Settings> settings;
     std::unique_ptr<MainWindow> window;
+    // A request of the window that gets no answer fails its test in seconds.
+    std::unique_ptr<ModalDeadlines<IO_Dialog>> requestDeadlines;
 };

@@ -2,6 +2,7 @@
 #include "globals.h"
 #include "io_dialog.h"
 #include "messageboxanswerer.h"
+#include "modaldeadline.h"
 #include "ncb.h"
 #include "testpaths.h"
 
@@ -145,6 +146,7 @@ void TestIoDialog::accepted()
     QVERIFY(driver);
     const QUuid id = QUuid::createUuid();
     IO_Dialog dialog(nullptr, driver.get(), &id);
+    ModalDeadline deadline(dialog);
 
     QCOMPARE(dialog.transmit(request, 0), 1);
     QCOMPARE(request.value("id").toString(), id.toString());
@@ -162,6 +164,7 @@ void TestIoDialog::rejectedWithoutResult()
     driver = startFake("await *\nout {\"id\":\"$id\",\"reason\":\"no\"}\\0");
     QVERIFY(driver);
     IO_Dialog dialog(nullptr, driver.get(), nullptr);
+    ModalDeadline deadline(dialog);
     QJsonObject request{{"cmd", "getCS"}};
 
     QCOMPARE(dialog.transmit(request, 0), 0);
@@ -187,6 +190,7 @@ void TestIoDialog::linkError()
     driver = startFake("await *\n" + answer);
     QVERIFY(driver);
     IO_Dialog dialog(nullptr, driver.get(), nullptr);
+    ModalDeadline deadline(dialog);
     QJsonObject request{{"cmd", "getCS"}};
 
     QCOMPARE(dialog.transmit(request, 0), 0);
@@ -205,12 +209,14 @@ void TestIoDialog::lateExceptionOfCancelledRequest()
     QSignalSpy errors(driver.get(), &Driver::error);
     {
         IO_Dialog first(nullptr, driver.get(), &cancelled);
+        ModalDeadline firstDeadline(first);
         whenShown(first, [&] { first.close(); });
         QJsonObject request{{"cmd", "PCdownload"}};
         QCOMPARE(first.transmit(request, 0), 0);
     }
 
     IO_Dialog next(nullptr, driver.get(), nullptr);
+    ModalDeadline nextDeadline(next);
     QJsonObject request{{"cmd", "PCdownload"}};
     QCOMPARE(next.transmit(request, 0), 1);
     QCOMPARE(next.response.object().value("result").toArray(), QJsonArray{7});
@@ -240,6 +246,7 @@ void TestIoDialog::userCloseSendsCancel()
     QVERIFY(driver);
     const QUuid id = QUuid::createUuid();
     IO_Dialog dialog(nullptr, driver.get(), &id);
+    ModalDeadline deadline(dialog);
     whenShown(dialog, [&] {
         if (byEscape)
             QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -259,6 +266,7 @@ void TestIoDialog::timeoutSendsCancel()
     QVERIFY(driver);
     const QUuid id = QUuid::createUuid();
     IO_Dialog dialog(nullptr, driver.get(), &id);
+    ModalDeadline deadline(dialog);
     QJsonObject request{{"cmd", "getRelease"}};
 
     QCOMPARE(dialog.transmit(request, 200), 0);
@@ -274,6 +282,7 @@ void TestIoDialog::foreignReplyLeavesTransactionPending()
     QVERIFY(driver);
     const QUuid id = QUuid::createUuid();
     IO_Dialog dialog(nullptr, driver.get(), &id);
+    ModalDeadline deadline(dialog);
     bool pendingAfterForeignReply = false;
     bool foreignReplySeen = false;
     connect(driver.get(), &Driver::receive, this, [&] {
@@ -335,6 +344,7 @@ void TestIoDialog::progressFillsTheBar()
     driver = startFake("await SceneryUpload\nout {\"progress\":40}\\0\nsleep 100\nout {\"id\":\"$id\",\"result\":true}\\0");
     QVERIFY(driver);
     IO_Dialog dialog(nullptr, driver.get(), nullptr);
+    ModalDeadline deadline(dialog);
     QJsonObject request{{"cmd", "SceneryUpload"}};
 
     QCOMPARE(dialog.transmit(request, 0), 1);
@@ -365,6 +375,7 @@ void TestIoDialog::showsOnlyWhenTheReplyTakesLonger()
     driver = startFake(QStringLiteral("await getMaxBr\nsleep %1\nout {\"id\":\"$id\",\"result\":1}\\0").arg(replyAfterMs));
     QVERIFY(driver);
     IO_Dialog dialog(nullptr, driver.get(), nullptr);
+    ModalDeadline deadline(dialog);
     QElapsedTimer clock;
     qint64 shownAtMs = -1;
     qint64 endedAtMs = -1;
@@ -392,6 +403,7 @@ void TestIoDialog::userInputDroppedUntilTheDialogShows()
     driver = startFake("await getMaxBr\nsleep 400\nout {\"id\":\"$id\",\"result\":1}\\0");
     QVERIFY(driver);
     IO_Dialog dialog(nullptr, driver.get(), nullptr);
+    ModalDeadline deadline(dialog);
     QPushButton behind(QStringLiteral("behind"));
     behind.show();
     QVERIFY(QTest::qWaitForWindowExposed(&behind));
@@ -405,7 +417,7 @@ void TestIoDialog::userInputDroppedUntilTheDialogShows()
         QTest::keyClick(&behind, Qt::Key_Space);
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), QStringLiteral("meanwhile"), QMessageBox::Ok);
         QTimer::singleShot(0, &box, [&box] { QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton); });
-        QTimer::singleShot(10000, &box, [&box] { box.done(-2); });
+        ModalDeadline boxDeadline(box);
         boxAnswer = box.exec();
     });
     QJsonObject request{{"cmd", "getMaxBr"}};
@@ -438,6 +450,7 @@ void TestIoDialog::nothingSentWithoutLink()
     if (situation == "no current unit")
         currentNCB = &NCB::Null;
     IO_Dialog dialog(nullptr, situation == "no link" ? nullptr : driver.get(), nullptr);
+    ModalDeadline deadline(dialog);
     QJsonObject request{{"cmd", "getMaxBr"}};
     lines.clear();
 
@@ -459,6 +472,7 @@ void TestIoDialog::busyShowsWarningAndSendsNothing()
     QVERIFY(driver);
     requestPending = true;
     IO_Dialog dialog(nullptr, driver.get(), nullptr);
+    ModalDeadline deadline(dialog);
     QJsonObject request{{"cmd", "getMaxBr"}};
     MessageBoxAnswerer answerer;
 
@@ -476,15 +490,12 @@ void TestIoDialog::linkDeletedDuringTransaction()
     driver = startFake("await *\nout {\"exception\":\"lost\",\"ch\":-1}\\0");
     QVERIFY(driver);
     IO_Dialog dialog(nullptr, driver.get(), nullptr);
+    ModalDeadline deadline(dialog);
     connect(driver.get(), &Driver::fatal, this, [this] { driver.reset(); });
-    QTimer::singleShot(10000, &dialog, &QDialog::reject);
     QJsonObject request{{"cmd", "getMaxBr"}};
-    QElapsedTimer clock;
-    clock.start();
 
     QCOMPARE(dialog.transmit(request, 0), 0);
     QVERIFY(!driver);
-    QVERIFY(clock.elapsed() < 10000);
     QVERIFY(!requestPending);
 }
 
@@ -513,6 +524,7 @@ void TestIoDialog::simulatorTransaction()
     requestPending = false;
 
     IO_Dialog dialog(nullptr, driver.get(), nullptr);
+    ModalDeadline deadline(dialog);
     QJsonObject request{{"cmd", command}};
     QCOMPARE(dialog.transmit(request, 0), expected);
     QCOMPARE(dialog.response.object().contains("result"), expected == 1);

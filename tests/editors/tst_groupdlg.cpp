@@ -2,6 +2,7 @@
 #include "globals.h"
 #include "group.h"
 #include "groupdlg.h"
+#include "modaldeadline.h"
 #include "scene.h"
 
 #include <QCloseEvent>
@@ -110,6 +111,7 @@ void TestGroupDlg::clickingChoosesAndEnablesCreate()
 void TestGroupDlg::createAcceptsWithChosenGroup()
 {
     GroupDlg dialog(nullptr, ncbs.units[0]);
+    ModalDeadline deadline(dialog);
     QTimer::singleShot(0, &dialog, [&] {
         QTest::mouseClick(radio(dialog, 7), Qt::LeftButton);
         QTest::mouseClick(createButton(dialog), Qt::LeftButton);
@@ -131,6 +133,7 @@ void TestGroupDlg::cancelAndCloseClearTheChoice()
 {
     QFETCH(bool, byClose);
     GroupDlg dialog(nullptr, ncbs.units[0]);
+    ModalDeadline deadline(dialog);
     QTimer::singleShot(0, &dialog, [&] {
         QTest::mouseClick(radio(dialog, 2), Qt::LeftButton);
         if (byClose)

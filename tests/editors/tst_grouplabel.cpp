@@ -1,12 +1,12 @@
 // The group label paints from shared glyph pictures; it must look like Qt's outlined text.
 #include "grouplabel.h"
+#include "screenpicture.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
-#include <QScreen>
 #include <QtTest>
 
 #include <cmath>
@@ -234,12 +234,8 @@ void TestGroupLabel::stripRepaintsMatchFreshDrawing()
         settle();
     }
 
-    const QImage onScreen = view.screen()
-                                ->grabWindow(view.winId(), 0, 0, size.width(), size.height())
-                                .toImage()
-                                .convertToFormat(QImage::Format_RGB32);
-    const QImage fresh = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(onScreen, fresh);
+    const QString difference = ScreenPicture::differenceFromFreshDrawing(view.viewport());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 QTEST_MAIN(TestGroupLabel)

@@ -1,4 +1,5 @@
 #include "globals.h"
+#include "modaldeadline.h"
 #include "ncb.h"
 #include "ncb_infodialog.h"
 
@@ -122,6 +123,7 @@ void TestNcbInfoDialog::okCloses()
     describe(unit);
     currentNCB = &unit;
     NCB_InfoDialog sheet(nullptr);
+    ModalDeadline deadline(sheet);
     QTimer::singleShot(0, &sheet, [&sheet] { sheet.findChild<QPushButton*>(QStringLiteral("okButton"))->click(); });
     QCOMPARE(sheet.exec(), int(QDialog::Accepted));
 }

@@ -3,6 +3,7 @@
 #include "scenariofill.h"
 #include "scenarioscene.h"
 #include "sceneryeditor.h"
+#include "screenpicture.h"
 #include "settings.h"
 
 #include <QGraphicsEllipseItem>
@@ -13,7 +14,6 @@
 #include <QGraphicsPolygonItem>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -523,7 +523,8 @@ void TestScenarioScene::screenAfterEditsMatchesFreshDrawing()
     }
     if (!expected.isEmpty())
         QCOMPARE(describe(graph.scenario), expected);
-    QCOMPARE(graph.onScreen(), graph.repainted());
+    const QString difference = ScreenPicture::differenceFromFreshDrawing(graph.view()->viewport());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
     Graph fresh(pointsOf(graph.scenario));
     QCOMPARE(graph.polygon(), fresh.polygon());
@@ -543,7 +544,8 @@ void TestScenarioScene::resizedEditorShowsTheGraphAnew()
     graph.editor->resize(graph.editor->size() * 1.5);
     Graph::settle();
     QVERIFY(graph.onScreen().size() != before.size());
-    QCOMPARE(graph.onScreen(), graph.repainted());
+    const QString difference = ScreenPicture::differenceFromFreshDrawing(graph.view()->viewport());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 QTEST_MAIN(TestScenarioScene)

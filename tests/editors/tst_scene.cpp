@@ -6,6 +6,7 @@
 #include "messageboxanswerer.h"
 #include "polygonhandle.h"
 #include "scene.h"
+#include "screenpicture.h"
 
 #include <QApplication>
 #include <QGraphicsEllipseItem>
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -477,14 +477,8 @@ void TestScene::screenAfterStepMatchesFreshDrawing()
         release(to);
     settle();
 
-    const QPoint at = view->viewport()->mapTo(view, QPoint(0, 0));
-    const QImage onScreen = view->screen()
-                                ->grabWindow(view->winId(), at.x(), at.y(), view->viewport()->width(),
-                                             view->viewport()->height())
-                                .toImage()
-                                .convertToFormat(QImage::Format_RGB32);
-    const QImage fresh = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(onScreen, fresh);
+    const QString difference = ScreenPicture::differenceFromFreshDrawing(view->viewport());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
     if (!released)
         release(to);
 }

@@ -1,4 +1,5 @@
 // The scenario editor's day boxes, its buttons and its stored geometry, driven with QTest.
+#include "modaldeadline.h"
 #include "scenario.h"
 #include "sceneryeditor.h"
 #include "settings.h"
@@ -239,7 +240,7 @@ void TestSceneryEditor::closingStoresGeometry()
             }
         });
         // Nothing may block the test when the row's way does not close the dialog.
-        QTimer::singleShot(10000, &editor, [&editor] { editor.done(-2); });
+        ModalDeadline deadline(editor);
         result = editor.exec();
     }
     QTEST(result, "result");

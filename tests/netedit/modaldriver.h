@@ -2,6 +2,8 @@
 // own event loop, after which the given button is pressed.
 #pragma once
 
+#include "modaldeadline.h"
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -21,6 +23,8 @@ inline QAbstractButton* dialogButton(QDialog& dialog, QDialogButtonBox::Standard
 template <typename Run>
 int runModal(QDialog& dialog, const std::function<void()>& act, const std::function<void()>& close, Run run)
 {
+    // Also where the press does not close the dialog.
+    ModalDeadline deadline(dialog);
     QTimer::singleShot(0, &dialog, [&] {
         act();
         close();
