@@ -14,6 +14,7 @@
 #include <QGraphicsPolygonItem>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QtTest>
 
 #include <memory>
