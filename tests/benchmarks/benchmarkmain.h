@@ -26,8 +26,8 @@ inline void prepareOffscreenApplication()
 
 namespace BenchmarkMain {
 
-// The option of the test suite's run: each case once at its first (smallest) size, with no
-// time asked for beyond one iteration, so that a case that breaks is seen.
+// The option of the test suite's run: each case at its first (smallest) size, for the least
+// time that the case allows, so that a case that breaks is seen.
 constexpr char SMALLEST_SIZES[] = "--smallest-sizes";
 
 // The report that the flags ask for, which also remembers whether a case failed.
@@ -148,7 +148,7 @@ inline void initializeForSmallestSizes(int argc, char** argv)
 } // namespace BenchmarkMain
 
 // Runs the cases the arguments select; fails when none matches or one failed. With
-// --smallest-sizes, runs each case once at its smallest size.
+// --smallest-sizes, runs each case at its smallest size only.
 inline int runBenchmarks(int& argc, char** argv)
 {
     if (BenchmarkMain::takeOption(argc, argv, BenchmarkMain::SMALLEST_SIZES))
