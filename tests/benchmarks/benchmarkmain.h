@@ -11,7 +11,6 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,8 +26,8 @@ inline void prepareOffscreenApplication()
 
 namespace BenchmarkMain {
 
-// The option of the test suite's run: each case once at its first (smallest) size, with no
-// time asked for beyond one iteration, so that a case that breaks is seen.
+// The option of the test suite's run: each case at its first (smallest) size, for the least
+// time that the case allows, so that a case that breaks is seen.
 constexpr char SMALLEST_SIZES[] = "--smallest-sizes";
 
 // The report that the flags ask for, which also remembers whether a case failed.
@@ -58,8 +57,13 @@ private:
 
 inline std::string escapedForRegex(const std::string& name)
 {
-    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-    return std::regex_replace(name, special, R"(\$&)");
+    std::string escaped;
+    for (const char c : name) {
+        if (std::strchr(".^$|()[]{}*+?\\", c) != nullptr)
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
 }
 
 // The names of all cases, in their order, as --benchmark_list_tests prints them.
@@ -82,13 +86,22 @@ inline std::vector<std::string> caseNames(char* program)
     return names;
 }
 
-// A case's name without its first argument, the size: "disconnectSite/500/1/iterations:3"
-// gives "disconnectSite/1".
+// A case's name without its first argument, the size, and without its settings such as
+// "iterations:3": "disconnectSite/500/1/iterations:3" gives "disconnectSite/1".
 inline std::string caseWithoutSize(const std::string& name)
 {
-    static const std::regex size(R"(^([^/]+)/\d+)");
-    static const std::regex setting(R"(/[a-z_]+:[^/]*)");
-    return std::regex_replace(std::regex_replace(name, size, "$1"), setting, "");
+    std::istringstream parts(name);
+    std::string part;
+    std::getline(parts, part, '/');
+    std::string key = part;
+    for (bool sizeSeen = false; std::getline(parts, part, '/');) {
+        const bool number = !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+        if (number && !sizeSeen)
+            sizeSeen = true;
+        else if (part.find(':') == std::string::npos)
+            key += '/' + part;
+    }
+    return key;
 }
 
 // A filter of the first size of every case, for each of its other arguments: sizes are
@@ -118,15 +131,14 @@ inline bool takeOption(int& argc, char** argv, const char* option)
     return false;
 }
 
-// The flags of the arguments, then those of a run of each case's smallest size.
+// The flags of a run of each case's smallest size, then those of the arguments.
 inline void initializeForSmallestSizes(int argc, char** argv)
 {
     const std::string filter = smallestSizesFilter(argv[0]);
     std::string listOff = "--benchmark_list_tests=false";
     std::string shortest = "--benchmark_min_time=0.000001";
-    std::vector<char*> arguments(argv, argv + argc);
-    arguments.push_back(listOff.data());
-    arguments.push_back(shortest.data());
+    std::vector<char*> arguments{argv[0], listOff.data(), shortest.data()};
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
     arguments.push_back(nullptr);
     int count = int(arguments.size()) - 1;
     benchmark::Initialize(&count, arguments.data());
@@ -136,7 +148,7 @@ inline void initializeForSmallestSizes(int argc, char** argv)
 } // namespace BenchmarkMain
 
 // Runs the cases the arguments select; fails when none matches or one failed. With
-// --smallest-sizes, runs each case once at its smallest size.
+// --smallest-sizes, runs each case at its smallest size only.
 inline int runBenchmarks(int& argc, char** argv)
 {
     if (BenchmarkMain::takeOption(argc, argv, BenchmarkMain::SMALLEST_SIZES))
