@@ -1,6 +1,7 @@
 // The main window's side of the driver events, its notice queue and the NCB and group
 // selection. The events are handed to the window directly, over a link to a fake driver that
-// reports nothing of its own.
+// reports nothing of its own. What each event's data reads as, and which data is refused with
+// which text, is tested without a window in tests/core/tst_drivereventchecks.cpp.
 #include "constrainedsave.h"
 #include "driver.h"
 #include "globals.h"
@@ -166,7 +167,6 @@ private slots:
     void channelListBeyondAddressesIsRefused();
     void infosAfterLongChannelListWaitForItsButtons();
     void longChannelListWithOneAnsweringUnitKeepsWindowAnswering();
-    void connectIndicationAddressesUnit_data();
     void connectIndicationAddressesUnit();
     void badConnectIndicationChangesNothing_data();
     void badConnectIndicationChangesNothing();
@@ -179,7 +179,6 @@ private slots:
     void linkingSaveThatDoesNotFitKeepsTheSite_data();
     void linkingSaveThatDoesNotFitKeepsTheSite();
     void linkingKeepsRecordsReadAtStart();
-    void scenarioSwitchText_data();
     void scenarioSwitchText();
     void linkErrorsAndFatalsAreQueued();
     void floodOfNoticesIsMergedAndBounded();
@@ -320,12 +319,8 @@ void TestDriverEvents::badChannelsKeepWhatWasMade_data()
 
     QTest::newRow("unknown channel") << QJsonArray{channel(0, "COM3"), channel(5, "COM4"), channel(2, "COM7")}
                                      << "Channel 5 not found" << QStringList{"COM3"};
-    QTest::newRow("no channel") << QJsonArray{channel(0, "COM3"), QJsonObject{{"port", QJsonObject{{"name", "COM4"}}}}}
-                                << "Missing channel in info indication" << QStringList{"COM3"};
     QTest::newRow("no port") << QJsonArray{QJsonObject{{"channel", 0}}} << "Missing port in info indication"
                              << QStringList();
-    QTest::newRow("no name") << QJsonArray{channel(0, "COM3"), QJsonObject{{"channel", 1}, {"port", QJsonObject()}}}
-                             << "Missing name in info indication" << QStringList{"COM3"};
 }
 
 void TestDriverEvents::badChannelsKeepWhatWasMade()
@@ -440,35 +435,20 @@ void TestDriverEvents::longChannelListWithOneAnsweringUnitKeepsWindowAnswering()
     QVERIFY(unitButtons(*window).isEmpty());
 }
 
-void TestDriverEvents::connectIndicationAddressesUnit_data()
-{
-    QTest::addColumn<QJsonArray>("ip");
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<int>("key");
-
-    QTest::newRow("5.3") << QJsonArray{5, 3} << "5.3" << 0x0503;
-    QTest::newRow("low byte") << QJsonArray{5, 300} << "5.44" << 0x052c;
-    QTest::newRow("not whole") << QJsonArray{5, 3.5} << "5.0" << 0x0500;
-}
-
 void TestDriverEvents::connectIndicationAddressesUnit()
 {
-    QFETCH(QJsonArray, ip);
-    QFETCH(QString, address);
-    QFETCH(int, key);
-
     startSilentLink();
     window->on_info(info("channels", QJsonArray{channel(0, "COM3"), channel(1, "COM4")}));
-    window->on_info(info("connect_indication", indication(1, ip, QJsonArray{1, 2, 3, 4}, true)));
+    window->on_info(info("connect_indication", indication(1, QJsonArray{5, 300}, QJsonArray{1, 2, 3, 4}, true)));
     QVERIFY(takeNotices().isEmpty());
     const NCB& unit = ncbs.units[1];
-    QCOMPARE(QString::fromStdString(unit.toString()), address);
+    QCOMPARE(QString::fromStdString(unit.toString()), QStringLiteral("5.44"));
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(unit.mac), 4), QByteArray("\x01\x02\x03\x04", 4));
     QVERIFY(unit.remote);
     QCOMPARE(ncbs.byAddress.size(), std::size_t(1));
-    QCOMPARE(int(ncbs.byAddress.begin()->first), key);
+    QCOMPARE(int(ncbs.byAddress.begin()->first), 0x052c);
     QCOMPARE(ncbs.byAddress.begin()->second, 1u);
-    QCOMPARE(buttonTexts(*window), (QStringList{"COM3", address}));
+    QCOMPARE(buttonTexts(*window), (QStringList{"COM3", "5.44"}));
 }
 
 void TestDriverEvents::badConnectIndicationChangesNothing_data()
@@ -476,11 +456,6 @@ void TestDriverEvents::badConnectIndicationChangesNothing_data()
     QTest::addColumn<QJsonObject>("data");
     QTest::addColumn<QString>("text");
 
-    QJsonObject noChannel = indication(0, QJsonArray{5, 3});
-    noChannel.remove("ch");
-    QTest::newRow("no channel") << noChannel << "Missing channel in info indication";
-    QTest::newRow("short IP") << indication(0, QJsonArray{5}) << "Malformed IP address in info indication";
-    QTest::newRow("IP not a list") << indication(0, "5.3") << "Malformed IP address in info indication";
     QTest::newRow("long MAC") << indication(0, QJsonArray{5, 3}, QJsonArray{1, 2, 3, 4, 5})
                               << "Malformed MAC address in info indication";
     QTest::newRow("unknown channel") << indication(4, QJsonArray{5, 3}) << "Channel 4 not found";
@@ -697,38 +672,12 @@ void TestDriverEvents::linkingKeepsRecordsReadAtStart()
     QCOMPARE(areasOnMap(*window), (std::set<int>{groupId(5, 3, 3)}));
 }
 
-void TestDriverEvents::scenarioSwitchText_data()
-{
-    QTest::addColumn<QJsonObject>("data");
-    QTest::addColumn<QString>("text");
-
-    const auto switchAt = [](const QString& time, const QJsonValue& br) {
-        return QJsonObject{{"what", "scen_ind"}, {"time", time},
-                           {"payload", QJsonObject{{"addr", QJsonArray{5, 3, 2}}, {"br", br}, {"ntx", 4}}}};
-    };
-    const auto shown = [](const QString& clock, int percent) {
-        return QStringLiteral("Scenario switch at: %1 for group: 3.2,\n  brightness: %2, sent 4 times").arg(clock).arg(percent);
-    };
-    QTest::newRow("half") << switchAt("2024-03-01 18:05:00", 128) << shown("18:05:00", 50);
-    QTest::newRow("no date") << switchAt("18:05", 128) << shown("???", 50);
-    QTest::newRow("fraction") << switchAt("2024-03-01 18:05:07.250", 128) << shown("18:05:07", 50);
-    QTest::newRow("no seconds") << switchAt("2024-03-01 18:05", 128) << shown("???", 50);
-    QTest::newRow("single digits") << switchAt("2024-3-1 8:5:0", 128) << shown("08:05:00", 50);
-    QTest::newRow("br 1") << switchAt("2024-03-01 18:05:00", 1) << shown("18:05:00", 0);
-    QTest::newRow("br 2") << switchAt("2024-03-01 18:05:00", 2) << shown("18:05:00", 1);
-    QTest::newRow("br 255") << switchAt("2024-03-01 18:05:00", 255) << shown("18:05:00", 100);
-    QTest::newRow("br 300") << switchAt("2024-03-01 18:05:00", 300) << shown("18:05:00", 118);
-    QTest::newRow("no payload") << QJsonObject{{"what", "scen_ind"}, {"time", "2024-03-01 18:05:00"}}
-                                << "Scenario switch at: 18:05:00 for group: 0.0,\n  brightness: 0, sent 0 times";
-}
-
 void TestDriverEvents::scenarioSwitchText()
 {
-    QFETCH(QJsonObject, data);
-    QFETCH(QString, text);
-
+    const QJsonObject payload{{"addr", QJsonArray{5, 3, 2}}, {"br", 128}, {"ntx", 4}};
     startSilentLink();
-    window->on_info(info("indication", data));
+    window->on_info(info("indication", QJsonObject{{"what", "scen_ind"}, {"time", "2024-03-01 18:05:00"}, {"payload", payload}}));
+    const QString text = QStringLiteral("Scenario switch at: 18:05:00 for group: 3.2,\n  brightness: 50, sent 4 times");
     QCOMPARE(takeNotices(), (QList<Notice>{Notice{Event::Message, text}}));
     QCOMPARE(pendingTickInterval(*window), 10);
 }
