@@ -3,9 +3,9 @@
 #include "reportedaction.h"
 #include "blockednewsfilter.h"
 
-#include "switchtime.h"
 #include "deferreddeletion.h"
 #include "driver.h"
+#include "driverevents.h"
 #include "globals.h"
 #include "group.h"
 #include "monitor.h"
@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -52,7 +51,6 @@ const QString currentUnitStyle = QStringLiteral("background-color:yellow");
 
 // A notice about an info object that could not be handled is shown this much later.
 constexpr int failedInfoDelayMs = 100;
-constexpr int addressableUnits = 256 * 256;
 // Unit buttons made in one go; a list past that is shown a batch at a time.
 constexpr int buttonBatch = 512;
 
@@ -69,17 +67,6 @@ std::string toStored(const QByteArray& state)
 [[noreturn]] void fail(const QString& text)
 {
     throw std::runtime_error(text.toStdString());
-}
-
-// Whole numbers of the driver's events: anything else reads as 0.
-int integerOf(const QJsonValue& value)
-{
-    return value.toInt(0);
-}
-
-std::uint8_t lowByteOf(const QJsonValue& value)
-{
-    return std::uint8_t(integerOf(value) & 0xff);
 }
 
 } // namespace
@@ -700,20 +687,21 @@ void MainWindow::onGreeterEvent(const QJsonValue& data)
 {
     if (driver == nullptr)
         return;
-    driver->name = data[QLatin1String("name")].toString().toStdString();
-    driver->version = data[QLatin1String("version")].toString().toStdString();
+    const DriverEvents::Greeter greeter = DriverEvents::greeter(data);
+    driver->name = greeter.name.toStdString();
+    driver->version = greeter.version.toStdString();
 }
 
+// The elements before a refused one keep their names and buttons.
 void MainWindow::onChannelsEvent(const QJsonValue& data)
 {
-    const QJsonArray list = data.toArray();
-    // More channels than two address bytes can name cannot be a real network.
-    if (list.size() > addressableUnits)
-        fail(tr("Malformed channel list in info indication"));
-    createUnits(list.size());
+    const DriverEvents::Channels channels = DriverEvents::channels(data);
+    createUnits(channels.count);
     int position = 0;
-    for (const QJsonValue& element : list)
-        nameUnit(element.toObject(), position++ < buttonBatch);
+    for (const DriverEvents::ChannelPort& port : channels.ports)
+        nameUnit(port, position++ < buttonBatch);
+    if (!channels.refusal.isEmpty())
+        fail(channels.refusal);
     if (!queuedButtons.empty()) {
         // Laid out once, when the last button is there.
         ui->mainToolBar->layout()->setEnabled(false);
@@ -733,21 +721,10 @@ void MainWindow::createUnits(int count)
     }
 }
 
-void MainWindow::nameUnit(const QJsonObject& element, bool buttonNow)
+void MainWindow::nameUnit(const DriverEvents::ChannelPort& port, bool buttonNow)
 {
-    if (!element.contains(QLatin1String("channel")))
-        fail(tr("Missing channel in info indication"));
-    const int channel = integerOf(element.value(QLatin1String("channel")));
-    NCB& unit = ncbs.unitByChannel(channel);
-    if (unit.channel < 0)
-        fail(tr("Channel %1 not found").arg(channel));
-    if (!element.contains(QLatin1String("port")))
-        fail(tr("Missing port in info indication"));
-    const QJsonObject port = element.value(QLatin1String("port")).toObject();
-    if (!port.contains(QLatin1String("name")))
-        fail(tr("Missing name in info indication"));
-    unit.name = port.value(QLatin1String("name")).toString().toStdString();
-    const unsigned index = ncbs.byChannel.at(channel);
+    const unsigned index = ncbs.byChannel.at(port.channel);
+    ncbs.units[index].name = port.name.toStdString();
     if (buttonNow)
         makeButton(index);
     else
@@ -793,27 +770,18 @@ void MainWindow::makeQueuedButtons()
 
 void MainWindow::onConnectIndicationEvent(const QJsonValue& data)
 {
-    const QJsonObject indication = data.toObject();
-    if (!indication.contains(QLatin1String("ch")))
-        fail(tr("Missing channel in info indication"));
-    const int channel = integerOf(indication.value(QLatin1String("ch")));
-    const QJsonArray ip = indication.value(QLatin1String("ip")).toArray();
-    if (ip.size() != 2)
-        fail(tr("Malformed IP address in info indication"));
-    const QJsonArray mac = indication.value(QLatin1String("mac")).toArray();
-    if (mac.size() != 4)
-        fail(tr("Malformed MAC address in info indication"));
-    NCB& unit = ncbs.unitByChannel(channel);
+    const DriverEvents::UnitAddress address = DriverEvents::connectIndication(data);
+    if (!address.refusal.isEmpty())
+        fail(address.refusal);
+    NCB& unit = ncbs.unitByChannel(address.channel);
     if (unit.channel < 0)
-        fail(tr("Channel %1 not found").arg(channel));
+        fail(DriverEvents::unknownChannel(address.channel));
 
-    unit.ip[0] = lowByteOf(ip.at(0));
-    unit.ip[1] = lowByteOf(ip.at(1));
-    for (int i = 0; i < 4; ++i)
-        unit.mac[i] = lowByteOf(mac.at(i));
-    unit.remote = indication.value(QLatin1String("rm")).toBool(false);
+    std::copy(address.ip.begin(), address.ip.end(), unit.ip);
+    std::copy(address.mac.begin(), address.mac.end(), unit.mac);
+    unit.remote = address.remote;
     // A second unit with the same address does not take the entry over.
-    ncbs.byAddress.emplace(unit.addressKey(), ncbs.byChannel.at(channel));
+    ncbs.byAddress.emplace(unit.addressKey(), ncbs.byChannel.at(address.channel));
     // A unit whose "channels" element failed has no button to show its address on.
     if (unit.button)
         unit.button->setText(QString::fromStdString(unit.toString()));
@@ -821,22 +789,23 @@ void MainWindow::onConnectIndicationEvent(const QJsonValue& data)
 
 void MainWindow::onInitDoneEvent(const QJsonValue&)
 {
-    if (ncbs.byAddress.empty()) {
+    const std::string identity = driver != nullptr ? driver->name + " " + driver->version : std::string(" ");
+    const DriverEvents::InitDone done = DriverEvents::initDone(ncbs.byAddress.size(), QString::fromStdString(identity),
+                                                               QString::fromStdString(ncbs.toString()));
+    if (!done.refusal.isEmpty()) {
         eventQueue.clear();
-        eventQueue.send(Event::ConnectionLost, tr("No NCB's found").toStdString());
+        eventQueue.send(Event::ConnectionLost, done.refusal.toStdString());
         setCursor(Qt::ArrowCursor);
         return;
     }
     moveAddressedButtonsToEnd();
     connectButton->setStyleSheet(linkConnectedStyle);
-    const std::string identity = driver != nullptr ? driver->name + " " + driver->version : std::string(" ");
-    const QString text = tr("Connected to ") + QString::fromStdString(identity + " " + ncbs.toString());
-    statusLabel->setText(text);
+    statusLabel->setText(done.statusText);
     setCurrentNCB(ncbs.units[ncbs.byAddress.begin()->second]);
     setCurrentGroup(-1);
     updateTabs();
     eventQueue.clear();
-    eventQueue.send(Event::Connected, text.toStdString());
+    eventQueue.send(Event::Connected, done.statusText.toStdString());
     setCursor(Qt::ArrowCursor);
 }
 
@@ -861,22 +830,19 @@ void MainWindow::moveAddressedButtonsToEnd()
 
 void MainWindow::onIndicationEvent(const QJsonValue& data)
 {
-    const QString what = data[QLatin1String("what")].toString();
-    if (what == QLatin1String("scen_ind"))
+    const QString refusal = DriverEvents::indicationRefusal(data);
+    if (refusal.isEmpty())
         onScenInd(data[QLatin1String("time")].toString(), data[QLatin1String("payload")]);
     else
-        eventQueue.send(Event::Warning, tr("Received indication with unknown what \"%1\"").arg(what).toStdString());
+        eventQueue.send(Event::Warning, refusal.toStdString());
 }
 
 void MainWindow::onScenInd(const QString& time, const QJsonValue& payload)
 {
-    const QJsonArray addr = payload[QLatin1String("addr")].toArray();
-    const qint64 brightness = integerOf(payload[QLatin1String("br")]);
-    const qint64 percent = (brightness * 100 + 127) / 255;
+    const DriverEvents::ScenarioSwitch change = DriverEvents::scenarioSwitch(time, payload);
     const QString text = tr("Scenario switch at: %1 for group: %2.%3,\n  brightness: %4, sent %5 times")
-                             .arg(clockTextOf(time), QString::number(integerOf(addr.at(1))),
-                                  QString::number(integerOf(addr.at(2))), QString::number(percent),
-                                  QString::number(integerOf(payload[QLatin1String("ntx")])));
+                             .arg(change.clock, QString::number(change.unitAddress), QString::number(change.group),
+                                  QString::number(change.percent), QString::number(change.sends));
     eventQueue.send(Event::Message, text.toStdString());
 }
 

@@ -33,6 +33,9 @@ class SceneryListModel;
 class Settings;
 class SetRealtimeClockDialog;
 class Ui_MainWindow;
+namespace DriverEvents {
+struct ChannelPort;
+}
 
 // The main program's window: site map, tool-box pages, menus and the NCB tool bar.
 // Built once per pass of start-up, which hands it the settings before showing it.
@@ -206,7 +209,7 @@ private:
     void onChannelsEvent(const QJsonValue& data);
     void createUnits(int count);
     // Names the unit of a "channels" element; its button is made now or queued.
-    void nameUnit(const QJsonObject& element, bool buttonNow);
+    void nameUnit(const DriverEvents::ChannelPort& port, bool buttonNow);
     void makeButton(unsigned index);
     void makeQueuedButtons();
     void onConnectIndicationEvent(const QJsonValue& data);

@@ -1,60 +1,31 @@
-// The main window's side of the driver events, its notice queue and the NCB and group
-// selection. The events are handed to the window directly, over a link to a fake driver that
-// reports nothing of its own.
+// The main window's side of the driver events: the units and buttons it makes of them, the
+// linking with the stored site records and the notices it queues. What each event's data reads
+// as, and which data is refused with which text, is tested without a window in
+// tests/core/tst_drivereventchecks.cpp; the notice queue in tst_noticequeue.cpp, the choice of
+// unit and group in tst_unitselection.cpp.
 #include "constrainedsave.h"
 #include "driver.h"
 #include "globals.h"
 #include "group.h"
 #include "mainwindow.h"
-#include "messageboxanswerer.h"
-#include "scene.h"
-#include "settings.h"
-#include "testpaths.h"
+#include "silentlinktesting.h"
 #include "windowtesting.h"
 
-#include <QGraphicsPolygonItem>
-#include <QGraphicsView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QStringListModel>
 #include <QToolBar>
 #include <QTimer>
-#include <QToolBox>
-#include <QWidgetAction>
 #include <QtTest>
 
 #include <algorithm>
 #include <memory>
 
 namespace {
-
-struct Notice
-{
-    int type;
-    QString text;
-    bool operator==(const Notice& other) const { return type == other.type && text == other.text; }
-};
-
-char* toString(const Notice& notice)
-{
-    return QTest::toString(QStringLiteral("(%1, %2)").arg(notice.type).arg(notice.text));
-}
-
-QJsonObject info(const QString& event, const QJsonValue& data = QJsonValue())
-{
-    return {{"event", event}, {"data", data}};
-}
-
-QJsonObject indication(int ch, const QJsonValue& ip, const QJsonValue& mac = QJsonArray{1, 2, 3, 4}, bool remote = false)
-{
-    return {{"ch", ch}, {"ip", ip}, {"mac", mac}, {"rm", remote}};
-}
 
 // The most tool-bar actions added or removed within one turn of the event loop.
 class ToolBarWorkPerTurn : public QObject
@@ -97,57 +68,9 @@ private:
     int mostInOneTurn = 0;
 };
 
-QStringList buttonStyles(MainWindow& window)
-{
-    QStringList styles;
-    for (QPushButton* button : unitButtons(window))
-        styles << button->styleSheet().remove(QStringLiteral("background-color:"));
-    return styles;
-}
-
-// The info timer, when it is the one timer of the window that runs.
-int pendingTickInterval(MainWindow& window)
-{
-    for (QTimer* timer : window.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (timer->isActive())
-            return timer->interval();
-    }
-    return -1;
-}
-
-int pendingTickRemaining(MainWindow& window)
-{
-    for (QTimer* timer : window.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (timer->isActive())
-            return timer->remainingTime();
-    }
-    return -1;
-}
-
-QStringList groupFields(MainWindow& window)
-{
-    return {child<QLineEdit>(window, "groupField_1")->text(), child<QLineEdit>(window, "groupField_2")->text(),
-            child<QLineEdit>(window, "groupField_3")->text()};
-}
-
-// Enabled by the window itself, whether or not its page is enabled yet.
-bool enabledByWindow(QWidget* widget)
-{
-    return !widget->testAttribute(Qt::WA_ForceDisabled);
-}
-
-bool groupButtonsEnabled(MainWindow& window)
-{
-    const bool add = enabledByWindow(child<QPushButton>(window, "addScenarioButton"));
-    const bool power = enabledByWindow(child<QPushButton>(window, "setPowerButton"));
-    if (add != power)
-        qFatal("group buttons disagree");
-    return add;
-}
-
 } // namespace
 
-class TestDriverEvents : public WindowTest
+class TestDriverEvents : public SilentLinkTest
 {
     Q_OBJECT
 
@@ -166,7 +89,6 @@ private slots:
     void channelListBeyondAddressesIsRefused();
     void infosAfterLongChannelListWaitForItsButtons();
     void longChannelListWithOneAnsweringUnitKeepsWindowAnswering();
-    void connectIndicationAddressesUnit_data();
     void connectIndicationAddressesUnit();
     void badConnectIndicationChangesNothing_data();
     void badConnectIndicationChangesNothing();
@@ -179,37 +101,8 @@ private slots:
     void linkingSaveThatDoesNotFitKeepsTheSite_data();
     void linkingSaveThatDoesNotFitKeepsTheSite();
     void linkingKeepsRecordsReadAtStart();
-    void scenarioSwitchText_data();
     void scenarioSwitchText();
     void linkErrorsAndFatalsAreQueued();
-    void floodOfNoticesIsMergedAndBounded();
-    void laterNoticesNeverPostponeWaitingOnes();
-    void mergedAndDroppedNoticesAreTold();
-
-    void eventsAreShownInQueueOrder();
-    void eventsWhileStoppedAreDropped();
-    void connectedShowsAddressAndFreesRequests();
-    void refreshIsGuarded_data();
-    void refreshIsGuarded();
-    void connectionLostAnsweredNoDropsTheRest();
-    void emptyTickEndsOnlyAnUnansweredConnection();
-
-    void buttonClickSwitchesUnitAndGroup();
-    void areaSelectionSetsGroupFields();
-    void unaddressedUnitIsNeverCurrent();
-    void withoutUnitsGroupChangeEmptiesFields();
-    void groupEditSavesSiteFile_data();
-    void groupEditSavesSiteFile();
-    void scenarioListPressEnablesRemove();
-    void stopForgetsSelectionAndAreas();
-
-private:
-    void startSilentLink();
-    // Three units on channels 0, 1, 2 at 5.3, 1.200 and 5.4; stored areas for groups 3 of 5.3
-    // and 1 and 2 of 1.200.
-    void connectThreeUnits();
-    QList<Notice> takeNotices();
-    Scene* scene();
 };
 
 void TestDriverEvents::init()
@@ -220,47 +113,6 @@ void TestDriverEvents::init()
 void TestDriverEvents::cleanup()
 {
     closeWindow();
-}
-
-void TestDriverEvents::startSilentLink()
-{
-    // As at a program start, which begins without records.
-    ncbs.infos.clear();
-    settings->load(Settings::settings_t::all);
-    settings->driver = TestPaths::fakeDriver().toStdString();
-    window->setSettings(qApp, settings.get());
-    window->show();
-    window->start();
-    QVERIFY(window->link() != nullptr);
-}
-
-void TestDriverEvents::connectThreeUnits()
-{
-    writeSite({record(5, 3, {areaOf(3, 100)}), record(1, 200, {areaOf(1, 1000), areaOf(2, 2000)})});
-    startSilentLink();
-    window->on_info(info("greeter", QJsonObject{{"name", "drv"}, {"version", "2.1"}}));
-    window->on_info(info("channels", QJsonArray{channel(0, "COM3"), channel(1, "COM4"), channel(2, "COM7")}));
-    window->on_info(info("connect_indication", indication(0, QJsonArray{5, 3})));
-    window->on_info(info("connect_indication", indication(1, QJsonArray{1, 200})));
-    window->on_info(info("connect_indication", indication(2, QJsonArray{5, 4})));
-    window->on_info(info("init_done"));
-    takeNotices();
-    requestPending = false;
-}
-
-QList<Notice> TestDriverEvents::takeNotices()
-{
-    QList<Notice> notices;
-    while (!window->events().empty()) {
-        const Event event = window->events().next();
-        notices.append({int(event.type), QString::fromStdString(event.text)});
-    }
-    return notices;
-}
-
-Scene* TestDriverEvents::scene()
-{
-    return static_cast<Scene*>(child<QGraphicsView>(*window, "graphicsView")->scene());
 }
 
 void TestDriverEvents::greeterStoresNameAndVersion()
@@ -320,12 +172,8 @@ void TestDriverEvents::badChannelsKeepWhatWasMade_data()
 
     QTest::newRow("unknown channel") << QJsonArray{channel(0, "COM3"), channel(5, "COM4"), channel(2, "COM7")}
                                      << "Channel 5 not found" << QStringList{"COM3"};
-    QTest::newRow("no channel") << QJsonArray{channel(0, "COM3"), QJsonObject{{"port", QJsonObject{{"name", "COM4"}}}}}
-                                << "Missing channel in info indication" << QStringList{"COM3"};
     QTest::newRow("no port") << QJsonArray{QJsonObject{{"channel", 0}}} << "Missing port in info indication"
                              << QStringList();
-    QTest::newRow("no name") << QJsonArray{channel(0, "COM3"), QJsonObject{{"channel", 1}, {"port", QJsonObject()}}}
-                             << "Missing name in info indication" << QStringList{"COM3"};
 }
 
 void TestDriverEvents::badChannelsKeepWhatWasMade()
@@ -440,35 +288,20 @@ void TestDriverEvents::longChannelListWithOneAnsweringUnitKeepsWindowAnswering()
     QVERIFY(unitButtons(*window).isEmpty());
 }
 
-void TestDriverEvents::connectIndicationAddressesUnit_data()
-{
-    QTest::addColumn<QJsonArray>("ip");
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<int>("key");
-
-    QTest::newRow("5.3") << QJsonArray{5, 3} << "5.3" << 0x0503;
-    QTest::newRow("low byte") << QJsonArray{5, 300} << "5.44" << 0x052c;
-    QTest::newRow("not whole") << QJsonArray{5, 3.5} << "5.0" << 0x0500;
-}
-
 void TestDriverEvents::connectIndicationAddressesUnit()
 {
-    QFETCH(QJsonArray, ip);
-    QFETCH(QString, address);
-    QFETCH(int, key);
-
     startSilentLink();
     window->on_info(info("channels", QJsonArray{channel(0, "COM3"), channel(1, "COM4")}));
-    window->on_info(info("connect_indication", indication(1, ip, QJsonArray{1, 2, 3, 4}, true)));
+    window->on_info(info("connect_indication", indication(1, QJsonArray{5, 300}, QJsonArray{1, 2, 3, 4}, true)));
     QVERIFY(takeNotices().isEmpty());
     const NCB& unit = ncbs.units[1];
-    QCOMPARE(QString::fromStdString(unit.toString()), address);
+    QCOMPARE(QString::fromStdString(unit.toString()), QStringLiteral("5.44"));
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(unit.mac), 4), QByteArray("\x01\x02\x03\x04", 4));
     QVERIFY(unit.remote);
     QCOMPARE(ncbs.byAddress.size(), std::size_t(1));
-    QCOMPARE(int(ncbs.byAddress.begin()->first), key);
+    QCOMPARE(int(ncbs.byAddress.begin()->first), 0x052c);
     QCOMPARE(ncbs.byAddress.begin()->second, 1u);
-    QCOMPARE(buttonTexts(*window), (QStringList{"COM3", address}));
+    QCOMPARE(buttonTexts(*window), (QStringList{"COM3", "5.44"}));
 }
 
 void TestDriverEvents::badConnectIndicationChangesNothing_data()
@@ -476,11 +309,6 @@ void TestDriverEvents::badConnectIndicationChangesNothing_data()
     QTest::addColumn<QJsonObject>("data");
     QTest::addColumn<QString>("text");
 
-    QJsonObject noChannel = indication(0, QJsonArray{5, 3});
-    noChannel.remove("ch");
-    QTest::newRow("no channel") << noChannel << "Missing channel in info indication";
-    QTest::newRow("short IP") << indication(0, QJsonArray{5}) << "Malformed IP address in info indication";
-    QTest::newRow("IP not a list") << indication(0, "5.3") << "Malformed IP address in info indication";
     QTest::newRow("long MAC") << indication(0, QJsonArray{5, 3}, QJsonArray{1, 2, 3, 4, 5})
                               << "Malformed MAC address in info indication";
     QTest::newRow("unknown channel") << indication(4, QJsonArray{5, 3}) << "Channel 4 not found";
@@ -697,38 +525,12 @@ void TestDriverEvents::linkingKeepsRecordsReadAtStart()
     QCOMPARE(areasOnMap(*window), (std::set<int>{groupId(5, 3, 3)}));
 }
 
-void TestDriverEvents::scenarioSwitchText_data()
-{
-    QTest::addColumn<QJsonObject>("data");
-    QTest::addColumn<QString>("text");
-
-    const auto switchAt = [](const QString& time, const QJsonValue& br) {
-        return QJsonObject{{"what", "scen_ind"}, {"time", time},
-                           {"payload", QJsonObject{{"addr", QJsonArray{5, 3, 2}}, {"br", br}, {"ntx", 4}}}};
-    };
-    const auto shown = [](const QString& clock, int percent) {
-        return QStringLiteral("Scenario switch at: %1 for group: 3.2,\n  brightness: %2, sent 4 times").arg(clock).arg(percent);
-    };
-    QTest::newRow("half") << switchAt("2024-03-01 18:05:00", 128) << shown("18:05:00", 50);
-    QTest::newRow("no date") << switchAt("18:05", 128) << shown("???", 50);
-    QTest::newRow("fraction") << switchAt("2024-03-01 18:05:07.250", 128) << shown("18:05:07", 50);
-    QTest::newRow("no seconds") << switchAt("2024-03-01 18:05", 128) << shown("???", 50);
-    QTest::newRow("single digits") << switchAt("2024-3-1 8:5:0", 128) << shown("08:05:00", 50);
-    QTest::newRow("br 1") << switchAt("2024-03-01 18:05:00", 1) << shown("18:05:00", 0);
-    QTest::newRow("br 2") << switchAt("2024-03-01 18:05:00", 2) << shown("18:05:00", 1);
-    QTest::newRow("br 255") << switchAt("2024-03-01 18:05:00", 255) << shown("18:05:00", 100);
-    QTest::newRow("br 300") << switchAt("2024-03-01 18:05:00", 300) << shown("18:05:00", 118);
-    QTest::newRow("no payload") << QJsonObject{{"what", "scen_ind"}, {"time", "2024-03-01 18:05:00"}}
-                                << "Scenario switch at: 18:05:00 for group: 0.0,\n  brightness: 0, sent 0 times";
-}
-
 void TestDriverEvents::scenarioSwitchText()
 {
-    QFETCH(QJsonObject, data);
-    QFETCH(QString, text);
-
+    const QJsonObject payload{{"addr", QJsonArray{5, 3, 2}}, {"br", 128}, {"ntx", 4}};
     startSilentLink();
-    window->on_info(info("indication", data));
+    window->on_info(info("indication", QJsonObject{{"what", "scen_ind"}, {"time", "2024-03-01 18:05:00"}, {"payload", payload}}));
+    const QString text = QStringLiteral("Scenario switch at: 18:05:00 for group: 3.2,\n  brightness: 50, sent 4 times");
     QCOMPARE(takeNotices(), (QList<Notice>{Notice{Event::Message, text}}));
     QCOMPARE(pendingTickInterval(*window), 10);
 }
@@ -740,331 +542,6 @@ void TestDriverEvents::linkErrorsAndFatalsAreQueued()
     window->on_fatal(QStringLiteral("gone"));
     QCOMPARE(takeNotices(), (QList<Notice>{Notice{Event::Error, "broken"}, Notice{Event::Fatal, "gone"}}));
     QCOMPARE(pendingTickInterval(*window), 10);
-}
-
-void TestDriverEvents::floodOfNoticesIsMergedAndBounded()
-{
-    startSilentLink();
-    for (int i = 0; i < 3; ++i)
-        window->events().send(Event::Error, "same");
-    for (int i = 0; i < 100; ++i)
-        window->events().send(Event::Error, "error " + std::to_string(i));
-    // A state change is kept however full the queue is, once per type.
-    window->events().send(Event::Fatal, "gone");
-    window->events().send(Event::Fatal, "gone again");
-
-    QStringList kept;
-    while (!window->events().empty()) {
-        const Event event = window->events().next();
-        kept << QStringLiteral("%1 %2 x%3").arg(event.type).arg(QString::fromStdString(event.text)).arg(event.repeats);
-    }
-    QStringList expected{"2 same x3"};
-    for (int i = 0; i < int(EventQueue::maxWaiting) - 1; ++i)
-        expected << QStringLiteral("2 error %1 x1").arg(i);
-    expected << "3 gone x2";
-    QCOMPARE(kept, expected);
-    QCOMPARE(window->events().takeDropped(), 100 - int(EventQueue::maxWaiting) + 1);
-    QCOMPARE(window->events().takeDropped(), 0);
-}
-
-void TestDriverEvents::laterNoticesNeverPostponeWaitingOnes()
-{
-    startSilentLink();
-    window->events().send(Event::Error, "first");
-    const int firstRemaining = pendingTickRemaining(*window);
-    QTest::qSleep(5);
-    window->events().send(Event::Error, "second");
-    QVERIFY2(pendingTickRemaining(*window) < firstRemaining, qPrintable(QString::number(firstRemaining)));
-    // A failed info object delays only a notice that nothing waits before.
-    window->on_info(QJsonObject{{"data", 1}});
-    QCOMPARE(pendingTickInterval(*window), 10);
-
-    MessageBoxAnswerer answerer;
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 3, 20000);
-    QCOMPARE(answerer.texts(), (QStringList{"first", "second", "Received info event without event type"}));
-}
-
-void TestDriverEvents::mergedAndDroppedNoticesAreTold()
-{
-    startSilentLink();
-    MessageBoxAnswerer answerer;
-    window->events().send(Event::Warning, "same");
-    window->events().send(Event::Warning, "same");
-    for (int i = 0; i < 40; ++i)
-        window->events().send(Event::Error, "error " + std::to_string(i));
-    const int shown = int(EventQueue::maxWaiting);
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), shown + 1, 20000);
-    QCOMPARE(answerer.texts().first(), QStringLiteral("same\n(received 2 times)"));
-    QCOMPARE(answerer.titles().last(), QStringLiteral("Warning"));
-    QCOMPARE(answerer.texts().last(), QStringLiteral("%1 further notices were not shown").arg(40 - shown + 1));
-}
-
-void TestDriverEvents::eventsAreShownInQueueOrder()
-{
-    startSilentLink();
-    MessageBoxAnswerer answerer;
-    window->events().send(Event::Information, "one");
-    window->events().send(Event::Warning, "two");
-    window->events().send(Event::EventType(9), "nine");
-    window->events().send(Event::Error, "three");
-    window->events().send(Event::Message, "four");
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 4, 20000);
-    QCOMPARE(answerer.titles(), (QStringList{"Information", "Warning", "Information", "Message"}));
-    QCOMPARE(answerer.texts(), (QStringList{"one", "two", "three", "four"}));
-    QCOMPARE(answerer.seen().at(2).icon, QMessageBox::Critical);
-    QVERIFY(window->events().empty());
-    QVERIFY(window->link() != nullptr);
-}
-
-void TestDriverEvents::eventsWhileStoppedAreDropped()
-{
-    startSilentLink();
-    window->stop();
-    MessageBoxAnswerer answerer;
-    for (const Event::EventType type : {Event::Error, Event::Fatal, Event::ConnectionLost, Event::Message})
-        window->events().send(type, "dropped");
-    window->on_infoTimer();
-    QVERIFY(window->events().empty());
-    QCOMPARE(answerer.count(), 0);
-}
-
-void TestDriverEvents::connectedShowsAddressAndFreesRequests()
-{
-    startSilentLink();
-    window->on_info(info("channels", QJsonArray{channel(0, "COM3")}));
-    window->on_info(info("connect_indication", indication(0, QJsonArray{5, 3})));
-    window->on_info(info("init_done"));
-    auto* scenarioPage = child<QWidget>(*window, "scenariosPage");
-    QVERIFY(!scenarioPage->isEnabled());
-    QVERIFY(requestPending);
-
-    MessageBoxAnswerer answerer;
-    window->on_infoTimer();
-    QCOMPARE(answerer.titles(), QStringList{"Connection established"});
-    QCOMPARE(child<QLineEdit>(*window, "liveIP1")->text(), QStringLiteral("005"));
-    QCOMPARE(child<QLineEdit>(*window, "liveIP2")->text(), QStringLiteral("003"));
-    QAction* connectEntry = child<QAction>(*window, "actionConnectDriver");
-    QVERIFY(connectEntry->isEnabled());
-    QCOMPARE(connectEntry->text(), QStringLiteral("Disconnect Driver"));
-    QVERIFY(!requestPending);
-    QVERIFY(scenarioPage->isEnabled());
-}
-
-void TestDriverEvents::refreshIsGuarded_data()
-{
-    QTest::addColumn<bool>("pending");
-    QTest::addColumn<bool>("linked");
-    QTest::addColumn<bool>("refreshed");
-
-    QTest::newRow("free") << false << true << true;
-    QTest::newRow("request pending") << true << true << false;
-    QTest::newRow("no link") << false << false << false;
-}
-
-void TestDriverEvents::refreshIsGuarded()
-{
-    QFETCH(bool, pending);
-    QFETCH(bool, linked);
-    QFETCH(bool, refreshed);
-
-    startSilentLink();
-    if (!linked)
-        window->stop();
-    requestPending = pending;
-    auto* toolBox = child<QToolBox>(*window, "toolBox");
-    auto* scenarioPage = child<QWidget>(*window, "scenariosPage");
-    // Showing another page and coming back refreshes through the tool box itself.
-    toolBox->setCurrentIndex(2);
-    toolBox->setCurrentIndex(0);
-    QCOMPARE(toolBox->currentWidget(), scenarioPage);
-    QCOMPARE(scenarioPage->isEnabled(), refreshed);
-
-    // An update notice refreshes the same way.
-    scenarioPage->setEnabled(false);
-    window->events().send(Event::Update, std::string());
-    window->on_infoTimer();
-    QCOMPARE(scenarioPage->isEnabled(), refreshed && linked);
-}
-
-void TestDriverEvents::connectionLostAnsweredNoDropsTheRest()
-{
-    startSilentLink();
-    MessageBoxAnswerer answerer(QMessageBox::No);
-    window->events().send(Event::ConnectionLost, "line down");
-    window->events().send(Event::Error, "behind it");
-    window->on_infoTimer();
-    QCOMPARE(answerer.titles(), (QStringList{"Connection lost", "Enquiry"}));
-    QCOMPARE(answerer.texts(), (QStringList{"line down", "Try again?"}));
-    QCOMPARE(window->link(), nullptr);
-    QVERIFY(window->events().empty());
-    QCOMPARE(child<QLabel>(*window, "statusLabel")->text(), QStringLiteral("Not connected"));
-}
-
-void TestDriverEvents::emptyTickEndsOnlyAnUnansweredConnection()
-{
-    startSilentLink();
-    MessageBoxAnswerer answerer(QMessageBox::No);
-    // Notices that another drain took were answered by the driver: the tick changes nothing.
-    window->events().send(Event::Update, std::string());
-    takeNotices();
-    window->on_infoTimer();
-    QCOMPARE(answerer.count(), 0);
-    QVERIFY(window->link() != nullptr);
-
-    // Nothing came since the tick was armed: the driver no longer answers.
-    window->events().send(Event::Update, std::string());
-    window->events().clear();
-    window->on_infoTimer();
-    QCOMPARE(answerer.titles(), (QStringList{"Connection lost", "Enquiry"}));
-    QCOMPARE(answerer.texts(), (QStringList{"No answer from driver", "Try again?"}));
-    QCOMPARE(window->link(), nullptr);
-    QCOMPARE(child<QLabel>(*window, "statusLabel")->text(), QStringLiteral("Not connected"));
-}
-
-void TestDriverEvents::buttonClickSwitchesUnitAndGroup()
-{
-    connectThreeUnits();
-    NCB& unit53 = ncbs.units[0];
-    NCB& unit1200 = ncbs.units[1];
-    QCOMPARE(currentNCB, &unit1200);
-    QCOMPARE(buttonTexts(*window), (QStringList{"1.200", "5.3", "5.4"}));
-    // Linking showed each area once; the last one shown is the group each unit remembers.
-    QCOMPARE(unit1200.currentGroup, 1u);
-
-    // The current unit's button changes nothing.
-    unitButtons(*window).at(0)->click();
-    QVERIFY(window->events().empty());
-
-    // A group of 1.200 is selected; the button of 5.3 deselects it and selects 5.3's group 3.
-    scene()->setSelectGroup(groupId(1, 200, 0), true);
-    QCOMPARE(groupFields(*window), (QStringList{"G 200.1", "G 200.1", "G 200.1"}));
-    unitButtons(*window).at(1)->click();
-    QCOMPARE(currentNCB, &unit53);
-    QCOMPARE(buttonStyles(*window), (QStringList{"lightGray", "yellow", "lightGray"}));
-    QCOMPARE(groupFields(*window), (QStringList{"G 3.3", "G 3.3", "G 3.3"}));
-    QCOMPARE(takeNotices(), (QList<Notice>{Notice{Event::Update, QString()}}));
-
-    // 5.4 has no area: its button only makes it current.
-    unitButtons(*window).at(2)->click();
-    QCOMPARE(currentNCB, &ncbs.units[2]);
-    QCOMPARE(groupFields(*window), (QStringList{"G 4.*", "G 4.*", "G 4.*"}));
-    QVERIFY(!groupButtonsEnabled(*window));
-}
-
-void TestDriverEvents::areaSelectionSetsGroupFields()
-{
-    connectThreeUnits();
-    NCB& unit53 = ncbs.units[0];
-    const int id = groupId(5, 3, 2);
-    scene()->setSelectGroup(id, true);
-    QCOMPARE(groupFields(*window), (QStringList{"G 3.3", "G 3.3", "G 3.3"}));
-    QVERIFY(groupButtonsEnabled(*window));
-    QCOMPARE(currentNCB, &unit53);
-    QCOMPARE(unit53.currentGroup, 2u);
-
-    // Clearing the selection keeps the remembered group of the unit.
-    scene()->setSelectGroup(id, false);
-    QCOMPARE(groupFields(*window), (QStringList{"G 3.*", "G 3.*", "G 3.*"}));
-    QVERIFY(!groupButtonsEnabled(*window));
-    QCOMPARE(unit53.currentGroup, 2u);
-    QCOMPARE(currentNCB, &unit53);
-}
-
-void TestDriverEvents::unaddressedUnitIsNeverCurrent()
-{
-    startSilentLink();
-    window->on_info(info("channels", QJsonArray{channel(0, "COM3"), channel(1, "COM4")}));
-    window->on_info(info("connect_indication", indication(1, QJsonArray{5, 3})));
-    window->setCurrentNCB(ncbs.units[1]);
-    QCOMPARE(currentNCB, &ncbs.units[1]);
-    window->setCurrentNCB(ncbs.units[0]);
-    QCOMPARE(currentNCB, &ncbs.units[1]);
-    window->NCB_ButtonClicked(0);
-    QCOMPARE(currentNCB, &ncbs.units[1]);
-    QCOMPARE(buttonStyles(*window), (QStringList{"lightGray", "yellow"}));
-}
-
-void TestDriverEvents::withoutUnitsGroupChangeEmptiesFields()
-{
-    startSilentLink();
-    auto* model = child<QListView>(*window, "scenariosList")->model();
-    static_cast<QStringListModel*>(model)->setStringList({"left over"});
-    window->on_groupChange(-1);
-    QCOMPARE(groupFields(*window), (QStringList{"", "", ""}));
-    QVERIFY(!groupButtonsEnabled(*window));
-    QCOMPARE(model->rowCount(), 0);
-}
-
-void TestDriverEvents::groupEditSavesSiteFile_data()
-{
-    QTest::addColumn<int>("groupNo");
-    QTest::addColumn<bool>("writable");
-    QTest::addColumn<bool>("saved");
-    QTest::addColumn<QStringList>("boxes");
-
-    QTest::newRow("edited") << groupId(5, 3, 2) << true << true << QStringList();
-    QTest::newRow("no group") << -1 << true << false << QStringList();
-    QTest::newRow("unwritable") << groupId(5, 3, 2) << false << false << QStringList{"Error"};
-}
-
-void TestDriverEvents::groupEditSavesSiteFile()
-{
-    QFETCH(int, groupNo);
-    QFETCH(bool, writable);
-    QFETCH(bool, saved);
-    QFETCH(QStringList, boxes);
-
-    connectThreeUnits();
-    Settings::Area& area = *Group::fromId(groupId(5, 3, 2)).area;
-    area.labelOffset = {123, 456};
-    if (!writable)
-        settings->dir = home->filePath(QStringLiteral("missing")).toStdString();
-    MessageBoxAnswerer answerer;
-    window->on_groupEdited(groupNo);
-    QCOMPARE(answerer.titles(), boxes);
-    const QJsonArray records = readJson(dataDir + QStringLiteral("/ncb.cnf")).value("ncbs").toArray();
-    const QString text = QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact));
-    QCOMPARE(text.contains(QStringLiteral("\"x\":123")), saved);
-}
-
-void TestDriverEvents::scenarioListPressEnablesRemove()
-{
-    startSilentLink();
-    auto* list = child<QListView>(*window, "scenariosList");
-    static_cast<QStringListModel*>(list->model())->setStringList({"G 3.3: Always"});
-    auto* remove = child<QPushButton>(*window, "removeScenarioButton");
-    window->on_scenariosList_pressed(list->model()->index(0, 0));
-    QVERIFY(enabledByWindow(remove));
-    window->on_scenariosList_pressed(QModelIndex());
-    QVERIFY(!enabledByWindow(remove));
-}
-
-void TestDriverEvents::stopForgetsSelectionAndAreas()
-{
-    connectThreeUnits();
-    scene()->setSelectGroup(groupId(5, 3, 2), true);
-    QVERIFY(groupButtonsEnabled(*window));
-    window->stop();
-    QCOMPARE(groupFields(*window), (QStringList{"", "", ""}));
-    QVERIFY(!groupButtonsEnabled(*window));
-    QVERIFY(unitButtons(*window).isEmpty());
-    for (QGraphicsItem* item : scene()->items())
-        QVERIFY(!qgraphicsitem_cast<QGraphicsPolygonItem*>(item));
-
-    // A new connection with the same site switches units and their groups as before.
-    startSilentLink();
-    window->on_info(info("channels", QJsonArray{channel(0, "COM3"), channel(1, "COM4")}));
-    window->on_info(info("connect_indication", indication(0, QJsonArray{5, 3})));
-    window->on_info(info("connect_indication", indication(1, QJsonArray{1, 200})));
-    window->on_info(info("init_done"));
-    requestPending = false;
-    QCOMPARE(currentNCB, &ncbs.units[1]);
-    window->NCB_ButtonClicked(0);
-    QCOMPARE(currentNCB, &ncbs.units[0]);
-    QCOMPARE(groupFields(*window), (QStringList{"G 3.3", "G 3.3", "G 3.3"}));
-    window->NCB_ButtonClicked(1);
-    QCOMPARE(currentNCB, &ncbs.units[1]);
-    QCOMPARE(groupFields(*window), (QStringList{"G 200.2", "G 200.2", "G 200.2"}));
 }
 
 QTEST_MAIN(TestDriverEvents)
