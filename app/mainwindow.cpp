@@ -9,6 +9,7 @@
 #include "globals.h"
 #include "group.h"
 #include "monitor.h"
+#include "layouttext.h"
 #include "noticetext.h"
 #include "product.h"
 #include "regularfile.h"
@@ -34,7 +35,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -55,21 +55,6 @@ constexpr int failedInfoDelayMs = 100;
 constexpr int addressableUnits = 256 * 256;
 // Unit buttons made in one go; a list past that is shown a batch at a time.
 constexpr int buttonBatch = 512;
-
-QByteArray fromStored(const std::string& base64)
-{
-    return QByteArray::fromBase64(QByteArray::fromStdString(base64));
-}
-
-std::string toStored(const QByteArray& state)
-{
-    return state.toBase64().toStdString();
-}
-
-[[noreturn]] void fail(const QString& text)
-{
-    throw std::runtime_error(text.toStdString());
-}
 
 // Whole numbers of the driver's events: anything else reads as 0.
 int integerOf(const QJsonValue& value)
@@ -233,11 +218,11 @@ void MainWindow::restoreLayout()
 {
     // An empty text skips its step; bytes that do not decode to a state are refused by Qt.
     if (!settings->winGeometry.empty())
-        restoreGeometry(fromStored(settings->winGeometry));
+        restoreGeometry(LayoutText::toLayout(settings->winGeometry));
     if (!settings->winState.empty())
-        restoreState(fromStored(settings->winState), 0);
+        restoreState(LayoutText::toLayout(settings->winState), 0);
     if (!settings->splitterState.empty())
-        ui->splitterBox->restoreState(fromStored(settings->splitterState));
+        ui->splitterBox->restoreState(LayoutText::toLayout(settings->splitterState));
 }
 
 // A geometry stored on a larger screen, or the form's size on a small or scaled screen, would
@@ -260,9 +245,9 @@ void MainWindow::shutdown()
     stop();
     if (settings == nullptr)
         return;
-    settings->winGeometry = toStored(saveGeometry());
-    settings->winState = toStored(saveState(0));
-    settings->splitterState = toStored(ui->splitterBox->saveState());
+    settings->winGeometry = LayoutText::fromLayout(saveGeometry());
+    settings->winState = LayoutText::fromLayout(saveState(0));
+    settings->splitterState = LayoutText::fromLayout(ui->splitterBox->saveState());
     settings->monitorOpen = monitor != nullptr;
     // Closed before the save, so that a failing save does not leave it as the last window.
     closeMonitorUnreported();
@@ -347,16 +332,10 @@ void MainWindow::start()
         return;
     }
     // A failed start leaves the queue running: the link's own notice tells why it failed.
-    try {
-        if (!attachLink())
-            dropFailedLink();
-    } catch (const std::exception& e) {
-        QMessageBox::critical(this, tr("Error"), QString::fromUtf8(e.what()), QMessageBox::Ok);
+    bool attached = false;
+    runReported(this, [&] { attached = attachLink(); }, QString(), tr("Unable to etablish connection with NCB"));
+    if (!attached)
         dropFailedLink();
-    } catch (...) {
-        QMessageBox::critical(this, tr("Error"), tr("Unable to etablish connection with NCB"), QMessageBox::Ok);
-        dropFailedLink();
-    }
 }
 
 bool MainWindow::attachLink()
@@ -501,17 +480,15 @@ void MainWindow::chooseDriver(const std::string& path, const std::string& pathAf
     // The switch ends the link as a disconnect does; declined, the link and the setting stay.
     if (!mayDropScenarioChanges())
         return;
-    try {
+    const ReportedEnd end = runReported(this, [&] {
         settings->driver = path;
         start();
         settings->save(Settings::settings_t::gen);
-    } catch (const std::exception& e) {
-        QMessageBox::critical(this, tr("Error"), QString::fromUtf8(e.what()), QMessageBox::Ok);
+    }, QString(), QStringLiteral("Undefined error"));
+    if (end == ReportedEnd::StandardFailure)
         settings->driver = pathAfterFailure;
-    } catch (...) {
-        QMessageBox::critical(this, tr("Error"), QStringLiteral("Undefined error"), QMessageBox::Ok);
+    else if (end == ReportedEnd::OtherFailure)
         settings->driver.clear();
-    }
 }
 
 // --- Event queue -----------------------------------------------------------------------------

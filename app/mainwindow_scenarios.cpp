@@ -25,21 +25,14 @@
 #include <QStringList>
 #include <QVector>
 
-#include <exception>
 #include <functional>
 #include <iterator>
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
 // Every scenario of the current NCB, shown while no group is current; rebuilt at each refresh.
 SceneryList allSceneries;
-
-[[noreturn]] void fail(const QString& text)
-{
-    throw std::runtime_error(text.toStdString());
-}
 
 void removeByUuid(SceneryList& list, const QUuid& uuid)
 {

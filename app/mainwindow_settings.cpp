@@ -8,6 +8,7 @@
 #include "globals.h"
 #include "languagechooser.h"
 #include "monitor.h"
+#include "layouttext.h"
 #include "programwait.h"
 #include "scene.h"
 #include "settings.h"
@@ -193,7 +194,7 @@ void MainWindow::openMonitor()
         if (driver != nullptr)
             monitor->connectThread(driver);
         if (!settings->monGeometry.empty())
-            monitor->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(settings->monGeometry)));
+            monitor->restoreGeometry(LayoutText::toLayout(settings->monGeometry));
     }
     monitor->show();
     monitor->activateWindow();
@@ -204,7 +205,7 @@ void MainWindow::onCloseMonitor()
 {
     if (monitor == nullptr)
         return;
-    settings->monGeometry = monitor->saveGeometry().toBase64().toStdString();
+    settings->monGeometry = LayoutText::fromLayout(monitor->saveGeometry());
     if (driver != nullptr)
         monitor->disconnectThread(driver);
     monitor = nullptr;
