@@ -8,8 +8,8 @@
 #include "driver.h"
 #include "globals.h"
 #include "group.h"
-#include "monitor.h"
 #include "layouttext.h"
+#include "monitor.h"
 #include "noticetext.h"
 #include "product.h"
 #include "regularfile.h"
@@ -342,12 +342,7 @@ bool MainWindow::attachLink()
 {
     stopped = false;
     ui->actionConnectDriver->setEnabled(false);
-    driver = new Driver;
-    if (monitor != nullptr)
-        monitor->connectThread(driver);
-    connect(driver, &Driver::info, this, &MainWindow::on_info);
-    connect(driver, &Driver::error, this, &MainWindow::on_error);
-    connect(driver, &Driver::fatal, this, &MainWindow::on_fatal);
+    makeLink();
     if (!driver->attach(settings->driver))
         return false;
     statusLabel->setText(tr("Waiting for connection"));
@@ -356,13 +351,30 @@ bool MainWindow::attachLink()
     return true;
 }
 
+// The only place a link is made.
+void MainWindow::makeLink()
+{
+    driver = new Driver;
+    if (monitor != nullptr)
+        monitor->connectThread(driver);
+    connect(driver, &Driver::info, this, &MainWindow::on_info);
+    connect(driver, &Driver::error, this, &MainWindow::on_error);
+    connect(driver, &Driver::fatal, this, &MainWindow::on_fatal);
+}
+
+// The only place a link is deleted; a transaction waiting on it sees it go and ends as failed.
+void MainWindow::deleteLink()
+{
+    delete driver;
+    driver = nullptr;
+}
+
 void MainWindow::dropFailedLink()
 {
     if (driver != nullptr) {
         if (monitor != nullptr)
             monitor->disconnectThread(driver);
-        delete driver;
-        driver = nullptr;
+        deleteLink();
         showStopped();
     }
     setCursor(Qt::ArrowCursor);
@@ -393,9 +405,7 @@ void MainWindow::stop()
         if (link.isNull())
             return;
         driver->disconnect(this);
-        // A transaction waiting on the link sees it go and ends as failed.
-        delete driver;
-        driver = nullptr;
+        deleteLink();
     }
     statusLabel->setText(QObject::tr("Not connected"));
     infoLabel->clear();

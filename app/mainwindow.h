@@ -7,6 +7,7 @@
 #include <QJsonValue>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 
 #include <deque>
 #include <functional>
@@ -188,6 +189,8 @@ private:
 
     // False when the driver did not start; the link has reported why.
     bool attachLink();
+    void makeLink();
+    void deleteLink();
     void dropFailedLink();
     void showStopped();
     void chooseDriver(const std::string& path, const std::string& pathAfterFailure);
@@ -261,8 +264,8 @@ private:
     Scene* scene;
     Settings* settings;
     Driver* driver;
-    // The open traffic monitor window; null when none is open.
-    Monitor* monitor = nullptr;
+    // The open traffic monitor window; null when none is open. It deletes itself on close.
+    QPointer<Monitor> monitor;
     // The group selected on the site map; null when none. Held by its unit.
     Group* currentGroup;
     QPixmap sitePixmap;
