@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "actiontarget.h"
 #include "elidedlabel.h"
 #include "reportedaction.h"
 #include "blockednewsfilter.h"
@@ -592,10 +593,10 @@ void MainWindow::showConnected(const QString& text)
     ui->liveIP2->setText(QString::asprintf("%03d", currentNCB->ip[1]));
     ui->actionConnectDriver->setEnabled(true);
     ui->actionConnectDriver->setText(tr("Disconnect Driver"));
-    const QPointer<Driver> connectedLink = driver;
+    const ActionTarget connected(*this);
     showToast(tr("Connection established"), text);
     // A link started while the toast was open is not connected yet: its requests stay blocked.
-    if (connectedLink.isNull() || connectedLink != driver)
+    if (!connected.sameLink())
         return;
     requestPending.store(false);
     updateTabs();
