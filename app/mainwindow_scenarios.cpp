@@ -4,6 +4,7 @@
 #include "actiontarget.h"
 #include "reportedaction.h"
 
+#include "filedialog.h"
 #include "filedialogfolder.h"
 #include "globals.h"
 #include "group.h"
@@ -18,7 +19,6 @@
 #include "wholefilewriter.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QMessageBox>
@@ -304,13 +304,8 @@ void MainWindow::on_exportSceneryButton_clicked()
 
 void MainWindow::exportScenery()
 {
-    QFileDialog dialog(this, QString(), QString(), QString());
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(tr("VELTO scenario files (*.vsc)"));
-    dialog.setViewMode(QFileDialog::Detail);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    FileDialog dialog(this, QFileDialog::AcceptSave, tr("VELTO scenario files (*.vsc)"));
     dialog.setWindowTitle(tr("Exportiere scenario for %1").arg(currentGroup->getQName()));
-    dialog.setDirectory(FileDialogFolder::initial());
     const ActionTarget target(*this);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || !target.stillCurrent())
         return;
@@ -331,13 +326,8 @@ void MainWindow::on_importSceneryButton_clicked()
 
 void MainWindow::importScenery()
 {
-    QFileDialog dialog(this, QString(), QString(), QString());
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(tr("VELTO scenario files (*.vsc)"));
-    dialog.setViewMode(QFileDialog::Detail);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    FileDialog dialog(this, QFileDialog::AcceptOpen, tr("VELTO scenario files (*.vsc)"));
     dialog.setWindowTitle(tr("Import scenario"));
-    dialog.setDirectory(FileDialogFolder::initial());
     const ActionTarget target(*this);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || !target.stillCurrent())
         return;

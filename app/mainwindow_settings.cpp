@@ -4,11 +4,12 @@
 #include "reportedaction.h"
 
 #include "about.h"
+#include "filedialog.h"
 #include "filedialogfolder.h"
 #include "globals.h"
 #include "languagechooser.h"
-#include "monitor.h"
 #include "layouttext.h"
+#include "monitor.h"
 #include "programwait.h"
 #include "scene.h"
 #include "settings.h"
@@ -17,7 +18,6 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
@@ -108,11 +108,7 @@ void MainWindow::labelColor()
 void MainWindow::picture()
 {
     runReported(this, [this] {
-        QFileDialog dialog(this, QString(), QString(), QString());
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilter(tr("Graphics files (*.png *.gif *.jpg *.bmp)"));
-        dialog.setViewMode(QFileDialog::Detail);
-        dialog.setDirectory(FileDialogFolder::initial());
+        FileDialog dialog(this, QFileDialog::AcceptOpen, tr("Graphics files (*.png *.gif *.jpg *.bmp)"));
         // Preselecting a picture elsewhere would move the dialog to that picture's folder.
         const QString stored = QString::fromStdString(settings->picture);
         if (QFileInfo(stored).absolutePath() == dialog.directory().absolutePath())

@@ -1,13 +1,14 @@
 #include "powerconsumptiondialog.h"
 
+#include "filedialog.h"
 #include "filedialogfolder.h"
 #include "group.h"
-#include "mainwindow.h"
 #include "layouttext.h"
+#include "mainwindow.h"
 #include "ncb.h"
 #include "powerfigures.h"
-#include "settings.h"
 #include "reportedaction.h"
+#include "settings.h"
 #include "tableprinter.h"
 #include "ui_powerconsumptiondialog.h"
 #include "wholefilewriter.h"
@@ -16,7 +17,6 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -265,12 +265,7 @@ void PowerConsumptionDialog::exportTable(std::ostringstream& out)
 
 void PowerConsumptionDialog::on_saveButton_pressed()
 {
-    QFileDialog dialog(this, QString(), QString(), QString());
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(tr("CSV Files (*.csv)"));
-    dialog.setViewMode(QFileDialog::Detail);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDirectory(FileDialogFolder::initial());
+    FileDialog dialog(this, QFileDialog::AcceptSave, tr("CSV Files (*.csv)"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString chosen = dialog.selectedFiles().constFirst();
