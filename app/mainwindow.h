@@ -248,6 +248,9 @@ private:
     bool controllerRequest(const QString& title, QJsonObject request, QJsonValue* result = nullptr);
     bool fetchAnswer(const NCB& ncb, const QString& title, const char* cmd, QJsonValue* result);
     bool acceptedForCurrentNCB(QDialog& dialog);
+    NCB* unitKnowing(const std::function<bool(const NCB&)>& known, void (MainWindow::*fetch)(NCB&));
+    void sendAcceptedValue(QDialog& dialog, const QString& title, const char* cmd,
+                           const std::function<QJsonValue()>& value, const std::function<void()>& store);
     bool clockDialogAwaits(const QString& id) const;
     void showLiveBrightness(int percent);
     // Sends the slider's value for the selected group, unless the lock after a send holds.
