@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "actiontarget.h"
 #include "elidedlabel.h"
+#include "failure.h"
 #include "reportedaction.h"
 #include "blockednewsfilter.h"
 

@@ -2,6 +2,7 @@
 // the NCB and the scenario files.
 #include "mainwindow.h"
 #include "actiontarget.h"
+#include "failure.h"
 #include "reportedaction.h"
 
 #include "filedialog.h"

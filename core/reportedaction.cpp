@@ -4,7 +4,6 @@
 #include <QMessageBox>
 
 #include <exception>
-#include <stdexcept>
 
 namespace {
 
@@ -16,11 +15,6 @@ void showFailure(QWidget* parent, const QString& title, const QString& text)
 }
 
 } // namespace
-
-void fail(const QString& text)
-{
-    throw std::runtime_error(text.toStdString());
-}
 
 ReportedEnd runReported(QWidget* parent, const std::function<void()>& action, const QString& title,
                         const QString& otherFailureText)

@@ -6,9 +6,6 @@
 
 class QWidget;
 
-// Ends the running step with text, already translated and filled in, for runReported to show.
-[[noreturn]] void fail(const QString& text);
-
 // How a reported action ended.
 enum class ReportedEnd { Completed, StandardFailure, OtherFailure };
 

@@ -1,6 +1,7 @@
 #include "powerconsumptiondialog.h"
 
 #include "filedialog.h"
+#include "failure.h"
 #include "filedialogfolder.h"
 #include "group.h"
 #include "layouttext.h"

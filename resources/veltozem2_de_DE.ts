@@ -1363,12 +1363,12 @@ Soll die Datei ersetzt werden?</translation>
 <context>
     <name>ReportedAction</name>
     <message>
-        <location filename="../core/reportedaction.cpp" line="+14"/>
+        <location filename="../core/reportedaction.cpp" line="+13"/>
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+16"/>
         <source>Undefined error</source>
         <translation>Undefinierter Fehler</translation>
     </message>

@@ -1358,12 +1358,12 @@ Do you want to replace it?</source>
 <context>
     <name>ReportedAction</name>
     <message>
-        <location filename="../core/reportedaction.cpp" line="+14"/>
+        <location filename="../core/reportedaction.cpp" line="+13"/>
         <source>Error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+16"/>
         <source>Undefined error</source>
         <translation type="unfinished"></translation>
     </message>

@@ -1,3 +1,4 @@
+#include "failure.h"
 #include "messageboxanswerer.h"
 #include "reportedaction.h"
 #include "testpaths.h"
