@@ -2,12 +2,10 @@
 
 #include "globals.h"
 #include "mainwindow.h"
+#include "reportedaction.h"
 #include "ui_about.h"
 
-#include <QMessageBox>
 #include <QMouseEvent>
-
-#include <exception>
 
 About::About(MainWindow* parent)
     : QDialog(parent)
@@ -38,12 +36,6 @@ void About::onLogoMouseEvent(QWidget*, QMouseEvent* event)
         return;
     developerMode = true;
     // Runs inside an event filter: nothing may leave it as an exception.
-    try {
-        emit restart();
-    } catch (const std::exception& e) {
-        QMessageBox::critical(this, tr("Error"), QString::fromUtf8(e.what()), QMessageBox::Ok);
-    } catch (...) {
-        QMessageBox::critical(this, tr("Error"), tr("Undefined error"), QMessageBox::Ok);
-    }
+    runReported(this, [this] { emit restart(); });
     close();
 }

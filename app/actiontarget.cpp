@@ -14,5 +14,10 @@ ActionTarget::ActionTarget(const MainWindow& window)
 
 bool ActionTarget::stillCurrent() const
 {
-    return !link.isNull() && link == window.link() && unit == currentNCB && group == window.selectedGroup();
+    return sameLink() && unit == currentNCB && group == window.selectedGroup();
+}
+
+bool ActionTarget::sameLink() const
+{
+    return !link.isNull() && link == window.link();
 }

@@ -19,6 +19,8 @@ public:
 
     // True when the link started with still runs and its unit and group are still current.
     bool stillCurrent() const;
+    // True when the link started with still runs, whatever unit and group are current now.
+    bool sameLink() const;
 
 private:
     const MainWindow& window;

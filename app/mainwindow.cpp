@@ -1,5 +1,7 @@
 #include "mainwindow.h"
+#include "actiontarget.h"
 #include "elidedlabel.h"
+#include "failure.h"
 #include "reportedaction.h"
 #include "blockednewsfilter.h"
 
@@ -8,6 +10,7 @@
 #include "driverevents.h"
 #include "globals.h"
 #include "group.h"
+#include "layouttext.h"
 #include "monitor.h"
 #include "noticetext.h"
 #include "product.h"
@@ -33,7 +36,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -53,21 +55,6 @@ const QString currentUnitStyle = QStringLiteral("background-color:yellow");
 constexpr int failedInfoDelayMs = 100;
 // Unit buttons made in one go; a list past that is shown a batch at a time.
 constexpr int buttonBatch = 512;
-
-QByteArray fromStored(const std::string& base64)
-{
-    return QByteArray::fromBase64(QByteArray::fromStdString(base64));
-}
-
-std::string toStored(const QByteArray& state)
-{
-    return state.toBase64().toStdString();
-}
-
-[[noreturn]] void fail(const QString& text)
-{
-    throw std::runtime_error(text.toStdString());
-}
 
 } // namespace
 
@@ -220,11 +207,11 @@ void MainWindow::restoreLayout()
 {
     // An empty text skips its step; bytes that do not decode to a state are refused by Qt.
     if (!settings->winGeometry.empty())
-        restoreGeometry(fromStored(settings->winGeometry));
+        restoreGeometry(LayoutText::toLayout(settings->winGeometry));
     if (!settings->winState.empty())
-        restoreState(fromStored(settings->winState), 0);
+        restoreState(LayoutText::toLayout(settings->winState), 0);
     if (!settings->splitterState.empty())
-        ui->splitterBox->restoreState(fromStored(settings->splitterState));
+        ui->splitterBox->restoreState(LayoutText::toLayout(settings->splitterState));
 }
 
 // A geometry stored on a larger screen, or the form's size on a small or scaled screen, would
@@ -247,9 +234,9 @@ void MainWindow::shutdown()
     stop();
     if (settings == nullptr)
         return;
-    settings->winGeometry = toStored(saveGeometry());
-    settings->winState = toStored(saveState(0));
-    settings->splitterState = toStored(ui->splitterBox->saveState());
+    settings->winGeometry = LayoutText::fromLayout(saveGeometry());
+    settings->winState = LayoutText::fromLayout(saveState(0));
+    settings->splitterState = LayoutText::fromLayout(ui->splitterBox->saveState());
     settings->monitorOpen = monitor != nullptr;
     // Closed before the save, so that a failing save does not leave it as the last window.
     closeMonitorUnreported();
@@ -334,28 +321,17 @@ void MainWindow::start()
         return;
     }
     // A failed start leaves the queue running: the link's own notice tells why it failed.
-    try {
-        if (!attachLink())
-            dropFailedLink();
-    } catch (const std::exception& e) {
-        QMessageBox::critical(this, tr("Error"), QString::fromUtf8(e.what()), QMessageBox::Ok);
+    bool attached = false;
+    runReported(this, [&] { attached = attachLink(); }, QString(), tr("Unable to etablish connection with NCB"));
+    if (!attached)
         dropFailedLink();
-    } catch (...) {
-        QMessageBox::critical(this, tr("Error"), tr("Unable to etablish connection with NCB"), QMessageBox::Ok);
-        dropFailedLink();
-    }
 }
 
 bool MainWindow::attachLink()
 {
     stopped = false;
     ui->actionConnectDriver->setEnabled(false);
-    driver = new Driver;
-    if (monitor != nullptr)
-        monitor->connectThread(driver);
-    connect(driver, &Driver::info, this, &MainWindow::on_info);
-    connect(driver, &Driver::error, this, &MainWindow::on_error);
-    connect(driver, &Driver::fatal, this, &MainWindow::on_fatal);
+    makeLink();
     if (!driver->attach(settings->driver))
         return false;
     statusLabel->setText(tr("Waiting for connection"));
@@ -364,13 +340,30 @@ bool MainWindow::attachLink()
     return true;
 }
 
+// The only place a link is made.
+void MainWindow::makeLink()
+{
+    driver = new Driver;
+    if (monitor != nullptr)
+        monitor->connectThread(driver);
+    connect(driver, &Driver::info, this, &MainWindow::on_info);
+    connect(driver, &Driver::error, this, &MainWindow::on_error);
+    connect(driver, &Driver::fatal, this, &MainWindow::on_fatal);
+}
+
+// The only place a link is deleted; a transaction waiting on it sees it go and ends as failed.
+void MainWindow::deleteLink()
+{
+    delete driver;
+    driver = nullptr;
+}
+
 void MainWindow::dropFailedLink()
 {
     if (driver != nullptr) {
         if (monitor != nullptr)
             monitor->disconnectThread(driver);
-        delete driver;
-        driver = nullptr;
+        deleteLink();
         showStopped();
     }
     setCursor(Qt::ArrowCursor);
@@ -401,9 +394,7 @@ void MainWindow::stop()
         if (link.isNull())
             return;
         driver->disconnect(this);
-        // A transaction waiting on the link sees it go and ends as failed.
-        delete driver;
-        driver = nullptr;
+        deleteLink();
     }
     statusLabel->setText(QObject::tr("Not connected"));
     infoLabel->clear();
@@ -488,17 +479,15 @@ void MainWindow::chooseDriver(const std::string& path, const std::string& pathAf
     // The switch ends the link as a disconnect does; declined, the link and the setting stay.
     if (!mayDropScenarioChanges())
         return;
-    try {
+    const ReportedEnd end = runReported(this, [&] {
         settings->driver = path;
         start();
         settings->save(Settings::settings_t::gen);
-    } catch (const std::exception& e) {
-        QMessageBox::critical(this, tr("Error"), QString::fromUtf8(e.what()), QMessageBox::Ok);
+    }, QString(), QStringLiteral("Undefined error"));
+    if (end == ReportedEnd::StandardFailure)
         settings->driver = pathAfterFailure;
-    } catch (...) {
-        QMessageBox::critical(this, tr("Error"), QStringLiteral("Undefined error"), QMessageBox::Ok);
+    else if (end == ReportedEnd::OtherFailure)
         settings->driver.clear();
-    }
 }
 
 // --- Event queue -----------------------------------------------------------------------------
@@ -592,10 +581,10 @@ void MainWindow::showConnected(const QString& text)
     ui->liveIP2->setText(QString::asprintf("%03d", currentNCB->ip[1]));
     ui->actionConnectDriver->setEnabled(true);
     ui->actionConnectDriver->setText(tr("Disconnect Driver"));
-    const QPointer<Driver> connectedLink = driver;
+    const ActionTarget connected(*this);
     showToast(tr("Connection established"), text);
     // A link started while the toast was open is not connected yet: its requests stay blocked.
-    if (connectedLink.isNull() || connectedLink != driver)
+    if (!connected.sameLink())
         return;
     requestPending.store(false);
     updateTabs();

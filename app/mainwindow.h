@@ -7,6 +7,7 @@
 #include <QJsonValue>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 
 #include <deque>
 #include <functional>
@@ -191,6 +192,8 @@ private:
 
     // False when the driver did not start; the link has reported why.
     bool attachLink();
+    void makeLink();
+    void deleteLink();
     void dropFailedLink();
     void showStopped();
     void chooseDriver(const std::string& path, const std::string& pathAfterFailure);
@@ -248,6 +251,9 @@ private:
     bool controllerRequest(const QString& title, QJsonObject request, QJsonValue* result = nullptr);
     bool fetchAnswer(const NCB& ncb, const QString& title, const char* cmd, QJsonValue* result);
     bool acceptedForCurrentNCB(QDialog& dialog);
+    NCB* unitKnowing(const std::function<bool(const NCB&)>& known, void (MainWindow::*fetch)(NCB&));
+    void sendAcceptedValue(QDialog& dialog, const QString& title, const char* cmd,
+                           const std::function<QJsonValue()>& value, const std::function<void()>& store);
     bool clockDialogAwaits(const QString& id) const;
     void showLiveBrightness(int percent);
     // Sends the slider's value for the selected group, unless the lock after a send holds.
@@ -264,8 +270,8 @@ private:
     Scene* scene;
     Settings* settings;
     Driver* driver;
-    // The open traffic monitor window; null when none is open.
-    Monitor* monitor = nullptr;
+    // The open traffic monitor window; null when none is open. It deletes itself on close.
+    QPointer<Monitor> monitor;
     // The group selected on the site map; null when none. Held by its unit.
     Group* currentGroup;
     QPixmap sitePixmap;

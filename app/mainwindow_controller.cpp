@@ -133,63 +133,63 @@ bool MainWindow::acceptedForCurrentNCB(QDialog& dialog)
     return dialog.exec() == QDialog::Accepted && target.stillCurrent();
 }
 
-void MainWindow::maxBrightnessDialog()
+// The current unit once its cache holds the value that known looks at, fetched first when it
+// does not; null when nothing can be asked or the fetch left no value for the same unit.
+NCB* MainWindow::unitKnowing(const std::function<bool(const NCB&)>& known, void (MainWindow::*fetch)(NCB&))
 {
     if (!canAskCurrentNCB())
-        return;
+        return nullptr;
     NCB& unit = *currentNCB;
     const ActionTarget target(*this);
-    if (!unit.maxBrValid)
-        getBrInfo(unit);
-    if (!target.stillCurrent() || !unit.maxBrValid)
-        return;
-    MaxBrDialog dialog(this);
-    dialog.setMaxBrightness(unit.maxBr);
+    if (!known(unit))
+        (this->*fetch)(unit);
+    return target.stillCurrent() && known(unit) ? &unit : nullptr;
+}
+
+// Runs the preset dialog; once accepted, sends cmd with the dialog's value and stores it when
+// the unit has taken it.
+void MainWindow::sendAcceptedValue(QDialog& dialog, const QString& title, const char* cmd,
+                                   const std::function<QJsonValue()>& value, const std::function<void()>& store)
+{
     if (!acceptedForCurrentNCB(dialog))
         return;
-    if (controllerRequest(tr("Set max. brightness"), {{"cmd", "setMaxBr"}, {"data", dialog.maxBrightness}}))
-        unit.maxBr = dialog.maxBrightness;
+    if (controllerRequest(title, {{"cmd", QLatin1String(cmd)}, {"data", value()}}))
+        store();
+    // A page on view follows the new value; the live page shows the control source.
     updateTabs();
+}
+
+void MainWindow::maxBrightnessDialog()
+{
+    NCB* unit = unitKnowing([](const NCB& ncb) { return ncb.maxBrValid; }, &MainWindow::getBrInfo);
+    if (unit == nullptr)
+        return;
+    MaxBrDialog dialog(this);
+    dialog.setMaxBrightness(unit->maxBr);
+    sendAcceptedValue(dialog, tr("Set max. brightness"), "setMaxBr", [&] { return QJsonValue(dialog.maxBrightness); },
+                      [&] { unit->maxBr = dialog.maxBrightness; });
 }
 
 void MainWindow::ncbModeDialog()
 {
-    if (!canAskCurrentNCB())
-        return;
-    NCB& unit = *currentNCB;
-    const ActionTarget target(*this);
-    if (!unit.modeValid)
-        getModeInfo(unit);
-    if (!target.stillCurrent() || !unit.modeValid)
+    NCB* unit = unitKnowing([](const NCB& ncb) { return ncb.modeValid; }, &MainWindow::getModeInfo);
+    if (unit == nullptr)
         return;
     NCBModeDialog dialog(this);
-    dialog.setNCBMode(NCBModeDialog::NCBMode(unit.mode));
-    if (!acceptedForCurrentNCB(dialog))
-        return;
-    const QJsonObject request{{"cmd", "setCS"}, {"data", ControlSource::letterOf(dialog.mode)}};
-    if (controllerRequest(tr("Set control source"), request))
-        unit.mode = dialog.mode;
-    // A live page on view follows the new control source.
-    updateTabs();
+    dialog.setNCBMode(NCBModeDialog::NCBMode(unit->mode));
+    sendAcceptedValue(dialog, tr("Set control source"), "setCS",
+                      [&] { return QJsonValue(ControlSource::letterOf(dialog.mode)); }, [&] { unit->mode = dialog.mode; });
 }
 
 void MainWindow::ntxDialog()
 {
-    if (!canAskCurrentNCB())
-        return;
-    NCB& unit = *currentNCB;
-    const ActionTarget target(*this);
-    if (unit.ntx == 0)
-        getNTXInfo(unit);
-    if (!target.stillCurrent() || unit.ntx == 0)
+    NCB* unit = unitKnowing([](const NCB& ncb) { return ncb.ntx != 0; }, &MainWindow::getNTXInfo);
+    if (unit == nullptr)
         return;
     NTXDialog dialog(this);
-    dialog.setNTX(unit.ntx);
-    if (!acceptedForCurrentNCB(dialog))
-        return;
-    if (controllerRequest(tr("Set number of TX attempts"), {{"cmd", "setNTX"}, {"data", dialog.ntx}}))
-        unit.ntx = dialog.ntx;
-    updateTabs();
+    dialog.setNTX(unit->ntx);
+    sendAcceptedValue(dialog, tr("Set number of TX attempts"), "setNTX", [&] { return QJsonValue(dialog.ntx); },
+                      [&] { unit->ntx = dialog.ntx; });
 }
 
 // --- Other requests --------------------------------------------------------------------------

@@ -2,8 +2,10 @@
 // the NCB and the scenario files.
 #include "mainwindow.h"
 #include "actiontarget.h"
+#include "failure.h"
 #include "reportedaction.h"
 
+#include "filedialog.h"
 #include "filedialogfolder.h"
 #include "globals.h"
 #include "group.h"
@@ -18,28 +20,20 @@
 #include "wholefilewriter.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QMessageBox>
 #include <QStringList>
 #include <QVector>
 
-#include <exception>
 #include <functional>
 #include <iterator>
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
 // Every scenario of the current NCB, shown while no group is current; rebuilt at each refresh.
 SceneryList allSceneries;
-
-[[noreturn]] void fail(const QString& text)
-{
-    throw std::runtime_error(text.toStdString());
-}
 
 void removeByUuid(SceneryList& list, const QUuid& uuid)
 {
@@ -311,13 +305,8 @@ void MainWindow::on_exportSceneryButton_clicked()
 
 void MainWindow::exportScenery()
 {
-    QFileDialog dialog(this, QString(), QString(), QString());
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(tr("VELTO scenario files (*.vsc)"));
-    dialog.setViewMode(QFileDialog::Detail);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    FileDialog dialog(this, QFileDialog::AcceptSave, tr("VELTO scenario files (*.vsc)"));
     dialog.setWindowTitle(tr("Exportiere scenario for %1").arg(currentGroup->getQName()));
-    dialog.setDirectory(FileDialogFolder::initial());
     const ActionTarget target(*this);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || !target.stillCurrent())
         return;
@@ -338,13 +327,8 @@ void MainWindow::on_importSceneryButton_clicked()
 
 void MainWindow::importScenery()
 {
-    QFileDialog dialog(this, QString(), QString(), QString());
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(tr("VELTO scenario files (*.vsc)"));
-    dialog.setViewMode(QFileDialog::Detail);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    FileDialog dialog(this, QFileDialog::AcceptOpen, tr("VELTO scenario files (*.vsc)"));
     dialog.setWindowTitle(tr("Import scenario"));
-    dialog.setDirectory(FileDialogFolder::initial());
     const ActionTarget target(*this);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || !target.stillCurrent())
         return;

@@ -4,9 +4,11 @@
 #include "reportedaction.h"
 
 #include "about.h"
+#include "filedialog.h"
 #include "filedialogfolder.h"
 #include "globals.h"
 #include "languagechooser.h"
+#include "layouttext.h"
 #include "monitor.h"
 #include "programwait.h"
 #include "scene.h"
@@ -16,7 +18,6 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
@@ -107,11 +108,7 @@ void MainWindow::labelColor()
 void MainWindow::picture()
 {
     runReported(this, [this] {
-        QFileDialog dialog(this, QString(), QString(), QString());
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilter(tr("Graphics files (*.png *.gif *.jpg *.bmp)"));
-        dialog.setViewMode(QFileDialog::Detail);
-        dialog.setDirectory(FileDialogFolder::initial());
+        FileDialog dialog(this, QFileDialog::AcceptOpen, tr("Graphics files (*.png *.gif *.jpg *.bmp)"));
         // Preselecting a picture elsewhere would move the dialog to that picture's folder.
         const QString stored = QString::fromStdString(settings->picture);
         if (QFileInfo(stored).absolutePath() == dialog.directory().absolutePath())
@@ -193,7 +190,7 @@ void MainWindow::openMonitor()
         if (driver != nullptr)
             monitor->connectThread(driver);
         if (!settings->monGeometry.empty())
-            monitor->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(settings->monGeometry)));
+            monitor->restoreGeometry(LayoutText::toLayout(settings->monGeometry));
     }
     monitor->show();
     monitor->activateWindow();
@@ -204,7 +201,7 @@ void MainWindow::onCloseMonitor()
 {
     if (monitor == nullptr)
         return;
-    settings->monGeometry = monitor->saveGeometry().toBase64().toStdString();
+    settings->monGeometry = LayoutText::fromLayout(monitor->saveGeometry());
     if (driver != nullptr)
         monitor->disconnectThread(driver);
     monitor = nullptr;

@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "mainwindow.h"
 #include "programdirectory.h"
+#include "reportedaction.h"
 #include "settings.h"
 #include "splash.h"
 #include "terminationsignal.h"
@@ -16,22 +17,15 @@
 #include <QEventLoop>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
 
-#include <exception>
 #include <string>
 #include <unordered_map>
 
 namespace {
 
 const char splashPicture[] = ":/img/splash.png";
-
-void showFatalError(const QString& text)
-{
-    QMessageBox::critical(nullptr, QStringLiteral("Fatal error"), text, QMessageBox::Ok);
-}
 
 // A request to end the process closes the window as soon as it is on screen, so that it
 // shuts down as after a close by the user, but without asking.
@@ -116,13 +110,8 @@ int Startup::runPass(int& argc, char* argv[])
 void Startup::loadSettings(Settings& settings)
 {
     Settings::setFirstStartDialog(&FirstStartWizard::ask);
-    try {
-        settings.load(Settings::settings_t::all);
-    } catch (const std::exception& e) {
-        showFatalError(QString::fromUtf8(e.what()));
-    } catch (...) {
-        showFatalError(QStringLiteral("Undefined error"));
-    }
+    runReported(nullptr, [&settings] { settings.load(Settings::settings_t::all); }, QStringLiteral("Fatal error"),
+                QStringLiteral("Undefined error"));
 }
 
 void Startup::chooseLanguage(const Settings& settings)

@@ -41,8 +41,6 @@ IO_Dialog::IO_Dialog(QWidget* parent, Driver* driver, const QUuid* id)
 IO_Dialog::~IO_Dialog()
 {
     delete ui;
-    delete timeoutTimer;
-    delete activateTimer;
 }
 
 void IO_Dialog::setTitle(QString title)
@@ -121,7 +119,7 @@ void IO_Dialog::startTimeout(int timeoutMs)
     if (timeoutMs <= 0)
         return;
     if (!timeoutTimer) {
-        timeoutTimer = new QTimer;
+        timeoutTimer = new QTimer(this);
         timeoutTimer->setSingleShot(true);
         connect(timeoutTimer, &QTimer::timeout, this, &IO_Dialog::timeout_slot);
     }
@@ -166,14 +164,10 @@ void IO_Dialog::progress_slot(int percent)
     activateWindow();
 }
 
+// The timer is single-shot: it is idle again until the next request starts it.
 void IO_Dialog::timeout_slot()
 {
     reject();
-    timeoutTimer->stop();
-    timeoutTimer->disconnect();
-    // Deleted later: we are inside the timer's own signal.
-    timeoutTimer->deleteLater();
-    timeoutTimer = nullptr;
 }
 
 void IO_Dialog::onLinkDestroyed()

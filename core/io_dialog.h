@@ -75,6 +75,7 @@ private:
     QUuid id;
     // The channel the request went to; "cancel" goes there too.
     int channel = -1;
+    // Children of the dialog, made at their first use.
     QTimer* timeoutTimer = nullptr;
     QTimer* activateTimer = nullptr;
     std::vector<QMetaObject::Connection> linkConnections;

@@ -1,12 +1,12 @@
 #include "scenariofile.h"
 
+#include "failure.h"
 #include "jsonfields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -43,7 +43,7 @@ std::vector<Scenario> ScenarioFile::read(const QByteArray& text, int grId)
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (document.isNull())
-        throw std::runtime_error(error.errorString().toStdString());
+        fail(error.errorString());
 
     std::vector<Scenario> read;
     const QJsonArray scenarios = document.object().value(QLatin1String("scenarios")).toArray();

@@ -1,10 +1,14 @@
 #include "powerconsumptiondialog.h"
 
+#include "filedialog.h"
+#include "failure.h"
 #include "filedialogfolder.h"
 #include "group.h"
+#include "layouttext.h"
 #include "mainwindow.h"
 #include "ncb.h"
 #include "powerfigures.h"
+#include "reportedaction.h"
 #include "settings.h"
 #include "tableprinter.h"
 #include "ui_powerconsumptiondialog.h"
@@ -14,7 +18,6 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -26,7 +29,6 @@
 #include <QTemporaryFile>
 #include <QUrl>
 
-#include <stdexcept>
 
 namespace {
 
@@ -48,11 +50,6 @@ const QColor& colorOfColumn(int column)
     return header_color_3;
 }
 
-[[noreturn]] void fail(const QString& text)
-{
-    throw std::runtime_error(text.toStdString());
-}
-
 }
 
 PowerConsumptionDialog::PowerConsumptionDialog(MainWindow* mainWindow, PowerConsumptionInfoSet& records,
@@ -65,7 +62,7 @@ PowerConsumptionDialog::PowerConsumptionDialog(MainWindow* mainWindow, PowerCons
 {
     ui->setupUi(this);
     if (!settings->pctGeometry.empty())
-        restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(settings->pctGeometry)));
+        restoreGeometry(LayoutText::toLayout(settings->pctGeometry));
     ui->tableWidget->setFont(settings->dataFont);
     ui->tableWidget->setShowGrid(true);
     ui->tableWidget->horizontalHeader()->setVisible(true);
@@ -97,7 +94,7 @@ void PowerConsumptionDialog::convertHeaders()
 
 void PowerConsumptionDialog::closeEvent(QCloseEvent*)
 {
-    settings->pctGeometry = saveGeometry().toBase64().toStdString();
+    settings->pctGeometry = LayoutText::fromLayout(saveGeometry());
 }
 
 void PowerConsumptionDialog::on_closeButton_pressed()
@@ -267,25 +264,9 @@ void PowerConsumptionDialog::exportTable(std::ostringstream& out)
     out << powerCsvText(tr("Group"), columnTitles(), tableRows()).toStdString();
 }
 
-void PowerConsumptionDialog::reportFailures(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const std::exception& e) {
-        QMessageBox::critical(this, tr("Error"), QString::fromUtf8(e.what()), QMessageBox::Ok);
-    } catch (...) {
-        QMessageBox::critical(this, tr("Error"), tr("Undefined error"), QMessageBox::Ok);
-    }
-}
-
 void PowerConsumptionDialog::on_saveButton_pressed()
 {
-    QFileDialog dialog(this, QString(), QString(), QString());
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(tr("CSV Files (*.csv)"));
-    dialog.setViewMode(QFileDialog::Detail);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDirectory(FileDialogFolder::initial());
+    FileDialog dialog(this, QFileDialog::AcceptSave, tr("CSV Files (*.csv)"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString chosen = dialog.selectedFiles().constFirst();
@@ -294,7 +275,7 @@ void PowerConsumptionDialog::on_saveButton_pressed()
     // The file dialog asked about the name it was given, not about the one with ".csv".
     if (path != chosen && QFileInfo::exists(path) && !confirmReplacing(path))
         return;
-    reportFailures([this, &path] { saveTo(path); });
+    runReported(this, [this, &path] { saveTo(path); });
 }
 
 bool PowerConsumptionDialog::confirmReplacing(const QString& path)
@@ -322,7 +303,7 @@ void PowerConsumptionDialog::saveTo(const QString& path)
 
 void PowerConsumptionDialog::on_exportButton_pressed()
 {
-    reportFailures([this] { exportToDesktop(); });
+    runReported(this, [this] { exportToDesktop(); });
 }
 
 // The file stays behind for the application that opens it after this returns.

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QDialog>
 
-#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -57,8 +56,6 @@ private:
     bool confirmReplacing(const QString& path);
     void saveTo(const QString& path);
     void exportToDesktop();
-    // Runs an output step; a failure is shown in a box titled "Error".
-    void reportFailures(const std::function<void()>& step);
 
     Ui_PowerConsumptionDialog* ui;
     Settings* settings;

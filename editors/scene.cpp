@@ -6,6 +6,7 @@
 #include "groupdlg.h"
 #include "grouparea.h"
 #include "polygonhandle.h"
+#include "reportedaction.h"
 
 #include <QAction>
 #include <QBrush>
@@ -21,7 +22,6 @@
 #include <QPen>
 
 #include <algorithm>
-#include <exception>
 #include <iterator>
 
 namespace {
@@ -687,19 +687,10 @@ void Scene::updateSceneRect(const QRectF& area)
 
 void Scene::guarded(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const std::exception& failure) {
-        reportFailure(QString::fromUtf8(failure.what()));
-    } catch (...) {
-        reportFailure(tr("Undefined error"));
-    }
-}
-
-void Scene::reportFailure(const QString& text)
-{
+    // The box keeps input from the map while it is open; the failed action leaves no drag.
+    if (runReported(parentWidget, action) == ReportedEnd::Completed)
+        return;
     grabbed = nullptr;
     setViewCursor(Qt::ArrowCursor);
-    QMessageBox::critical(parentWidget, tr("Error"), text);
     update();
 }

@@ -104,7 +104,6 @@ private:
     // Runs one user action; a failure (such as a site file that cannot be written while an
     // edited area is stored) ends in a critical box instead of leaving the event handler.
     void guarded(const std::function<void()>& action);
-    void reportFailure(const QString& text);
 
     QGraphicsView* view;
     QGraphicsItem* grabbed;

@@ -1,6 +1,7 @@
 #include "sceneryeditor.h"
 
 #include "group.h"
+#include "layouttext.h"
 #include "scenario.h"
 #include "scenarioscene.h"
 #include "settings.h"
@@ -71,7 +72,7 @@ SceneryEditor::SceneryEditor(QWidget* parent, Scenario* scenario, Settings* sett
     scene = new ScenarioScene(this, scenario, ui->graphicsView);
     ui->graphicsView->setScene(scene);
     if (!settings->sceGeometry.empty())
-        restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(settings->sceGeometry)));
+        restoreGeometry(LayoutText::toLayout(settings->sceGeometry));
     refreshTimer->setSingleShot(true);
     connect(refreshTimer, &QTimer::timeout, this, &SceneryEditor::on_updateState);
     refreshTimer->start(refreshDelayMs);
@@ -104,7 +105,7 @@ void SceneryEditor::setInfo(QString text)
 
 void SceneryEditor::save()
 {
-    settings->sceGeometry = saveGeometry().toBase64().toStdString();
+    settings->sceGeometry = LayoutText::fromLayout(saveGeometry());
 }
 
 void SceneryEditor::accept()

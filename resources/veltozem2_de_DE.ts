@@ -8,17 +8,6 @@
         <source>About ZEM</source>
         <translation>Über ZEM</translation>
     </message>
-    <message>
-        <location filename="../app/about.cpp" line="+44"/>
-        <location line="+2"/>
-        <source>Error</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Undefined error</source>
-        <translation>Undefinierter Fehler</translation>
-    </message>
 </context>
 <context>
     <name>Driver</name>
@@ -505,15 +494,8 @@
         <location filename="../app/mainwindow_scenarios.cpp" line="+250"/>
         <location line="+17"/>
         <location filename="../app/mainwindow_settings.cpp" line="+228"/>
-        <location filename="../app/reportedaction.cpp" line="+14"/>
-        <location line="+2"/>
         <source>Error</source>
         <translation>Fehler</translation>
-    </message>
-    <message>
-        <location filename="../app/reportedaction.cpp" line="+0"/>
-        <source>Undefined error</source>
-        <translation>Undefinierter Fehler</translation>
     </message>
     <message>
         <location filename="../app/mainwindow.cpp" line="-234"/>
@@ -1182,18 +1164,7 @@ Fortfahren?</translation>
         <translation>Gruppe</translation>
     </message>
     <message>
-        <location line="+8"/>
-        <location line="+2"/>
-        <source>Error</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Undefined error</source>
-        <translation>Undefinierter Fehler</translation>
-    </message>
-    <message>
-        <location line="+8"/>
+        <location line="+18"/>
         <source>CSV Files (*.csv)</source>
         <translation>CSV-Dateien (*.csv)</translation>
     </message>
@@ -1390,6 +1361,19 @@ Soll die Datei ersetzt werden?</translation>
     </message>
 </context>
 <context>
+    <name>ReportedAction</name>
+    <message>
+        <location filename="../core/reportedaction.cpp" line="+13"/>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Undefined error</source>
+        <translation>Undefinierter Fehler</translation>
+    </message>
+</context>
+<context>
     <name>Scene</name>
     <message>
         <location filename="../editors/scene.cpp" line="+579"/>
@@ -1430,16 +1414,6 @@ Soll die Datei ersetzt werden?</translation>
         <location line="+0"/>
         <source>Delete area for group %1?</source>
         <translation>Fläche der Gruppe %1 löschen?</translation>
-    </message>
-    <message>
-        <location line="+67"/>
-        <source>Undefined error</source>
-        <translation>Undefinierter Fehler</translation>
-    </message>
-    <message>
-        <location line="+8"/>
-        <source>Error</source>
-        <translation>Fehler</translation>
     </message>
 </context>
 <context>

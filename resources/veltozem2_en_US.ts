@@ -8,17 +8,6 @@
         <source>About ZEM</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <location filename="../app/about.cpp" line="+44"/>
-        <location line="+2"/>
-        <source>Error</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Undefined error</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>Driver</name>
@@ -505,14 +494,7 @@
         <location filename="../app/mainwindow_scenarios.cpp" line="+250"/>
         <location line="+17"/>
         <location filename="../app/mainwindow_settings.cpp" line="+228"/>
-        <location filename="../app/reportedaction.cpp" line="+14"/>
-        <location line="+2"/>
         <source>Error</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../app/reportedaction.cpp" line="+0"/>
-        <source>Undefined error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1178,18 +1160,7 @@ Continue?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
-        <location line="+2"/>
-        <source>Error</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Undefined error</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+8"/>
+        <location line="+18"/>
         <source>CSV Files (*.csv)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1385,6 +1356,19 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>ReportedAction</name>
+    <message>
+        <location filename="../core/reportedaction.cpp" line="+13"/>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Undefined error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Scene</name>
     <message>
         <location filename="../editors/scene.cpp" line="+579"/>
@@ -1424,16 +1408,6 @@ Do you want to replace it?</source>
     <message>
         <location line="+0"/>
         <source>Delete area for group %1?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+67"/>
-        <source>Undefined error</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+8"/>
-        <source>Error</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
