@@ -874,7 +874,7 @@ void MainWindow::onScenInd(const QString& time, const QJsonValue& payload)
     const qint64 brightness = integerOf(payload[QLatin1String("br")]);
     const qint64 percent = (brightness * 100 + 127) / 255;
     const QString text = tr("Scenario switch at: %1 for group: %2.%3,\n  brightness: %4, sent %5 times")
-                             .arg(clockTextOf(time), QString::number(integerOf(addr.at(1))),
+                             .arg(SwitchTime::clockText(time), QString::number(integerOf(addr.at(1))),
                                   QString::number(integerOf(addr.at(2))), QString::number(percent),
                                   QString::number(integerOf(payload[QLatin1String("ntx")])));
     eventQueue.send(Event::Message, text.toStdString());
