@@ -1,7 +1,7 @@
 #include "mainwindow.h"
 #include "elidedlabel.h"
 #include "reportedaction.h"
-#include "blockednewsfilter.h"
+#include "windowblockedeventfilter.h"
 
 #include "switchtime.h"
 #include "deferreddeletion.h"
@@ -120,7 +120,7 @@ MainWindow::MainWindow()
     sceneryListModel = new SceneryListModel(this);
     ui->scenariosList->setModel(sceneryListModel);
     buildConnectButton();
-    ui->mainToolBar->installEventFilter(new BlockedNewsFilter(ui->mainToolBar));
+    ui->mainToolBar->installEventFilter(new WindowBlockedEventFilter(ui->mainToolBar));
     connectActions();
     ui->toolBox->setCurrentWidget(ui->scenariosPage);
     since_label_template = ui->pc_since_label->text().toStdString();
