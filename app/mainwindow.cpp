@@ -3,7 +3,7 @@
 #include "elidedlabel.h"
 #include "failure.h"
 #include "reportedaction.h"
-#include "blockednewsfilter.h"
+#include "windowblockedeventfilter.h"
 
 #include "deferreddeletion.h"
 #include "driver.h"
@@ -94,7 +94,7 @@ MainWindow::MainWindow()
     sceneryListModel = new SceneryListModel(this);
     ui->scenariosList->setModel(sceneryListModel);
     buildConnectButton();
-    ui->mainToolBar->installEventFilter(new BlockedNewsFilter(ui->mainToolBar));
+    ui->mainToolBar->installEventFilter(new WindowBlockedEventFilter(ui->mainToolBar));
     connectActions();
     ui->toolBox->setCurrentWidget(ui->scenariosPage);
     since_label_template = ui->pc_since_label->text().toStdString();

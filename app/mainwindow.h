@@ -16,7 +16,7 @@
 class Driver;
 class DeferredDeletion;
 class QDateTime;
-struct PowerFigures;
+namespace PowerFigures { struct Figures; }
 class Group;
 class Monitor;
 class NCB;
@@ -230,7 +230,7 @@ private:
     void showPowerRecord(const PowerConsumptionInfo& record);
     void showUnitPower(const PowerConsumptionInfoSet& records);
     // Every figure but the brightness, which only a group's record has.
-    void showPowerFigures(const PowerFigures& figures);
+    void showPowerFigures(const PowerFigures::Figures& figures);
     // Starts a new period on ncb; true when the unit accepted it. The caller stores the result.
     bool clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent);
 

@@ -98,7 +98,7 @@ void MainWindow::showPowerRecord(const PowerConsumptionInfo& record)
         clearPowerConsumption();
         return;
     }
-    const PowerFigures figures = figuresOfRecord(record);
+    const PowerFigures::Figures figures = PowerFigures::ofRecord(record);
     showPowerFigures(figures);
     ui->pc_C->setVisible(true);
     ui->pc_C->setText(number(figures.brightnessPercent));
@@ -107,12 +107,12 @@ void MainWindow::showPowerRecord(const PowerConsumptionInfo& record)
 // A unit's records have no brightness of their own: that field stays hidden and empty.
 void MainWindow::showUnitPower(const PowerConsumptionInfoSet& records)
 {
-    showPowerFigures(figuresOfUnit(records));
+    showPowerFigures(PowerFigures::ofUnit(records));
     ui->pc_C->setVisible(false);
     ui->pc_C->clear();
 }
 
-void MainWindow::showPowerFigures(const PowerFigures& figures)
+void MainWindow::showPowerFigures(const PowerFigures::Figures& figures)
 {
     ui->pc_A->setText(number(figures.watt));
     ui->pc_B->setText(number(figures.dimmedWatt));
@@ -147,7 +147,8 @@ void MainWindow::downloadPowerConsumption(NCB& ncb)
         redrawPowerConsumption();
         return;
     }
-    PowerDownload download = decodePowerDownload(dialog.response.object().value(QLatin1String("result")), ncb);
+    PowerDownload::Outcome download =
+        PowerDownload::decode(dialog.response.object().value(QLatin1String("result")), ncb);
     switch (download.status) {
     case PowerDownload::Status::WrongCount:
         QMessageBox::critical(this, tr("Error"), tr("Invalid number of groups: (%1)").arg(download.count),
@@ -242,7 +243,7 @@ void MainWindow::on_setPowerButton_clicked()
 {
     if (currentGroup == nullptr)
         return;
-    const WattageEntry entry = readWattage(ui->pc_A->text());
+    const Wattage::Entry entry = Wattage::read(ui->pc_A->text());
     if (!entry.valid) {
         QMessageBox::critical(this, tr("Error"), tr("Invalid wattage (0..65535): \"%1\"").arg(entry.shown),
                               QMessageBox::Ok);

@@ -19,7 +19,7 @@ QString elementRefusal(const QJsonObject& element, int count)
 {
     if (!element.contains(QLatin1String("channel")))
         return QCoreApplication::translate("MainWindow", "Missing channel in info indication");
-    const int channel = integerOf(element, "channel");
+    const int channel = JsonFields::integerOf(element, "channel");
     if (channel < 0 || channel >= count)
         return unknownChannel(channel);
     if (!element.contains(QLatin1String("port")))
@@ -52,7 +52,7 @@ Channels channels(const QJsonValue& data)
         if (!decoded.refusal.isEmpty())
             break;
         const QJsonObject port = element.value(QLatin1String("port")).toObject();
-        decoded.ports.push_back({integerOf(element, "channel"), port.value(QLatin1String("name")).toString()});
+        decoded.ports.push_back({JsonFields::integerOf(element, "channel"), port.value(QLatin1String("name")).toString()});
     }
     return decoded;
 }
@@ -65,7 +65,7 @@ UnitAddress connectIndication(const QJsonValue& data)
         decoded.refusal = QCoreApplication::translate("MainWindow", "Missing channel in info indication");
         return decoded;
     }
-    decoded.channel = integerOf(indication, "ch");
+    decoded.channel = JsonFields::integerOf(indication, "ch");
     const QJsonArray ip = indication.value(QLatin1String("ip")).toArray();
     if (ip.size() != int(decoded.ip.size())) {
         decoded.refusal = QCoreApplication::translate("MainWindow", "Malformed IP address in info indication");
@@ -77,9 +77,9 @@ UnitAddress connectIndication(const QJsonValue& data)
         return decoded;
     }
     for (std::size_t i = 0; i < decoded.ip.size(); ++i)
-        decoded.ip[i] = byteOf(ip.at(int(i)).toInt(0));
+        decoded.ip[i] = JsonFields::byteOf(ip.at(int(i)).toInt(0));
     for (std::size_t i = 0; i < decoded.mac.size(); ++i)
-        decoded.mac[i] = byteOf(mac.at(int(i)).toInt(0));
+        decoded.mac[i] = JsonFields::byteOf(mac.at(int(i)).toInt(0));
     decoded.remote = indication.value(QLatin1String("rm")).toBool(false);
     return decoded;
 }
@@ -109,13 +109,13 @@ ScenarioSwitch scenarioSwitch(const QString& time, const QJsonValue& payload)
 {
     const QJsonObject fields = payload.toObject();
     const QJsonArray addr = fields.value(QLatin1String("addr")).toArray();
-    const qint64 brightness = integerOf(fields, "br");
+    const qint64 brightness = JsonFields::integerOf(fields, "br");
     ScenarioSwitch decoded;
-    decoded.clock = clockTextOf(time);
+    decoded.clock = SwitchTime::clockText(time);
     decoded.unitAddress = addr.at(1).toInt(0);
     decoded.group = addr.at(2).toInt(0);
     decoded.percent = int((brightness * 100 + 127) / 255);
-    decoded.sends = integerOf(fields, "ntx");
+    decoded.sends = JsonFields::integerOf(fields, "ntx");
     return decoded;
 }
 

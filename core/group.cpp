@@ -11,7 +11,7 @@
 Group Group::Null(-1, 16);
 
 namespace {
-constexpr int HALF_SIDE = 200;
+constexpr int halfSide = 200;
 }
 
 Group::Group(int channel, unsigned index)
@@ -85,17 +85,17 @@ void Group::newArea(Scene* scene, QPointF p)
         return;
     }
     const QRectF bounds = scene->sceneRect();
-    const double x = std::min(std::max(p.x(), double(HALF_SIDE)), double(int(bounds.width()) - HALF_SIDE));
-    const double y = std::min(std::max(p.y(), double(HALF_SIDE)), double(int(bounds.height()) - HALF_SIDE));
+    const double x = std::min(std::max(p.x(), double(halfSide)), double(int(bounds.width()) - halfSide));
+    const double y = std::min(std::max(p.y(), double(halfSide)), double(int(bounds.height()) - halfSide));
     if (!area) {
         area = std::make_shared<Settings::Area>();
         shareWithStoredRecord();
     }
-    area->knees.push_back({x - HALF_SIDE, y - HALF_SIDE});
-    area->knees.push_back({x + HALF_SIDE, y - HALF_SIDE});
-    area->knees.push_back({x + HALF_SIDE, y + HALF_SIDE});
-    area->knees.push_back({x - HALF_SIDE, y + HALF_SIDE});
-    area->labelOffset = {x - HALF_SIDE, y - HALF_SIDE};
+    area->knees.push_back({x - halfSide, y - halfSide});
+    area->knees.push_back({x + halfSide, y - halfSide});
+    area->knees.push_back({x + halfSide, y + halfSide});
+    area->knees.push_back({x - halfSide, y + halfSide});
+    area->labelOffset = {x - halfSide, y - halfSide};
     groupArea = std::make_shared<GroupArea>(this, scene, *area);
     scene->showBuiltArea(idOf(channel, index));
 }

@@ -92,7 +92,7 @@ LogBatch::LogBatch(const QString& log, const QStringList& lines, int limit)
     int end = log.size();
     for (std::size_t k = 0; k < joined.lineEnds.size(); ++k) {
         if (end - start > limit) {
-            const int dropped = trimmedHeadLength(QStringView(text).mid(start, end - start), limit);
+            const int dropped = LogTrim::headLength(QStringView(text).mid(start, end - start), limit);
             start += dropped;
             anyTrimmed = anyTrimmed || dropped > 0;
         }

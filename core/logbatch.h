@@ -11,7 +11,7 @@ class LogBatch
 {
 public:
     // log is the plain text of the log's document.
-    LogBatch(const QString& log, const QStringList& lines, int limit = monitorLogLimit);
+    LogBatch(const QString& log, const QStringList& lines, int limit = LogTrim::monitorLimit);
 
     // How many leading characters of the log go.
     int droppedFromLog() const { return logDropped; }

@@ -32,13 +32,15 @@ private:
 
 } // namespace
 
-QString trimmedLog(QString log, int limit)
+namespace LogTrim {
+
+QString trimmed(QString log, int limit)
 {
-    log.remove(0, trimmedHeadLength(log, limit));
+    log.remove(0, headLength(log, limit));
     return log;
 }
 
-int trimmedHeadLength(QStringView log, int limit)
+int headLength(QStringView log, int limit)
 {
     BreakFinder carriageReturns(log, QLatin1Char('\r'));
     BreakFinder lineFeeds(log, QLatin1Char('\n'));
@@ -53,3 +55,5 @@ int trimmedHeadLength(QStringView log, int limit)
     }
     return start;
 }
+
+} // namespace LogTrim

@@ -14,7 +14,7 @@
 namespace {
 
 // Laying out a line is fast up to about this length; far beyond it, it takes seconds.
-constexpr int longestShownLine = 10 * monitorLogLimit;
+constexpr int longestShownLine = 10 * LogTrim::monitorLimit;
 
 } // namespace
 
@@ -99,8 +99,8 @@ void Monitor::scrollToEnd(bool cursorToEnd)
 // next line would leave of it.
 void Monitor::showTrimmedWith(const QString& line)
 {
-    const QString kept = trimmedLog(ui->textBrowser->toPlainText());
-    ui->textBrowser->setPlainText(trimmedLog(kept.isEmpty() ? line : kept + QLatin1Char('\n') + line));
+    const QString kept = LogTrim::trimmed(ui->textBrowser->toPlainText());
+    ui->textBrowser->setPlainText(LogTrim::trimmed(kept.isEmpty() ? line : kept + QLatin1Char('\n') + line));
     scrollToEnd(true);
 }
 

@@ -10,7 +10,7 @@ class QFont;
 class Ui_Monitor;
 
 // The traffic monitor: a log window of the lines a driver link reports through its monitor
-// signal, held to about the last monitorLogLimit characters. Tells the main window when it
+// signal, held to about the last LogTrim::monitorLimit characters. Tells the main window when it
 // closes, however it is closed.
 class Monitor : public QDialog
 {

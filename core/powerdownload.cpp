@@ -9,13 +9,15 @@ namespace {
 constexpr int groupsPerUnit = 16;
 }
 
-PowerDownload decodePowerDownload(const QJsonValue& result, const NCB& ncb)
+namespace PowerDownload {
+
+Outcome decode(const QJsonValue& result, const NCB& ncb)
 {
-    PowerDownload download;
+    Outcome download;
     const QJsonArray texts = result.toArray();
     download.count = texts.size();
     if (download.count != groupsPerUnit) {
-        download.status = PowerDownload::Status::WrongCount;
+        download.status = Status::WrongCount;
         return download;
     }
     PowerConsumptionInfoSet records;
@@ -24,7 +26,7 @@ PowerDownload decodePowerDownload(const QJsonValue& result, const NCB& ncb)
         PowerConsumptionInfo record;
         record.grId = Group::idOf(ncb, i);
         if (!record.decode(text.toStdString())) {
-            download.status = PowerDownload::Status::BadRecord;
+            download.status = Status::BadRecord;
             download.badText = text;
             return download;
         }
@@ -33,3 +35,5 @@ PowerDownload decodePowerDownload(const QJsonValue& result, const NCB& ncb)
     download.records = std::move(records);
     return download;
 }
+
+} // namespace PowerDownload

@@ -10,10 +10,12 @@ class NCB;
 // A "PCdownload" result taken apart: exactly 16 record texts, the one of group index i at i.
 // The records are handed out only when all 16 decode, so a bad reply never leaves a part
 // of the unit's records looking complete.
-struct PowerDownload
-{
-    enum class Status { Complete, WrongCount, BadRecord };
+namespace PowerDownload {
 
+enum class Status { Complete, WrongCount, BadRecord };
+
+struct Outcome
+{
     Status status = Status::Complete;
     // Elements of the result; a result that is no array counts as empty.
     int count = 0;
@@ -23,4 +25,6 @@ struct PowerDownload
     PowerConsumptionInfoSet records;
 };
 
-PowerDownload decodePowerDownload(const QJsonValue& result, const NCB& ncb);
+Outcome decode(const QJsonValue& result, const NCB& ncb);
+
+} // namespace PowerDownload

@@ -29,7 +29,7 @@ private:
     std::uint64_t remainder = 0;
 };
 
-void fillSavings(PowerFigures& figures)
+void fillSavings(PowerFigures::Figures& figures)
 {
     figures.totalSaving = savingOf(figures.totalFull, figures.totalDimmed);
     figures.periodSaving = savingOf(figures.periodFull, figures.periodDimmed);
@@ -37,9 +37,11 @@ void fillSavings(PowerFigures& figures)
 
 }
 
-PowerFigures figuresOfRecord(const PowerConsumptionInfo& record)
+namespace PowerFigures {
+
+Figures ofRecord(const PowerConsumptionInfo& record)
 {
-    PowerFigures figures;
+    Figures figures;
     figures.watt = record.watt;
     figures.dimmedWatt = record.watt * record.brightness / 255;
     figures.brightnessPercent = record.brightness * 100 / 255;
@@ -51,7 +53,7 @@ PowerFigures figuresOfRecord(const PowerConsumptionInfo& record)
     return figures;
 }
 
-PowerFigures figuresOfUnit(const PowerConsumptionInfoSet& records)
+Figures ofUnit(const PowerConsumptionInfoSet& records)
 {
     std::uint64_t watt = 0;
     std::uint64_t wattTimesBrightness = 0;
@@ -67,7 +69,7 @@ PowerFigures figuresOfUnit(const PowerConsumptionInfoSet& records)
         periodFull.add(record.watt, record.periodFull);
         periodDimmed.add(record.watt, record.periodDimmed);
     }
-    PowerFigures figures;
+    Figures figures;
     figures.watt = watt;
     figures.dimmedWatt = wattTimesBrightness / 255;
     figures.totalFull = totalFull.kWh();
@@ -77,3 +79,5 @@ PowerFigures figuresOfUnit(const PowerConsumptionInfoSet& records)
     fillSavings(figures);
     return figures;
 }
+
+} // namespace PowerFigures

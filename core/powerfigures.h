@@ -8,7 +8,9 @@
 // powers in watts, brightness in percent, energies in kWh, every division truncated.
 // A saving is the difference of the truncated energies; it is negative when the dimmed
 // counter runs ahead of the undimmed one.
-struct PowerFigures
+namespace PowerFigures {
+
+struct Figures
 {
     std::uint64_t watt = 0;
     std::uint64_t dimmedWatt = 0;
@@ -21,6 +23,8 @@ struct PowerFigures
     std::int64_t periodSaving = 0;
 };
 
-PowerFigures figuresOfRecord(const PowerConsumptionInfo& record);
+Figures ofRecord(const PowerConsumptionInfo& record);
 // Sums over every record with a group id of 0 or more; brightnessPercent stays 0.
-PowerFigures figuresOfUnit(const PowerConsumptionInfoSet& records);
+Figures ofUnit(const PowerConsumptionInfoSet& records);
+
+} // namespace PowerFigures

@@ -25,9 +25,9 @@ void appendPoint(QByteArray& text, const Settings::Coord2& point, int depth)
 {
     text += "{\n";
     appendIndent(text, depth + 1);
-    text += "\"x\": " + jsonNumber(point.x) + ",\n";
+    text += "\"x\": " + RecordsText::jsonNumber(point.x) + ",\n";
     appendIndent(text, depth + 1);
-    text += "\"y\": " + jsonNumber(point.y) + '\n';
+    text += "\"y\": " + RecordsText::jsonNumber(point.y) + '\n';
     appendIndent(text, depth);
     text += '}';
 }
@@ -94,6 +94,8 @@ void appendRecord(QByteArray& text, const NCB_Info& record, int depth)
 
 } // namespace
 
+namespace RecordsText {
+
 QByteArray jsonNumber(double value)
 {
     if (!std::isfinite(value))
@@ -105,7 +107,7 @@ QByteArray jsonNumber(double value)
     return QByteArray::number(value, whole ? 'f' : 'g', QLocale::FloatingPointShortest);
 }
 
-QByteArray recordsText(const std::map<std::uint16_t, NCB_Info>& records)
+QByteArray of(const std::map<std::uint16_t, NCB_Info>& records)
 {
     QByteArray text = "{\n    \"ncbs\": [\n";
     bool first = true;
@@ -121,3 +123,5 @@ QByteArray recordsText(const std::map<std::uint16_t, NCB_Info>& records)
     text += "    ]\n}\n";
     return text;
 }
+
+} // namespace RecordsText

@@ -50,9 +50,9 @@ std::vector<Scenario> ScenarioFile::read(const QByteArray& text, int grId)
     for (const QJsonValue& element : scenarios) {
         const QJsonObject object = element.toObject();
         Scenario scenario(grId);
-        scenario.days = byteOf(integerOf(object, "days"));
-        scenario.month = byteOf(integerOf(object, "month"));
-        scenario.dom = byteOf(integerOf(object, "dom"));
+        scenario.days = JsonFields::byteOf(JsonFields::integerOf(object, "days"));
+        scenario.month = JsonFields::byteOf(JsonFields::integerOf(object, "month"));
+        scenario.dom = JsonFields::byteOf(JsonFields::integerOf(object, "dom"));
         const QJsonArray events = object.value(QLatin1String("events")).toArray();
         std::vector<LumiEvent> points;
         points.reserve(std::size_t(events.size()));
@@ -61,9 +61,9 @@ std::vector<Scenario> ScenarioFile::read(const QByteArray& text, int grId)
         for (const QJsonValue& pointValue : events) {
             const QJsonObject eventObject = pointValue.toObject();
             LumiEvent event;
-            event.hour = byteOf(integerOf(eventObject, "hour"));
-            event.minute = byteOf(integerOf(eventObject, "minute"));
-            event.br = byteOf(integerOf(eventObject, "brightness"));
+            event.hour = JsonFields::byteOf(JsonFields::integerOf(eventObject, "hour"));
+            event.minute = JsonFields::byteOf(JsonFields::integerOf(eventObject, "minute"));
+            event.br = JsonFields::byteOf(JsonFields::integerOf(eventObject, "brightness"));
             points.push_back(event);
         }
         scenario.insertLumiEvents(points);

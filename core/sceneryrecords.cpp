@@ -54,19 +54,21 @@ QVector<int> addDownloaded(const QJsonArray& records, int firstGroupId, SceneryL
         const QJsonObject record = element.toObject();
         if (record.isEmpty())
             continue;
-        const int groupNumber = integerOf(record, "grNo");
+        const int groupNumber = JsonFields::integerOf(record, "grNo");
         if (groupNumber < 1 || groupNumber > groupCount) {
             invalidGroupNumbers.append(groupNumber);
             continue;
         }
-        const NoonShift::Time time = NoonShift::fromWire(integerOf(record, "hour"), integerOf(record, "days"));
+        const NoonShift::Time time =
+            NoonShift::fromWire(JsonFields::integerOf(record, "hour"), JsonFields::integerOf(record, "days"));
         const int index = groupNumber - 1;
-        Scenario& scenario = scenarioFor(lists[index], firstGroupId | index, byteOf(time.days),
-                                         byteOf(integerOf(record, "month")), byteOf(integerOf(record, "dom")));
+        Scenario& scenario = scenarioFor(lists[index], firstGroupId | index, JsonFields::byteOf(time.days),
+                                         JsonFields::byteOf(JsonFields::integerOf(record, "month")),
+                                         JsonFields::byteOf(JsonFields::integerOf(record, "dom")));
         LumiEvent event;
-        event.hour = byteOf(time.hour);
-        event.minute = byteOf(integerOf(record, "minute"));
-        event.br = byteOf(integerOf(record, "br"));
+        event.hour = JsonFields::byteOf(time.hour);
+        event.minute = JsonFields::byteOf(JsonFields::integerOf(record, "minute"));
+        event.br = JsonFields::byteOf(JsonFields::integerOf(record, "br"));
         points[&scenario].push_back(event);
     }
     for (auto& [scenario, gathered] : points)

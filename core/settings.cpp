@@ -373,7 +373,7 @@ void Settings::save(settings_t which) const
         writeSection(which, guiObject());
         break;
     case settings_t::ncb:
-        writeSection(which, recordsText(ncbs.infos));
+        writeSection(which, RecordsText::of(ncbs.infos));
         break;
     default:
         writeSection(which, QJsonObject());

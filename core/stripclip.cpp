@@ -31,8 +31,12 @@ QPolygonF keptSide(const QPolygonF& polygon, double x, Inside inside)
 
 } // namespace
 
-QPolygonF clippedToStrip(const QPolygonF& polygon, double left, double right)
+namespace StripClip {
+
+QPolygonF clipped(const QPolygonF& polygon, double left, double right)
 {
     const QPolygonF rightOfLeft = keptSide(polygon, left, [left](const QPointF& p) { return p.x() >= left; });
     return keptSide(rightOfLeft, right, [right](const QPointF& p) { return p.x() <= right; });
 }
+
+} // namespace StripClip

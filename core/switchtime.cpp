@@ -3,7 +3,9 @@
 #include <ctime>
 #include <string>
 
-QString clockTextOf(const QString& time)
+namespace SwitchTime {
+
+QString clockText(const QString& time)
 {
     const std::string text = time.toStdString();
     std::tm parsed{};
@@ -11,3 +13,5 @@ QString clockTextOf(const QString& time)
         return QStringLiteral("???");
     return QString::asprintf("%02d:%02d:%02d", parsed.tm_hour, parsed.tm_min, parsed.tm_sec);
 }
+
+} // namespace SwitchTime

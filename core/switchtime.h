@@ -2,6 +2,11 @@
 
 #include <QString>
 
+// The time of a scenario switch as its notice shows it.
+namespace SwitchTime {
+
 // The clock part "%H:%M:%S" of a driver time "%Y-%m-%d %H:%M:%S" (read as POSIX strptime
 // reads it; text after the seconds is ignored), or "???" when the text is no such time.
-QString clockTextOf(const QString& time);
+QString clockText(const QString& time);
+
+} // namespace SwitchTime

@@ -6,10 +6,12 @@ namespace {
 constexpr qlonglong maxWattage = 65535;
 }
 
-WattageEntry readWattage(const QString& text)
+namespace Wattage {
+
+Entry read(const QString& text)
 {
     static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
-    WattageEntry entry;
+    Entry entry;
     const QString trimmed = text.trimmed();
     if (!wholeNumber.match(trimmed).hasMatch())
         return entry;
@@ -21,3 +23,5 @@ WattageEntry readWattage(const QString& text)
     entry.watt = entry.valid ? int(value) : 0;
     return entry;
 }
+
+} // namespace Wattage

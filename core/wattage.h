@@ -4,7 +4,9 @@
 
 // The lamp power typed on the power page. A text that is no whole decimal number reads as 0;
 // a whole number outside 0..65535 is refused.
-struct WattageEntry
+namespace Wattage {
+
+struct Entry
 {
     bool valid = true;
     int watt = 0;
@@ -12,4 +14,6 @@ struct WattageEntry
     QString shown;
 };
 
-WattageEntry readWattage(const QString& text);
+Entry read(const QString& text);
+
+} // namespace Wattage

@@ -11,7 +11,7 @@
 #include <QPen>
 
 namespace {
-constexpr double LABEL_SCALE = 10;
+constexpr double labelScale = 10;
 
 QPolygonF polygonOf(const Settings::Area& area)
 {
@@ -39,7 +39,7 @@ GroupArea::GroupArea(Group* group, Scene* scene, Settings::Area& area)
     label->setPen(scene->labelPen);
     label->setData(0, id);
     label->setPos(area.labelOffset.x, area.labelOffset.y);
-    label->setScale(LABEL_SCALE);
+    label->setScale(labelScale);
 }
 
 GroupArea::~GroupArea()

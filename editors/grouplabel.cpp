@@ -11,12 +11,12 @@
 
 namespace {
 // Taller than this on the device, a label's glyph pictures would cost megabytes each.
-constexpr double TALLEST_PICTURED_LABEL = 1024;
+constexpr double tallestPicturedLabel = 1024;
 // Past any device point: an edge of the exposed part moved here is open.
-constexpr double FAR_AWAY = 1e12;
+constexpr double farAway = 1e12;
 // A glyph's picture reaches a pixel past its pen for the antialiasing, and as much again where
 // its origin is rounded to the quarter pixel and the picture to whole pixels.
-constexpr double PICTURE_MARGIN = 2;
+constexpr double pictureMargin = 2;
 }
 
 // The font comes first: the item lays its text out again whenever either changes.
@@ -55,11 +55,11 @@ QRectF GroupLabel::openExposedPart(const QRectF& exposed) const
 {
     const QRectF bounds = boundingRect();
     if (exposed.isEmpty())
-        return QRectF(QPointF(-FAR_AWAY, -FAR_AWAY), QPointF(FAR_AWAY, FAR_AWAY));
-    return QRectF(QPointF(exposed.left() <= bounds.left() ? -FAR_AWAY : exposed.left(),
-                          exposed.top() <= bounds.top() ? -FAR_AWAY : exposed.top()),
-                  QPointF(exposed.right() >= bounds.right() ? FAR_AWAY : exposed.right(),
-                          exposed.bottom() >= bounds.bottom() ? FAR_AWAY : exposed.bottom()));
+        return QRectF(QPointF(-farAway, -farAway), QPointF(farAway, farAway));
+    return QRectF(QPointF(exposed.left() <= bounds.left() ? -farAway : exposed.left(),
+                          exposed.top() <= bounds.top() ? -farAway : exposed.top()),
+                  QPointF(exposed.right() >= bounds.right() ? farAway : exposed.right(),
+                          exposed.bottom() >= bounds.bottom() ? farAway : exposed.bottom()));
 }
 
 // Decorations, patterned brushes, turned or sheared views, text without an outline and huge
@@ -71,7 +71,7 @@ bool GroupLabel::paintsLikeQt(const QTransform& toDevice) const
     return pen().style() != Qt::SolidLine || pen().brush().style() != Qt::SolidPattern
         || brush().style() != Qt::SolidPattern || shown.underline() || shown.overline() || shown.strikeOut()
         || toDevice.type() > QTransform::TxScale || !toDevice.isInvertible()
-        || toDevice.mapRect(boundingRect()).height() > TALLEST_PICTURED_LABEL;
+        || toDevice.mapRect(boundingRect()).height() > tallestPicturedLabel;
 }
 
 // Laid out as Qt lays out a simple text item: a line per line of the text, one under the other.
@@ -120,7 +120,7 @@ void GroupLabel::drawLayer(QPainter* painter, const QTransform& toDevice, const 
     const QPen outlinePen = pen();
     const QColor fill = brush().color();
     const double reach =
-        std::max(1.0, outlinePen.widthF() * std::max(std::abs(scale.x()), std::abs(scale.y()))) + PICTURE_MARGIN;
+        std::max(1.0, outlinePen.widthF() * std::max(std::abs(scale.x()), std::abs(scale.y()))) + pictureMargin;
     for (const PlacedGlyph& glyph : glyphs) {
         const QPointF origin = toDevice.map(glyph.origin);
         const QRectF ink = scaling.mapRect(glyph.outline->boundingRect()).translated(origin);

@@ -9,8 +9,8 @@
 
 namespace {
 // Enough for the glyphs of every label on screen at any zoom; a picture is a few kilobytes.
-constexpr int PICTURE_CACHE_BYTES = 32 * 1024 * 1024;
-constexpr double QUARTERS = 4;
+constexpr int pictureCacheBytes = 32 * 1024 * 1024;
+constexpr double quartersPerPixel = 4;
 }
 
 bool LabelGlyphs::PictureKey::operator==(const PictureKey& other) const
@@ -33,7 +33,7 @@ uint qHash(const LabelGlyphs::PictureKey& key, uint seed)
 }
 
 LabelGlyphs::LabelGlyphs()
-    : pictures(PICTURE_CACHE_BYTES)
+    : pictures(pictureCacheBytes)
 {
 }
 
@@ -59,9 +59,11 @@ const QPainterPath* LabelGlyphs::outline(const QRawFont& font, quint32 glyph)
 LabelGlyphs::Picture LabelGlyphs::picture(const QPainterPath* outline, Layer layer, QPointF scale, QPointF origin,
                                           const QPen& pen, const QColor& fill)
 {
-    const QPointF quarters(std::round(origin.x() * QUARTERS), std::round(origin.y() * QUARTERS));
-    const QPoint pixel(int(std::floor(quarters.x() / QUARTERS)), int(std::floor(quarters.y() / QUARTERS)));
-    const QPoint quarter(int(quarters.x() - pixel.x() * QUARTERS), int(quarters.y() - pixel.y() * QUARTERS));
+    const QPointF quarters(std::round(origin.x() * quartersPerPixel), std::round(origin.y() * quartersPerPixel));
+    const QPoint pixel(int(std::floor(quarters.x() / quartersPerPixel)),
+                       int(std::floor(quarters.y() / quartersPerPixel)));
+    const QPoint quarter(int(quarters.x() - pixel.x() * quartersPerPixel),
+                         int(quarters.y() - pixel.y() * quartersPerPixel));
     const bool stroked = layer == Layer::Outline;
     const PictureKey key{outline,
                          layer,
@@ -86,7 +88,7 @@ LabelGlyphs::Picture LabelGlyphs::picture(const QPainterPath* outline, Layer lay
 LabelGlyphs::Picture LabelGlyphs::draw(const QPainterPath& outline, Layer layer, QPointF scale, QPoint quarter,
                                        const QPen& pen, const QColor& fill)
 {
-    const QPointF origin(quarter.x() / QUARTERS, quarter.y() / QUARTERS);
+    const QPointF origin(quarter.x() / quartersPerPixel, quarter.y() / quartersPerPixel);
     const QTransform placing = QTransform::fromScale(scale.x(), scale.y()) * QTransform::fromTranslate(origin.x(), origin.y());
     const double penReach = layer == Layer::Outline
         ? std::max(1.0, pen.widthF() * std::max(std::abs(scale.x()), std::abs(scale.y()))) : 0;

@@ -17,11 +17,11 @@ const QBrush BRUSH(COLOR);
 const QBrush TRANS_BRUSH(TRANS_COLOR);
 const QPen PEN(BRUSH, 40, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
 const QPen TRANS_PEN(TRANS_BRUSH, 40, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-constexpr double DISC_RADIUS = 20;
+constexpr double discRadius = 20;
 }
 
 PolygonHandle::PolygonHandle(Scene* scene, GroupArea* owner, const QPointF& point, int index)
-    : rect(point.x() - DISC_RADIUS, point.y() - DISC_RADIUS, 2 * DISC_RADIUS, 2 * DISC_RADIUS)
+    : rect(point.x() - discRadius, point.y() - discRadius, 2 * discRadius, 2 * discRadius)
     , scene(scene)
     , owner(owner)
     , index(index)

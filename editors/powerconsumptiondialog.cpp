@@ -116,9 +116,9 @@ void PowerConsumptionDialog::on_clearButton_pressed()
 }
 
 // Each row shows the period start of its own unit.
-std::vector<PowerTableRow> PowerConsumptionDialog::tableRows() const
+std::vector<PowerCsv::TableRow> PowerConsumptionDialog::tableRows() const
 {
-    std::vector<PowerTableRow> rows;
+    std::vector<PowerCsv::TableRow> rows;
     for (const auto& entry : records) {
         const PowerConsumptionInfo& record = entry.second;
         rows.push_back({Group::fromId(record.grId).getQName(), Group::getNCB(record.grId).since, record});
@@ -129,10 +129,10 @@ std::vector<PowerTableRow> PowerConsumptionDialog::tableRows() const
 void PowerConsumptionDialog::fillTable()
 {
     QTableWidget* table = ui->tableWidget;
-    const std::vector<PowerTableRow> rows = tableRows();
+    const std::vector<PowerCsv::TableRow> rows = tableRows();
     table->setRowCount(int(rows.size()));
     int row = 0;
-    for (const PowerTableRow& line : rows) {
+    for (const PowerCsv::TableRow& line : rows) {
         fillRow(row, line);
         // The row titles need the header font; the cells get the data font.
         auto* header = new QTableWidgetItem(line.name);
@@ -195,9 +195,9 @@ bool PowerConsumptionDialog::fitsOnOneLine(int row, const QFontMetrics& metrics,
     return true;
 }
 
-void PowerConsumptionDialog::fillRow(int row, const PowerTableRow& line)
+void PowerConsumptionDialog::fillRow(int row, const PowerCsv::TableRow& line)
 {
-    const PowerFigures figures = figuresOfRecord(line.record);
+    const PowerFigures::Figures figures = PowerFigures::ofRecord(line.record);
     if (line.record.watt == 0) {
         // Nothing of an earlier fill may stay beside the brightness.
         clearRow(row);
@@ -261,7 +261,7 @@ QStringList PowerConsumptionDialog::columnTitles() const
 
 void PowerConsumptionDialog::exportTable(std::ostringstream& out)
 {
-    out << powerCsvText(tr("Group"), columnTitles(), tableRows()).toStdString();
+    out << PowerCsv::text(tr("Group"), columnTitles(), tableRows()).toStdString();
 }
 
 void PowerConsumptionDialog::on_saveButton_pressed()
@@ -271,7 +271,7 @@ void PowerConsumptionDialog::on_saveButton_pressed()
         return;
     const QString chosen = dialog.selectedFiles().constFirst();
     FileDialogFolder::remember(chosen);
-    const QString path = csvSavePath(chosen);
+    const QString path = PowerCsv::savePath(chosen);
     // The file dialog asked about the name it was given, not about the one with ".csv".
     if (path != chosen && QFileInfo::exists(path) && !confirmReplacing(path))
         return;

@@ -44,10 +44,10 @@ private:
     void fillTable();
     void fitRowHeights();
     bool fitsOnOneLine(int row, const QFontMetrics& metrics, const std::vector<int>& room) const;
-    void fillRow(int row, const PowerTableRow& line);
+    void fillRow(int row, const PowerCsv::TableRow& line);
     void clearRow(int row);
     void exportTable(std::ostringstream& out);
-    std::vector<PowerTableRow> tableRows() const;
+    std::vector<PowerCsv::TableRow> tableRows() const;
     QStringList columnTitles() const;
     void setItem(int row, int column, QString text, const QColor& color);
     void setItem(int row, int column, QDateTime time, const QColor& color);

@@ -22,9 +22,9 @@ QString headerLine(const QString& groupTitle, const QStringList& columnTitles)
     return fields.join(separator);
 }
 
-QString dataLine(const PowerTableRow& row)
+QString dataLine(const PowerCsv::TableRow& row)
 {
-    const PowerFigures figures = figuresOfRecord(row.record);
+    const PowerFigures::Figures figures = PowerFigures::ofRecord(row.record);
     const QString percent = QString::number(figures.brightnessPercent);
     if (row.record.watt == 0)
         return QStringList{row.name, {}, {}, percent, {}, {}, {}, {}, {}, {}, {}}.join(separator);
@@ -44,16 +44,17 @@ QString dataLine(const PowerTableRow& row)
 
 }
 
-QByteArray powerCsvText(const QString& groupTitle, const QStringList& columnTitles,
-                        const std::vector<PowerTableRow>& rows)
+namespace PowerCsv {
+
+QByteArray text(const QString& groupTitle, const QStringList& columnTitles, const std::vector<TableRow>& rows)
 {
-    QString text = headerLine(groupTitle, columnTitles) + QLatin1Char('\n');
-    for (const PowerTableRow& row : rows)
-        text += dataLine(row) + QLatin1Char('\n');
-    return text.toUtf8();
+    QString csv = headerLine(groupTitle, columnTitles) + QLatin1Char('\n');
+    for (const TableRow& row : rows)
+        csv += dataLine(row) + QLatin1Char('\n');
+    return csv.toUtf8();
 }
 
-QString csvSavePath(const QString& chosen)
+QString savePath(const QString& chosen)
 {
     const int dot = chosen.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot < 0 ? QString() : chosen.mid(dot + 1);
@@ -61,3 +62,5 @@ QString csvSavePath(const QString& chosen)
         return chosen;
     return chosen + QStringLiteral(".csv");
 }
+
+} // namespace PowerCsv

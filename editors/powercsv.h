@@ -9,9 +9,12 @@
 
 #include <vector>
 
+// The power table as the CSV file that Save and Export write.
+namespace PowerCsv {
+
 // One line of the power table: the group's name, the period start of the group's own unit
 // (null when never cleared) and its record.
-struct PowerTableRow
+struct TableRow
 {
     QString name;
     QDateTime since;
@@ -22,9 +25,10 @@ struct PowerTableRow
 // a header line of the group title and the quoted column titles (line breaks as blanks,
 // quotes doubled), then one line per row. A row without lamp power holds only its name
 // and its brightness.
-QByteArray powerCsvText(const QString& groupTitle, const QStringList& columnTitles,
-                        const std::vector<PowerTableRow>& rows);
+QByteArray text(const QString& groupTitle, const QStringList& columnTitles, const std::vector<TableRow>& rows);
 
 // The path Save writes for the name chosen in the file dialog: ".csv" is appended unless
 // the text after the last '.' is exactly "csv".
-QString csvSavePath(const QString& chosen);
+QString savePath(const QString& chosen);
+
+} // namespace PowerCsv

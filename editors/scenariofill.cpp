@@ -64,7 +64,7 @@ void ScenarioFill::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
     for (int x = deviceBounds.left(); x <= deviceBounds.right(); x += stripPixels) {
         const double left = back.map(QPointF(x - stripMargin, 0)).x();
         const double right = back.map(QPointF(x + stripPixels + stripMargin, 0)).x();
-        const QPolygonF part = clippedToStrip(outline, std::min(left, right), std::max(left, right));
+        const QPolygonF part = StripClip::clipped(outline, std::min(left, right), std::max(left, right));
         if (part.isEmpty())
             continue;
         painter->save();

@@ -30,7 +30,7 @@ constexpr double pointTolerance = 1.0;
 // A press this close to a point's time or level (graph units) grabs it for a drag.
 constexpr double grabDistance = 5;
 // Every drawing starts with these corners of the fill; the points and the tail follow.
-const QPolygonF HEAD_CORNERS({{dayMinutes, 0}, {dayMinutes, fullPercent}, {0, fullPercent}, {0, 0}});
+const QPolygonF headCorners({{dayMinutes, 0}, {dayMinutes, fullPercent}, {0, fullPercent}, {0, 0}});
 // The margin of a repaint around what changed, in device pixels, as the toolkit leaves it.
 constexpr int repaintMargin = 2;
 
@@ -70,7 +70,7 @@ namespace {
 
 const QTransform INV_MATRIX = ScenarioScene::MATRIX.inverted();
 const QRectF HANDLE = INV_MATRIX.mapRect(QRectF(-5, -5, 10, 10));
-const QPointF ORIGIN(0, 0);
+const QPointF origin(0, 0);
 
 } // namespace
 
@@ -107,7 +107,7 @@ ScenarioScene::ScenarioScene(SceneryEditor* editor, Scenario* scenario, QGraphic
     hArrow.load(QStringLiteral(":/img/HArrow.png"));
     xArrow.load(QStringLiteral(":/img/XArrow.png"));
 
-    fillItem = new ScenarioFill(HEAD_CORNERS, pictureItem);
+    fillItem = new ScenarioFill(headCorners, pictureItem);
     fillItem->setTransform(MATRIX);
     fillItem->setPen(POLY_PEN);
     fillItem->setBrush(POLY_BRUSH);
@@ -153,7 +153,7 @@ ScenarioScene::PointShapes ScenarioScene::shapesAfter(const QPointF& previous, c
     shapes.stepFrom = QPointF(t, previous.y());
     shapes.stepTo = QPointF(t, p);
     shapes.marker = QLineF(t, std::max(p, previous.y()) - 1.25, t, -0.5);
-    if (previous != ORIGIN)
+    if (previous != origin)
         shapes.level = QLineF(previous, shapes.stepFrom);
     shapes.handle = QRectF(t - HANDLE.width() / 2, p - HANDLE.height() / 2, HANDLE.width(), HANDLE.height());
     return shapes;
@@ -164,7 +164,7 @@ std::vector<ScenarioScene::PointShapes> ScenarioScene::shapesOf(std::size_t firs
 {
     std::vector<PointShapes> shapes;
     shapes.reserve(end - first);
-    QPointF previous = first == 0 ? ORIGIN : drawn[first - 1].shapes.stepTo;
+    QPointF previous = first == 0 ? origin : drawn[first - 1].shapes.stepTo;
     auto e = std::next(scenario->events.cbegin(), std::ptrdiff_t(first));
     for (std::size_t i = first; i < end; ++i, ++e) {
         shapes.push_back(shapesAfter(previous, *e));
@@ -178,7 +178,7 @@ std::vector<ScenarioScene::PointShapes> ScenarioScene::shapesOf(std::size_t firs
 void ScenarioScene::redraw(std::size_t first, std::size_t oldEnd, const std::vector<PointShapes>& shapes)
 {
     const bool toTheEnd = oldEnd == drawn.size();
-    const int from = int(HEAD_CORNERS.size() + 2 * first);
+    const int from = int(headCorners.size() + 2 * first);
     const int replaced = toTheEnd ? int(fillItem->polygon().size()) - from : 2 * int(oldEnd - first);
     QRectF changed = replacePoints(first, oldEnd, shapes);
     QPolygonF corners;
@@ -225,7 +225,7 @@ QRectF ScenarioScene::show(DrawnPoint& point, const PointShapes& shapes)
 // none), and draws its level to the following noon.
 QRectF ScenarioScene::showTail(QPolygonF& corners)
 {
-    const QPointF last = drawn.empty() ? ORIGIN : drawn.back().shapes.stepTo;
+    const QPointF last = drawn.empty() ? origin : drawn.back().shapes.stepTo;
     std::optional<QLineF> level;
     if (last.x() < dayMinutes) {
         corners << QPointF(dayMinutes, last.y());

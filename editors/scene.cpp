@@ -40,16 +40,16 @@ const QBrush BRUSH_NORMAL_TEXT(QColor("#c0ffffff"));
 const QBrush BRUSH_SELECTED_TEXT(QColor("#c0ffffff"));
 const QBrush BRUSH_EDIT_TEXT(QColor("#c0ffffff"));
 
-constexpr double MIN_KNEE_DISTANCE = 75.0;
+constexpr double minKneeDistance = 75.0;
 
 // Cells of the item index, 16 x 16 over the 4096 x 4096 frame: about a label's size. Qt picks
 // the depth from the number of items, and with a city's that splits the frame into cells far
 // smaller than a label, each label listed in hundreds of them and each repaint walking them all.
-constexpr int INDEX_DEPTH = 8;
+constexpr int indexDepth = 8;
 
 // Below every area. The areas are items of their own rather than children of the picture:
 // a repaint then visits only the areas in the repainted part of the index, not all of a city's.
-constexpr double PICTURE_Z = -1;
+constexpr double pictureZ = -1;
 
 Offset offsetBetween(const QPointF& from, const QPointF& to)
 {
@@ -79,7 +79,7 @@ Scene::Scene(QWidget* parent)
     , removals(0)
 {
     setSceneRect(0, 0, 4096, 4096);
-    setBspTreeDepth(INDEX_DEPTH);
+    setBspTreeDepth(indexDepth);
 }
 
 void Scene::initView(QGraphicsView* graphicsView)
@@ -105,7 +105,7 @@ void Scene::setPixmap(QPixmap* pixmap)
         : QPixmap();
     picture = addPixmap(scaled);
     picture->setPos(0, 0);
-    picture->setZValue(PICTURE_Z);
+    picture->setZValue(pictureZ);
     setSceneRect(picture->boundingRect());
 }
 
@@ -263,7 +263,7 @@ bool Scene::optimizePolygon(Settings::Area& area)
         auto successor = std::next(knee);
         if (successor == knees.end())
             successor = knees.begin();
-        if (knee->distance(*successor) <= MIN_KNEE_DISTANCE) {
+        if (knee->distance(*successor) <= minKneeDistance) {
             knee = knees.erase(knee);
             removed = true;
         } else {

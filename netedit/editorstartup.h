@@ -7,4 +7,4 @@ namespace EditorStartup {
 // The process exit code.
 int run(int argc, char* argv[]);
 
-}
+} // namespace EditorStartup

@@ -2,7 +2,7 @@
 
 #include "about.h"
 #include "editorversion.h"
-#include "failures.h"
+#include "editorerror.h"
 #include "networkdeviceitem.h"
 #include "networkdevicepropertiesdialog.h"
 #include "networkportpropertiesdialog.h"
@@ -93,12 +93,12 @@ NetworkPortItem* MainWindow::addNetworkPort(const QString& name, NetworkPortItem
     // The driver opens the port by this name: blanks around it would make it another port.
     const QString portName = name.trimmed();
     if (portName.isEmpty())
-        throw Failures::failure(tr("The port needs a name"));
+        throw EditorError::of(tr("The port needs a name"));
     if (findNetworkPort(portName) != nullptr)
-        throw Failures::failure(tr("Port \"%1\" is already defined").arg(portName));
+        throw EditorError::of(tr("Port \"%1\" is already defined").arg(portName));
     const bool radioNetwork = type == NetworkPortItem::LRR_NETWORK;
     if (radioNetwork && !isValidId(masterId))
-        throw Failures::failure(tr("Master ID %1 is invalid [1..255]").arg(masterId));
+        throw EditorError::of(tr("Master ID %1 is invalid [1..255]").arg(masterId));
     auto* port = new NetworkPortItem(portName, false);
     port->set_port_type(type);
     if (radioNetwork)
@@ -114,9 +114,9 @@ NetworkPortItem* MainWindow::addNetworkPort(const QString& name, NetworkPortItem
 NetworkDeviceItem* MainWindow::addNetworkDevice(NetworkPortItem* port, int submasterId)
 {
     if (!isValidId(submasterId))
-        throw Failures::failure(tr("Submaster ID %1 is invalid [1..255]").arg(submasterId));
+        throw EditorError::of(tr("Submaster ID %1 is invalid [1..255]").arg(submasterId));
     if (port->find_device(submasterId) != nullptr)
-        throw Failures::failure(tr("Submaster ID %1 is already in use").arg(submasterId));
+        throw EditorError::of(tr("Submaster ID %1 is already in use").arg(submasterId));
     auto* device = new NetworkDeviceItem(QStringLiteral("%1.%2").arg(QStringLiteral("NCB ")).arg(submasterId), port);
     device->set_submaster_id(submasterId);
     fitTree();
@@ -255,7 +255,7 @@ NetworkPortItem* MainWindow::addNewNetworkPort()
     try {
         return addNetworkPort(wizard.portname(), wizard.device_type(), wizard.masterId());
     } catch (const std::exception& e) {
-        Failures::show(this, tr("Add port request"), e);
+        EditorError::show(this, tr("Add port request"), e);
         return nullptr;
     }
 }
@@ -281,7 +281,7 @@ NetworkDeviceItem* MainWindow::addNewNetworkDevice(NetworkPortItem* port)
     try {
         return addNetworkDevice(port, wizard.submasterId());
     } catch (const std::exception& e) {
-        Failures::show(this, tr("Add device request"), e);
+        EditorError::show(this, tr("Add device request"), e);
         return nullptr;
     }
 }

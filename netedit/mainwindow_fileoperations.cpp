@@ -2,7 +2,7 @@
 // creating, deleting, importing and exporting it.
 #include "mainwindow.h"
 
-#include "failures.h"
+#include "editorerror.h"
 #include "portfilter.h"
 #include "serial.h"
 #include "ui_mainwindow.h"
@@ -59,13 +59,13 @@ bool MainWindow::load()
             return true;
         }
         if (!createDefaultNetwork())
-            throw Failures::failure(tr("Unable to create default network configuration"));
+            throw EditorError::of(tr("Unable to create default network configuration"));
         // The file now exists: the menus offer what goes with it.
         const bool saved = save(path);
         updateMenus();
         return saved;
     } catch (const std::exception& e) {
-        Failures::show(this, tr("Load network configuration file"), e);
+        EditorError::show(this, tr("Load network configuration file"), e);
         updateMenus();
         return false;
     }
@@ -81,7 +81,7 @@ bool MainWindow::save()
             return true;
         }
     } catch (const std::exception& e) {
-        Failures::show(this, tr("Save network configuration"), e);
+        EditorError::show(this, tr("Save network configuration"), e);
     }
     updateMenus();
     return false;
@@ -121,10 +121,10 @@ void MainWindow::newNetwork()
 {
     try {
         if (!createDefaultNetwork())
-            throw Failures::failure(tr("Unable to create default network configuration"));
+            throw EditorError::of(tr("Unable to create default network configuration"));
         modified = !save(getVeltoNCBDataFileName());
     } catch (const std::exception& e) {
-        Failures::show(this, tr("Save default network configuration"), e);
+        EditorError::show(this, tr("Save default network configuration"), e);
     }
     updateMenus();
 }
@@ -138,7 +138,7 @@ void MainWindow::delNetwork()
         fs::remove(fs::u8path(getVeltoNCBDataFileName()));
         modified = false;
     } catch (const std::exception& e) {
-        Failures::show(this, tr("Delete Network"), e);
+        EditorError::show(this, tr("Delete Network"), e);
     }
     updateMenus();
 }
@@ -176,7 +176,7 @@ void MainWindow::impNetwork()
         } catch (const std::exception& e) {
             restoreNetwork(before);
             modified = modifiedBefore;
-            Failures::show(this, tr("Import network file"), e);
+            EditorError::show(this, tr("Import network file"), e);
         }
     }
     updateMenus();

@@ -1,7 +1,7 @@
 // The network configuration file: the whole tree written as JSON, and a file merged into the tree.
 #include "mainwindow.h"
 
-#include "failures.h"
+#include "editorerror.h"
 #include "networkdeviceitem.h"
 #include "treebatch.h"
 #include "ui_mainwindow.h"
@@ -73,7 +73,7 @@ NetworkPortItem::port_type_t portTypeOf(const QString& text)
         return NetworkPortItem::DIRECT;
     if (text == QLatin1String("lrr"))
         return NetworkPortItem::LRR_NETWORK;
-    throw Failures::failure(MainWindow::tr("Invalid device type \"%1\"").arg(text));
+    throw EditorError::of(MainWindow::tr("Invalid device type \"%1\"").arg(text));
 }
 
 QByteArray fileBytes(const QString& path)
@@ -110,10 +110,10 @@ bool MainWindow::save(const std::string& path)
         const WholeFileWriter::Result result =
             WholeFileWriter::write(filePath, bytes, WholeFileWriter::LineEnds::Native);
         if (!result.written)
-            throw Failures::failure(tr("Unable to write file \"%1\": %2").arg(filePath, result.reason));
+            throw EditorError::of(tr("Unable to write file \"%1\": %2").arg(filePath, result.reason));
         return true;
     } catch (const std::exception& e) {
-        Failures::show(this, tr("Save network configuration file"), e);
+        EditorError::show(this, tr("Save network configuration file"), e);
         return false;
     }
 }
@@ -125,7 +125,7 @@ bool MainWindow::load(const std::string& path)
     try {
         readNetwork(fileBytes(filePath), path);
     } catch (const std::exception& e) {
-        Failures::show(this, tr("Load network configuration file"), e);
+        EditorError::show(this, tr("Load network configuration file"), e);
         return false;
     }
     modified = false;
@@ -139,13 +139,13 @@ void MainWindow::readNetwork(const QByteArray& bytes, const std::string& path)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (document.isNull()) {
-        throw Failures::failure(
+        throw EditorError::of(
             tr("Unable to parse file \"%1\": %2").arg(QString::fromStdString(path), error.errorString()));
     }
     const TreeBatch batch(ui->treeWidget, treeBatch);
     for (const QJsonValue& element : document.object().value(QStringLiteral("net")).toArray()) {
         if (!element.isObject())
-            throw Failures::failure(tr("Port structure is not an object"));
+            throw EditorError::of(tr("Port structure is not an object"));
         readPort(element.toObject());
     }
 }
@@ -179,7 +179,7 @@ void MainWindow::readDevices(NetworkPortItem* port, const QJsonArray& devices)
 {
     for (const QJsonValue& element : devices) {
         if (!element.isObject())
-            throw Failures::failure(tr("NCB structure is not an object"));
+            throw EditorError::of(tr("NCB structure is not an object"));
         const QJsonObject object = element.toObject();
         NetworkDeviceItem* device = addNetworkDevice(port, object.value(QStringLiteral("submaster_id")).toInt());
         if (object.contains(QStringLiteral("retries")))

@@ -9,4 +9,4 @@ namespace RowIcon {
 
 QIcon named(const QString& path);
 
-}
+} // namespace RowIcon

@@ -18,4 +18,4 @@ bool enter()
     return !directory.isEmpty() && QDir::setCurrent(directory);
 }
 
-}
+} // namespace ProgramDirectory

@@ -12,4 +12,4 @@ QString path();
 // Makes path() the working directory; false when it is unknown or cannot be entered.
 bool enter();
 
-}
+} // namespace ProgramDirectory

@@ -218,4 +218,4 @@ Result write(const QString& path, const QByteArray& bytes, LineEnds lineEnds)
     return exists ? writeInPlace(target, text) : failed(error, true);
 }
 
-}
+} // namespace WholeFileWriter

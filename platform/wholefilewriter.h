@@ -23,4 +23,4 @@ struct Result
 
 Result write(const QString& path, const QByteArray& bytes, LineEnds lineEnds = LineEnds::AsGiven);
 
-}
+} // namespace WholeFileWriter

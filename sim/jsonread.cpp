@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-bool JsonRead::integer(const QJsonValue& value, int min, int max, int* out)
+namespace JsonRead {
+
+bool integer(const QJsonValue& value, int min, int max, int* out)
 {
     if (!value.isDouble())
         return false;
@@ -13,7 +15,7 @@ bool JsonRead::integer(const QJsonValue& value, int min, int max, int* out)
     return true;
 }
 
-bool JsonRead::wholePart(const QJsonValue& value, double min, double max, qint64* out)
+bool wholePart(const QJsonValue& value, double min, double max, qint64* out)
 {
     if (!value.isDouble())
         return false;
@@ -23,3 +25,5 @@ bool JsonRead::wholePart(const QJsonValue& value, double min, double max, qint64
     *out = qint64(std::trunc(number));
     return true;
 }
+
+} // namespace JsonRead

@@ -41,7 +41,7 @@
 
 namespace {
 
-constexpr int DAY_MINUTES = 1440;
+constexpr int dayMinutes = 1440;
 
 // count points spread over the day, neighbours never at the same level; above 1440 points some
 // share a minute, as a controller's download may bring them.
@@ -49,7 +49,7 @@ Scenario scenarioOf(int count)
 {
     Scenario scenario(0x010100);
     for (int k = 0; k < count; ++k) {
-        const int minutes = int(std::int64_t(k) * DAY_MINUTES / count);
+        const int minutes = int(std::int64_t(k) * dayMinutes / count);
         LumiEvent e;
         e.hour = std::uint8_t(minutes / 60);
         e.minute = std::uint8_t(minutes % 60);
@@ -99,7 +99,7 @@ void graphDragStep(benchmark::State& state)
     ShownGraph graph(int(state.range(0)));
     // A press takes the first point within a minute of its time on the 5-minute raster; one taken
     // at its own level is dragged in time and level, and each step moves it in level.
-    const double minutes = DAY_MINUTES / 2;
+    const double minutes = dayMinutes / 2;
     const LumiEvent& held = *std::find_if(graph.scenario.events.begin(), graph.scenario.events.end(),
                                           [&](const LumiEvent& e) { return std::fabs(e.time() - minutes) <= 1; });
     const double percent = held.br * 100.0 / 255.0;
@@ -140,10 +140,10 @@ void bareSegmentGraph(benchmark::State& state)
     const int segments = int(state.range(0));
     ShownGraph sized(0);
     QGraphicsScene scene(0, 0, 1517, 788);
-    auto* graph = scene.addRect(QRectF(0, 0, DAY_MINUTES, 100), QPen(Qt::black, 0), QBrush(Qt::yellow));
+    auto* graph = scene.addRect(QRectF(0, 0, dayMinutes, 100), QPen(Qt::black, 0), QBrush(Qt::yellow));
     graph->setTransform(ScenarioScene::MATRIX);
     std::vector<QGraphicsRectItem*> steps;
-    const double width = double(DAY_MINUTES) / segments;
+    const double width = double(dayMinutes) / segments;
     for (int k = 0; k < segments; ++k) {
         auto* step = new QGraphicsRectItem(k * width, k * 37 % 101, width, 100 - k * 37 % 101, graph);
         step->setPen(QPen(Qt::black, 0));

@@ -54,8 +54,8 @@ QByteArray infoFrame(const char* event, const QJsonValue& data)
 QJsonArray powerRecordsOf(int channel)
 {
     QJsonArray records;
-    for (int group = 0; group < GROUPS; ++group) {
-        const int n = channel * GROUPS + group;
+    for (int group = 0; group < groupsPerUnit; ++group) {
+        const int n = channel * groupsPerUnit + group;
         records.append(QString::asprintf("%012x;%012x;%012x;%012x;%04x;%02x", 240000 + n, 120000 + n, 2400 + n,
                                          1200 + n, 100 + group, (n * 7) % 256));
     }
@@ -222,7 +222,7 @@ public:
         for (int unit = 0; unit < units; ++unit) {
             const NCB& ncb = registerUnit(unit);
             const QJsonArray texts = powerRecordsOf(unit);
-            for (int group = 0; group < GROUPS; ++group) {
+            for (int group = 0; group < groupsPerUnit; ++group) {
                 PowerConsumptionInfo record;
                 record.grId = Group::idOf(ncb, unsigned(group));
                 record.decode(texts.at(group).toString().toStdString());
@@ -373,9 +373,9 @@ public:
         : units(units)
         , scene(0, 0, 4096, 4096)
     {
-        scene.setBspTreeDepth(MAP_INDEX_DEPTH);
+        scene.setBspTreeDepth(mapIndexDepth);
         for (int unit = 0; withAreas && unit < units; ++unit) {
-            for (int group = 0; group < GROUPS; ++group)
+            for (int group = 0; group < groupsPerUnit; ++group)
                 areas.push_back(areaOf(unit, group));
         }
     }
@@ -409,7 +409,7 @@ public:
     }
 
 private:
-    static constexpr int MAP_INDEX_DEPTH = 8;
+    static constexpr int mapIndexDepth = 8;
 
     struct Area
     {
@@ -426,7 +426,7 @@ private:
         for (const QJsonValue knee : area.value(QLatin1String("polygon")).toArray())
             polygon << QPointF(knee[QLatin1String("x")].toDouble(), knee[QLatin1String("y")].toDouble());
         const QJsonObject offset = area.value(QLatin1String("labelOffset")).toObject();
-        return {unit * GROUPS + group, polygon, QStringLiteral("G %1.%2").arg(submasterOf(unit)).arg(group + 1),
+        return {unit * groupsPerUnit + group, polygon, QStringLiteral("G %1.%2").arg(submasterOf(unit)).arg(group + 1),
                 QPointF(offset.value(QLatin1String("x")).toDouble(), offset.value(QLatin1String("y")).toDouble())};
     }
 

@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr int DEVICES_PER_PORT = 250;
-constexpr double MEGABYTE = 1024.0 * 1024.0;
+constexpr int devicesPerPort = 250;
+constexpr double megabyte = 1024.0 * 1024.0;
 
 QString portName(int index)
 {
@@ -35,11 +35,11 @@ QString portName(int index)
 QByteArray networkOf(int devices)
 {
     QJsonArray ports;
-    const int portCount = (devices + DEVICES_PER_PORT - 1) / DEVICES_PER_PORT;
+    const int portCount = (devices + devicesPerPort - 1) / devicesPerPort;
     for (int p = 0; p < portCount; ++p) {
         QJsonArray ncbs;
-        for (int d = p * DEVICES_PER_PORT; d < devices && d < (p + 1) * DEVICES_PER_PORT; ++d) {
-            QJsonObject ncb{{"submaster_id", 1 + d % DEVICES_PER_PORT}};
+        for (int d = p * devicesPerPort; d < devices && d < (p + 1) * devicesPerPort; ++d) {
+            QJsonObject ncb{{"submaster_id", 1 + d % devicesPerPort}};
             if (d % 4 == 0)
                 ncb.insert("retries", 3);
             ncbs.append(ncb);
@@ -56,7 +56,7 @@ QByteArray networkOf(int devices)
 double heapMegabytes()
 {
     const struct mallinfo2 heap = mallinfo2();
-    return double(heap.uordblks + heap.hblkhd) / MEGABYTE;
+    return double(heap.uordblks + heap.hblkhd) / megabyte;
 }
 
 // The editor's data folder with its network file, for the whole process.
@@ -195,7 +195,7 @@ void pasteCutPort(benchmark::State& state)
         paint(tree);
         source = target;
     }
-    if (topLevelNamed(tree, source)->childCount() != DEVICES_PER_PORT)
+    if (topLevelNamed(tree, source)->childCount() != devicesPerPort)
         state.SkipWithError("the paste lost devices");
 }
 
@@ -207,10 +207,10 @@ void barePaste(benchmark::State& state)
     QTreeWidget tree;
     tree.setColumnCount(2);
     const int devices = int(state.range(0));
-    for (int p = 0; p * DEVICES_PER_PORT < devices; ++p) {
+    for (int p = 0; p * devicesPerPort < devices; ++p) {
         auto* port = new QTreeWidgetItem(&tree, QStringList{portName(p), QStringLiteral("LRR")});
         port->setIcon(1, portIcon);
-        for (int d = 1; d <= DEVICES_PER_PORT && p * DEVICES_PER_PORT + d <= devices; ++d) {
+        for (int d = 1; d <= devicesPerPort && p * devicesPerPort + d <= devices; ++d) {
             auto* device = new QTreeWidgetItem(
                 port, QStringList{QStringLiteral("%1.%2").arg(p + 1).arg(d), QStringLiteral("retries")});
             device->setIcon(0, deviceIcon);

@@ -36,7 +36,7 @@ using namespace CitySite;
 
 namespace {
 
-constexpr double MEGABYTE = 1024.0 * 1024.0;
+constexpr double megabyte = 1024.0 * 1024.0;
 
 // A window with a linked site of the given size; the units come without a driver.
 class LinkedSite
@@ -172,7 +172,7 @@ void dragKnee(benchmark::State& state)
     const int units = int(state.range(0));
     LinkedSite site(units);
     // The area made last lies on top of its overlapping neighbours, so the press takes its knee.
-    const int id = idOfUnit(units - 1, GROUPS - 1);
+    const int id = idOfUnit(units - 1, groupsPerUnit - 1);
     site.scene->setEditGroup(id, true);
     const PolygonHandle* handle = Group::fromId(id).groupArea->getPolygonHandle(0);
     const QPoint start = site.viewPoint(handle->disc->mapToScene(handle->rect.center()));
@@ -329,8 +329,8 @@ void residentOverEmptySite(benchmark::State& state)
     std::sort(growths.begin(), growths.end());
     const double growth = growths.empty() ? 0 : growths[growths.size() / 2];
     state.counters["growth_MB"] = growth;
-    state.counters["ncb_cnf_MB"] = double(site.records.size()) / MEGABYTE;
-    state.counters["growth_per_file_size"] = growth * MEGABYTE / double(site.records.size());
+    state.counters["ncb_cnf_MB"] = double(site.records.size()) / megabyte;
+    state.counters["growth_per_file_size"] = growth * megabyte / double(site.records.size());
 }
 
 // The baseline: the simulator alone, from its start to its "init_done". Each start reads the

@@ -28,7 +28,7 @@ namespace BenchmarkMain {
 
 // The option of the test suite's run: each case at its first (smallest) size, for the least
 // time that the case allows, so that a case that breaks is seen.
-constexpr char SMALLEST_SIZES[] = "--smallest-sizes";
+constexpr char smallestSizes[] = "--smallest-sizes";
 
 // The report that the flags ask for, which also remembers whether a case failed.
 class CheckedReporter : public benchmark::BenchmarkReporter
@@ -151,7 +151,7 @@ inline void initializeForSmallestSizes(int argc, char** argv)
 // --smallest-sizes, runs each case at its smallest size only.
 inline int runBenchmarks(int& argc, char** argv)
 {
-    if (BenchmarkMain::takeOption(argc, argv, BenchmarkMain::SMALLEST_SIZES))
+    if (BenchmarkMain::takeOption(argc, argv, BenchmarkMain::smallestSizes))
         BenchmarkMain::initializeForSmallestSizes(argc, argv);
     else
         benchmark::Initialize(&argc, argv);

@@ -23,8 +23,8 @@
 
 namespace CitySite {
 
-constexpr int GROUPS = 16;
-constexpr int KNEES = 8;
+constexpr int groupsPerUnit = 16;
+constexpr int kneesPerArea = 8;
 
 // Controller i has the address [1 + i / 250, 1 + i % 250], as an LRR device of its master.
 inline int masterOf(int unit) { return 1 + unit / 250; }
@@ -34,24 +34,24 @@ inline int submasterOf(int unit) { return 1 + unit % 250; }
 // tens of pixels across on the screen, so that on the larger sites they overlap their neighbours.
 enum class Areas { None, Clickable };
 
-constexpr double AREA_RADIUS = 110;
+constexpr double areaRadius = 110;
 
 // Areas on a grid over the 4096 x 4096 picture, octagons around each cell centre.
 inline QJsonObject areaObject(int unit, int group, int units)
 {
-    const int cells = int(std::ceil(std::sqrt(double(units) * GROUPS)));
+    const int cells = int(std::ceil(std::sqrt(double(units) * groupsPerUnit)));
     const double cell = 4096.0 / cells;
-    const int n = unit * GROUPS + group;
+    const int n = unit * groupsPerUnit + group;
     const double cx = (n % cells + 0.5) * cell;
     const double cy = (n / cells + 0.5) * cell;
     QJsonArray polygon;
-    for (int k = 0; k < KNEES; ++k) {
-        const double angle = 2 * M_PI * k / KNEES;
+    for (int k = 0; k < kneesPerArea; ++k) {
+        const double angle = 2 * M_PI * k / kneesPerArea;
         polygon.append(
-            QJsonObject{{"x", cx + AREA_RADIUS * std::cos(angle)}, {"y", cy + AREA_RADIUS * std::sin(angle)}});
+            QJsonObject{{"x", cx + areaRadius * std::cos(angle)}, {"y", cy + areaRadius * std::sin(angle)}});
     }
     return {{"group", group + 1},
-            {"labelOffset", QJsonObject{{"x", cx - AREA_RADIUS}, {"y", cy - AREA_RADIUS}}},
+            {"labelOffset", QJsonObject{{"x", cx - areaRadius}, {"y", cy - areaRadius}}},
             {"polygon", polygon}};
 }
 
@@ -60,7 +60,7 @@ inline QByteArray siteRecords(int units, Areas areas)
     QJsonArray records;
     for (int unit = 0; unit < units; ++unit) {
         QJsonArray stored;
-        for (int group = 0; areas != Areas::None && group < GROUPS; ++group)
+        for (int group = 0; areas != Areas::None && group < groupsPerUnit; ++group)
             stored.append(areaObject(unit, group, units));
         records.append(QJsonObject{{"ip", QJsonArray{masterOf(unit), submasterOf(unit)}}, {"since", ""}, {"areas", stored}});
     }

@@ -21,11 +21,11 @@ class TestLogTrim : public QObject
 {
     Q_OBJECT
 private slots:
-    void trimmedLog_data();
-    void trimmedLog();
+    void trimmed_data();
+    void trimmed();
 };
 
-void TestLogTrim::trimmedLog_data()
+void TestLogTrim::trimmed_data()
 {
     QTest::addColumn<int>("length");
     QTest::addColumn<QList<int>>("carriageReturns");
@@ -51,7 +51,7 @@ void TestLogTrim::trimmedLog_data()
         << 4000000 << QList<int>{3000000} << QList<int>{3995000} << 3995001;
 }
 
-void TestLogTrim::trimmedLog()
+void TestLogTrim::trimmed()
 {
     QFETCH(int, length);
     QFETCH(QList<int>, carriageReturns);
@@ -59,7 +59,7 @@ void TestLogTrim::trimmedLog()
     QFETCH(int, dropped);
 
     const QString log = logWith(length, carriageReturns, lineFeeds);
-    QCOMPARE(::trimmedLog(log), log.mid(dropped));
+    QCOMPARE(LogTrim::trimmed(log), log.mid(dropped));
 }
 
 QTEST_APPLESS_MAIN(TestLogTrim)

@@ -23,7 +23,7 @@ PowerConsumptionInfo recordOf(int grId, quint64 watt, quint64 brightness, quint6
 }
 
 // The page's nine fields in order A..I; the whole-unit view has no brightness.
-QStringList fieldsOf(const PowerFigures& f)
+QStringList fieldsOf(const PowerFigures::Figures& f)
 {
     return {QString::number(f.watt),        QString::number(f.dimmedWatt),  QString::number(f.brightnessPercent),
             QString::number(f.totalFull),   QString::number(f.totalDimmed), QString::number(f.totalSaving),
@@ -81,7 +81,7 @@ void TestPowerFigures::groupView_data()
 void TestPowerFigures::groupView()
 {
     QFETCH(PowerConsumptionInfo, record);
-    QTEST(fieldsOf(figuresOfRecord(record)), "fields");
+    QTEST(fieldsOf(PowerFigures::ofRecord(record)), "fields");
 }
 
 void TestPowerFigures::unitView_data()
@@ -117,7 +117,7 @@ void TestPowerFigures::unitView_data()
 void TestPowerFigures::unitView()
 {
     QFETCH(PowerConsumptionInfoSet, records);
-    QTEST(fieldsOf(figuresOfUnit(records)), "fields");
+    QTEST(fieldsOf(PowerFigures::ofUnit(records)), "fields");
 }
 
 void TestPowerFigures::wattage_data()
@@ -142,7 +142,7 @@ void TestPowerFigures::wattage_data()
 void TestPowerFigures::wattage()
 {
     QFETCH(QString, text);
-    const WattageEntry entry = readWattage(text);
+    const Wattage::Entry entry = Wattage::read(text);
     QTEST(entry.valid, "valid");
     QTEST(entry.watt, "watt");
     if (!entry.valid)
@@ -185,7 +185,7 @@ void TestPowerFigures::download()
     NCB unit(0);
     unit.ip[0] = 5;
     unit.ip[1] = 3;
-    const PowerDownload download = decodePowerDownload(result, unit);
+    const PowerDownload::Outcome download = PowerDownload::decode(result, unit);
     QCOMPARE(int(download.status), status);
     QTEST(download.count, "count");
     QTEST(download.badText, "badText");

@@ -98,7 +98,7 @@ void TestRecordsText::sameAsJsonWriter_data()
 void TestRecordsText::sameAsJsonWriter()
 {
     QFETCH(Records, records);
-    QCOMPARE(recordsText(records), writtenByQt(records));
+    QCOMPARE(RecordsText::of(records), writtenByQt(records));
 }
 
 void TestRecordsText::numbersAsJsonWriter()
@@ -114,7 +114,7 @@ void TestRecordsText::numbersAsJsonWriter()
         if (kind == 3)
             value = std::round(value * 100) / 100;
         const QByteArray qt = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-        QCOMPARE(jsonNumber(value), qt.mid(1, qt.size() - 2));
+        QCOMPARE(RecordsText::jsonNumber(value), qt.mid(1, qt.size() - 2));
     }
 }
 

@@ -6,11 +6,11 @@ class TestStripClip : public QObject
 {
     Q_OBJECT
 private slots:
-    void clippedToStrip_data();
-    void clippedToStrip();
+    void clipped_data();
+    void clipped();
 };
 
-void TestStripClip::clippedToStrip_data()
+void TestStripClip::clipped_data()
 {
     QTest::addColumn<QPolygonF>("polygon");
     QTest::addColumn<QPolygonF>("expected");
@@ -29,10 +29,10 @@ void TestStripClip::clippedToStrip_data()
         << QPolygonF({{-10, 0}, {30, 40}, {-10, 40}}) << QPolygonF({{0, 10}, {20, 30}, {20, 40}, {0, 40}});
 }
 
-void TestStripClip::clippedToStrip()
+void TestStripClip::clipped()
 {
     QFETCH(QPolygonF, polygon);
-    QTEST(::clippedToStrip(polygon, 0, 20), "expected");
+    QTEST(StripClip::clipped(polygon, 0, 20), "expected");
 }
 
 QTEST_APPLESS_MAIN(TestStripClip)

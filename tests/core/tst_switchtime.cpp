@@ -31,7 +31,7 @@ void TestSwitchTime::clockText_data()
 void TestSwitchTime::clockText()
 {
     QFETCH(QString, time);
-    QTEST(clockTextOf(time), "expected");
+    QTEST(SwitchTime::clockText(time), "expected");
 }
 
 QTEST_APPLESS_MAIN(TestSwitchTime)

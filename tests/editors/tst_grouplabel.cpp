@@ -12,7 +12,7 @@
 #include <cmath>
 
 namespace {
-const QColor BACKGROUND(40, 90, 40);
+const QColor backgroundColor(40, 90, 40);
 
 void dressLike(QGraphicsSimpleTextItem* label, const QFont& font)
 {
@@ -28,7 +28,7 @@ QImage render(QGraphicsScene& scene, double scale)
 {
     const QRectF shown = scene.itemsBoundingRect().adjusted(-20, -20, 20, 20);
     QImage image((shown.size() * scale).toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
-    image.fill(BACKGROUND);
+    image.fill(backgroundColor);
     QPainter painter(&image);
     painter.translate(0.37, 0.61);
     painter.scale(scale, scale);
@@ -80,7 +80,7 @@ double differencePerInk(const QImage& picture, const QImage& reference, double* 
     const QImage expected = blurred(reference);
     double difference = 0;
     *ink = 0;
-    const QRgb background = BACKGROUND.rgb();
+    const QRgb background = backgroundColor.rgb();
     for (int y = 0; y < expected.height(); ++y)
         for (int x = 0; x < expected.width(); ++x) {
             difference += channelDistance(shown.pixel(x, y), expected.pixel(x, y));
@@ -213,7 +213,7 @@ void TestGroupLabel::stripRepaintsMatchFreshDrawing()
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    view.setBackgroundBrush(BACKGROUND);
+    view.setBackgroundBrush(backgroundColor);
     view.setSceneRect(label->sceneBoundingRect().adjusted(-20 / scale, -20 / scale, 20 / scale, 20 / scale));
     view.scale(scale, scale);
     view.resize((view.sceneRect().size() * scale).toSize());
@@ -228,9 +228,10 @@ void TestGroupLabel::stripRepaintsMatchFreshDrawing()
     label->setBrush(QColor("#c0ff8000"));
     label->setPen(QPen(QColor(Qt::darkBlue), 1));
     const QSize size = view.viewport()->size();
-    constexpr int STRIP = 5;
-    for (int at = 0; at < (across ? size.width() : size.height()); at += STRIP) {
-        view.viewport()->update(across ? QRect(at, 0, STRIP, size.height()) : QRect(0, at, size.width(), STRIP));
+    constexpr int stripWidth = 5;
+    for (int at = 0; at < (across ? size.width() : size.height()); at += stripWidth) {
+        view.viewport()->update(across ? QRect(at, 0, stripWidth, size.height())
+                                       : QRect(0, at, size.width(), stripWidth));
         settle();
     }
 

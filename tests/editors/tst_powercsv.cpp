@@ -26,10 +26,11 @@ const QByteArray headerLine =
     "\"Consumption since\";\"Consumption this periode no dimming  [kWh]\";"
     "\"Consumption this periode dimming  [kWh]\";\"Saving this periode   [kWh]\"\n";
 
-PowerTableRow rowOf(const QString& name, const QDateTime& since, quint64 watt, quint64 brightness,
-                    quint64 totalFull = 0, quint64 totalDimmed = 0, quint64 periodFull = 0, quint64 periodDimmed = 0)
+PowerCsv::TableRow rowOf(const QString& name, const QDateTime& since, quint64 watt, quint64 brightness,
+                         quint64 totalFull = 0, quint64 totalDimmed = 0, quint64 periodFull = 0,
+                         quint64 periodDimmed = 0)
 {
-    PowerTableRow row;
+    PowerCsv::TableRow row;
     row.name = name;
     row.since = since;
     row.record.grId = 1;
@@ -46,7 +47,7 @@ const QDateTime march1st(QDate(2024, 3, 1), QTime(10, 15));
 
 }
 
-Q_DECLARE_METATYPE(PowerTableRow)
+Q_DECLARE_METATYPE(PowerCsv::TableRow)
 
 class TestPowerCsv : public QObject
 {
@@ -63,12 +64,12 @@ private slots:
 
 void TestPowerCsv::headerLineAlone()
 {
-    QCOMPARE(powerCsvText("Group", columnTitles, {}), headerLine);
+    QCOMPARE(PowerCsv::text("Group", columnTitles, {}), headerLine);
 }
 
 void TestPowerCsv::dataLine_data()
 {
-    QTest::addColumn<PowerTableRow>("row");
+    QTest::addColumn<PowerCsv::TableRow>("row");
     QTest::addColumn<QByteArray>("line");
 
     QTest::newRow("full record")
@@ -86,19 +87,20 @@ void TestPowerCsv::dataLine_data()
 
 void TestPowerCsv::dataLine()
 {
-    QFETCH(PowerTableRow, row);
-    QTEST(powerCsvText("Group", columnTitles, {row}).mid(headerLine.size()), "line");
+    QFETCH(PowerCsv::TableRow, row);
+    QTEST(PowerCsv::text("Group", columnTitles, {row}).mid(headerLine.size()), "line");
 }
 
 void TestPowerCsv::rowsInOrder()
 {
-    const QByteArray text = powerCsvText("Group", columnTitles, {rowOf("G 1.1", {}, 0, 0), rowOf("G 1.2", {}, 0, 255)});
+    const QByteArray text =
+        PowerCsv::text("Group", columnTitles, {rowOf("G 1.1", {}, 0, 0), rowOf("G 1.2", {}, 0, 255)});
     QCOMPARE(text.mid(headerLine.size()), QByteArray("G 1.1;;;0;;;;;;;\nG 1.2;;;100;;;;;;;\n"));
 }
 
 void TestPowerCsv::quotesInTitlesAreDoubled()
 {
-    QCOMPARE(powerCsvText("Gruppe", {"say \"hi\"", "two\nlines"}, {}),
+    QCOMPARE(PowerCsv::text("Gruppe", {"say \"hi\"", "two\nlines"}, {}),
              QByteArray("Gruppe;\"say \"\"hi\"\"\";\"two lines\"\n"));
 }
 
@@ -117,7 +119,7 @@ void TestPowerCsv::savePath_data()
 void TestPowerCsv::savePath()
 {
     QFETCH(QString, chosen);
-    QTEST(csvSavePath(chosen), "written");
+    QTEST(PowerCsv::savePath(chosen), "written");
 }
 
 QTEST_MAIN(TestPowerCsv)

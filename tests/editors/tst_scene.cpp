@@ -30,10 +30,10 @@
 using Knees = QList<QPointF>;
 
 namespace {
-const int GROUP0 = RegistryFixture::idOf(1, 1, 0);
-const int GROUP2 = RegistryFixture::idOf(1, 1, 2);
+const int group0 = RegistryFixture::idOf(1, 1, 0);
+const int group2 = RegistryFixture::idOf(1, 1, 2);
 // The square that newArea draws around (1000, 1000).
-const Knees SQUARE{{800, 800}, {1200, 800}, {1200, 1200}, {800, 1200}};
+const Knees square{{800, 800}, {1200, 800}, {1200, 1200}, {800, 1200}};
 
 QString change(int id)
 {
@@ -271,7 +271,7 @@ void TestScene::rightClick(const QPointF& scenePoint)
 void TestScene::showAreaInEditMode()
 {
     group(0).newArea(scene, QPointF(1000, 1000));
-    scene->setEditGroup(GROUP0, true);
+    scene->setEditGroup(group0, true);
     QCOMPARE(group(0).groupArea->handles.size(), std::size_t(4));
     signalLog.clear();
 }
@@ -302,7 +302,7 @@ void TestScene::pressSelectsAndPictureDeselects()
 
     click(QPointF(1000, 1100));
 
-    QCOMPARE(signalLog, QStringList{change(GROUP0)});
+    QCOMPARE(signalLog, QStringList{change(group0)});
     QCOMPARE(group(0).groupArea->polygonItem->pen().color(), QColor("#ff00ff00"));
     QCOMPARE(group(0).groupArea->polygonItem->pen().width(), 10);
     signalLog.clear();
@@ -368,7 +368,7 @@ void TestScene::editModeThroughContextMenu()
     QVERIFY(signalLog.isEmpty());
     for (unsigned k = 0; k < 4; ++k) {
         const PolygonHandle* handle = group(0).groupArea->getPolygonHandle(k);
-        QCOMPARE(handle->disc->data(0).toInt(), GROUP0);
+        QCOMPARE(handle->disc->data(0).toInt(), group0);
         QCOMPARE(handle->disc->data(1).toUInt(), k);
         QCOMPARE(handle->next, int((k + 1) % 4));
     }
@@ -385,7 +385,7 @@ void TestScene::contextMenuOnAreaInEditModeStaysInEditMode()
 
     QTRY_VERIFY_WITH_TIMEOUT(steps.done(), 10000);
     QCOMPARE(menu.actions, (QStringList{"Save", "(Edit)", "Delete"}));
-    QCOMPARE(signalLog, QStringList{edited(GROUP0)});
+    QCOMPARE(signalLog, QStringList{edited(group0)});
     QCOMPARE(group(0).groupArea->handles.size(), std::size_t(4));
 }
 
@@ -410,7 +410,7 @@ void TestScene::kneeDragFollowsPointer()
     QCOMPARE(kneesOf(storedArea(0)), (Knees{{800, 800}, {1200, 800}, {1300, 1240}, {800, 1200}}));
     QCOMPARE(&storedArea(0), shared);
     // Only the release builds the area again, and selects it in edit mode.
-    QCOMPARE(signalLog, (QStringList{change(-1), change(GROUP0)}));
+    QCOMPARE(signalLog, (QStringList{change(-1), change(group0)}));
     QCOMPARE(group(0).groupArea->handles.size(), std::size_t(4));
     QCOMPARE(group(0).groupArea->polygon.at(2), QPointF(1300, 1240));
     QCOMPARE(view->viewport()->cursor().shape(), Qt::ArrowCursor);
@@ -428,15 +428,15 @@ void TestScene::screenAfterStepMatchesFreshDrawing_data()
     // Group 0 has the square around (1000, 1000), group 2 the one around (1200, 1100) on top.
     QTest::newRow("select") << -1 << false << QPointF(900, 900) << QPointF(900, 900) << true << 1.0;
     QTest::newRow("selection moves to the area on top")
-        << GROUP0 << false << QPointF(1350, 1250) << QPointF(1350, 1250) << true << 1.0;
-    QTest::newRow("picture deselects") << GROUP0 << false << QPointF(3000, 2000) << QPointF(3000, 2000) << true << 1.0;
+        << group0 << false << QPointF(1350, 1250) << QPointF(1350, 1250) << true << 1.0;
+    QTest::newRow("picture deselects") << group0 << false << QPointF(3000, 2000) << QPointF(3000, 2000) << true << 1.0;
     QTest::newRow("knee dragged, not yet dropped")
-        << GROUP2 << true << QPointF(1400, 1300) << QPointF(1480, 1340) << false << 1.0;
-    QTest::newRow("knee dragged inwards") << GROUP2 << true << QPointF(1000, 900) << QPointF(1160, 1020) << false << 1.0;
+        << group2 << true << QPointF(1400, 1300) << QPointF(1480, 1340) << false << 1.0;
+    QTest::newRow("knee dragged inwards") << group2 << true << QPointF(1000, 900) << QPointF(1160, 1020) << false << 1.0;
     // Close up, a pixel per unit: the outline is wider than the view's repaint margin, and the
     // edge from the knee above turns flat, so its outline passes above that knee.
     QTest::newRow("knee dragged out sideways, close up")
-        << GROUP2 << true << QPointF(1400, 1300) << QPointF(1700, 1000) << false << 4.0;
+        << group2 << true << QPointF(1400, 1300) << QPointF(1700, 1000) << false << 4.0;
 }
 
 // Each step repaints only what changed: what stays on the screen must be what a fresh drawing
@@ -457,8 +457,8 @@ void TestScene::screenAfterStepMatchesFreshDrawing()
     }
     group(0).newArea(scene, QPointF(1000, 1000));
     group(2).newArea(scene, QPointF(1200, 1100));
-    scene->showBuiltArea(GROUP0);
-    scene->showBuiltArea(GROUP2);
+    scene->showBuiltArea(group0);
+    scene->showBuiltArea(group2);
     if (inEdit)
         scene->setEditGroup(selected, true);
     else if (selected >= 0)
@@ -503,7 +503,7 @@ void TestScene::doubleClickOnEdgeAddsKnee()
     doubleClick(point);
 
     QCOMPARE(kneesOf(storedArea(0)), expected);
-    QCOMPARE(signalLog, (QStringList{change(-1), change(GROUP0)}));
+    QCOMPARE(signalLog, (QStringList{change(-1), change(group0)}));
     QCOMPARE(group(0).groupArea->handles.size(), std::size_t(5));
 }
 
@@ -518,7 +518,7 @@ void TestScene::labelDragMovesLabelPoint()
 
     QCOMPARE(storedArea(0).labelOffset.x, 900.0);
     QCOMPARE(storedArea(0).labelOffset.y, 860.0);
-    QCOMPARE(kneesOf(storedArea(0)), SQUARE);
+    QCOMPARE(kneesOf(storedArea(0)), square);
     QCOMPARE(label->pos(), QPointF(900, 860));
     QVERIFY(signalLog.isEmpty());
 }
@@ -536,7 +536,7 @@ void TestScene::polygonDragMovesWholeArea()
     QCOMPARE(group(0).groupArea->polygonItem->pos(), QPointF(0, 0));
     QCOMPARE(group(0).groupArea->polygon, QPolygonF(Knees{{1000, 900}, {1400, 900}, {1400, 1300}, {1000, 1300}}.toVector()));
     QCOMPARE(group(0).groupArea->handles.size(), std::size_t(4));
-    QCOMPARE(signalLog, (QStringList{change(-1), change(GROUP0)}));
+    QCOMPARE(signalLog, (QStringList{change(-1), change(group0)}));
 
     drag(QPointF(1400, 1300), QPointF(1440, 1340));
 
@@ -634,7 +634,7 @@ void TestScene::saveThroughContextMenu()
 
     QTRY_VERIFY_WITH_TIMEOUT(steps.done(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(signalLog.size(), 5, 10000);
-    QCOMPARE(signalLog, (QStringList{edited(GROUP0), edited(GROUP0), change(-1), edited(GROUP0), change(GROUP0)}));
+    QCOMPARE(signalLog, (QStringList{edited(group0), edited(group0), change(-1), edited(group0), change(group0)}));
     QVERIFY(group(0).groupArea->handles.empty());
     QCOMPARE(group(0).groupArea->polygonItem->pen().color(), QColor("#ff00ff00"));
 }
@@ -675,7 +675,7 @@ void TestScene::optimizePolygon_data()
 
     QTest::newRow("no knees") << Knees{} << false << Knees{};
     QTest::newRow("single knee") << Knees{{100, 100}} << true << Knees{};
-    QTest::newRow("square stays") << SQUARE << false << SQUARE;
+    QTest::newRow("square stays") << square << false << square;
     QTest::newRow("75 units apart counts as too close")
         << Knees{{100, 100}, {175, 100}, {175, 400}} << true << Knees{{175, 100}, {175, 400}};
     QTest::newRow("closing pair drops the last knee")
@@ -729,13 +729,13 @@ void TestScene::deleteAreaThroughContextMenu()
     QCOMPARE(answerer.seen().first().title, QString("Enquiry"));
     QCOMPARE(answerer.seen().first().text, QString("Delete area for group G 1.1?"));
     if (deleted) {
-        QTRY_COMPARE_WITH_TIMEOUT(signalLog, (QStringList{edited(GROUP0), change(-1)}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(signalLog, (QStringList{edited(group0), change(-1)}), 10000);
         QVERIFY(!group(0).area && !group(0).groupArea);
         QVERIFY(!ncbs.infos.at(0x0101).areas[0]);
         QCOMPARE(scene->items().size(), itemsWithArea - 2);
     } else {
         QVERIFY(signalLog.isEmpty());
-        QCOMPARE(kneesOf(storedArea(0)), SQUARE);
+        QCOMPARE(kneesOf(storedArea(0)), square);
         QCOMPARE(scene->items().size(), itemsWithArea);
     }
 }
@@ -758,7 +758,7 @@ void TestScene::newGroupThroughDialog()
     QCOMPARE(kneesOf(storedArea(2)), (Knees{{1800, 1400}, {2200, 1400}, {2200, 1800}, {1800, 1800}}));
     QCOMPARE(group(2).area.get(), &storedArea(2));
     QCOMPARE(group(2).groupArea->handles.size(), std::size_t(4));
-    QCOMPARE(signalLog, (QStringList{change(GROUP2)}));
+    QCOMPARE(signalLog, (QStringList{change(group2)}));
 }
 
 void TestScene::newGroupWithoutCurrentUnitShowsNotConnected()
@@ -810,7 +810,7 @@ void TestScene::failingStoreEndsInCriticalBox()
     QCOMPARE(answerer.seen().first().icon, QMessageBox::Critical);
     QVERIFY(group(0).groupArea->handles.empty());
     drag(QPointF(1000, 1100), QPointF(1400, 1500));
-    QCOMPARE(kneesOf(storedArea(0)), SQUARE);
+    QCOMPARE(kneesOf(storedArea(0)), square);
     disconnect(scene, &Scene::groupEdited, this, nullptr);
 }
 
@@ -838,7 +838,7 @@ void TestScene::replacingPictureKeepsAreaItems()
 {
     group(0).newArea(scene, QPointF(1000, 1000));
     group(2).newArea(scene, QPointF(2000, 1000));
-    scene->setEditGroup(GROUP2, true);
+    scene->setEditGroup(group2, true);
     QPixmap site(1000, 1000);
     site.fill(Qt::darkGreen);
 
@@ -850,7 +850,7 @@ void TestScene::replacingPictureKeepsAreaItems()
         QVERIFY(polygon->zValue() > scene->picture->zValue());
     }
     click(QPointF(1000, 1100));
-    QCOMPARE(signalLog.last(), change(GROUP0));
+    QCOMPARE(signalLog.last(), change(group0));
 
     scene->setPixmap(&site);
     RegistryFixture::empty();
@@ -861,7 +861,7 @@ void TestScene::replacingPictureKeepsAreaItems()
 void TestScene::groupsOutliveTheScene()
 {
     group(0).newArea(scene, QPointF(1000, 1000));
-    scene->setEditGroup(GROUP0, true);
+    scene->setEditGroup(group0, true);
     const Group copy = group(0);
 
     delete view;
@@ -878,7 +878,7 @@ void TestScene::areasComeBackAfterAllWereRemoved()
 {
     group(0).newArea(scene, QPointF(1000, 1000));
     group(2).newArea(scene, QPointF(1100, 1000));
-    scene->setEditGroup(GROUP2, true);
+    scene->setEditGroup(group2, true);
     QGraphicsPixmapItem* picture = scene->picture;
 
     scene->removeAllAreas();
@@ -897,10 +897,10 @@ void TestScene::areasComeBackAfterAllWereRemoved()
     signalLog.clear();
 
     click(QPointF(1150, 1150));
-    QCOMPARE(signalLog, QStringList{change(GROUP2)});
+    QCOMPARE(signalLog, QStringList{change(group2)});
     QCOMPARE(group(2).groupArea->polygonItem->pen().color(), QColor("#ff00ff00"));
     click(QPointF(850, 1150));
-    QCOMPARE(signalLog, (QStringList{change(GROUP2), change(-1), change(GROUP0)}));
+    QCOMPARE(signalLog, (QStringList{change(group2), change(-1), change(group0)}));
     QCOMPARE(group(2).groupArea->polygonItem->pen().color(), QColor("#ff0000ff"));
     QCOMPARE(group(0).groupArea->polygonItem->pen().color(), QColor("#ff00ff00"));
 }

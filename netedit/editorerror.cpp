@@ -1,10 +1,10 @@
-#include "failures.h"
+#include "editorerror.h"
 
 #include <QMessageBox>
 
-namespace Failures {
+namespace EditorError {
 
-std::runtime_error failure(const QString& text)
+std::runtime_error of(const QString& text)
 {
     return std::runtime_error(text.toUtf8().toStdString());
 }
@@ -14,4 +14,4 @@ void show(QWidget* parent, const QString& title, const std::exception& e)
     QMessageBox::critical(parent, title, QString::fromUtf8(e.what()), QMessageBox::Ok);
 }
 
-} // namespace Failures
+} // namespace EditorError
