@@ -4,6 +4,7 @@
 #include "actiontarget.h"
 
 #include "controlsource.h"
+#include "driverprotocol.h"
 #include "globals.h"
 #include "io_dialog.h"
 #include "maxbrdialog.h"
@@ -60,7 +61,7 @@ bool MainWindow::fetchAnswer(const NCB& ncb, const QString& title, const char* c
 void MainWindow::getBrInfo(NCB& ncb)
 {
     QJsonValue result;
-    if (!fetchAnswer(ncb, tr("Get max. brightness"), "getMaxBr", &result))
+    if (!fetchAnswer(ncb, tr("Get max. brightness"), DriverProtocol::Cmd::getMaxBr, &result))
         return;
     ncb.maxBr = result.toInt(0);
     ncb.maxBrValid = true;
@@ -69,7 +70,7 @@ void MainWindow::getBrInfo(NCB& ncb)
 void MainWindow::getModeInfo(NCB& ncb)
 {
     QJsonValue result;
-    if (!fetchAnswer(ncb, tr("Get control source"), "getCS", &result))
+    if (!fetchAnswer(ncb, tr("Get control source"), DriverProtocol::Cmd::getCS, &result))
         return;
     const QString answer = result.toString();
     const int mode = ControlSource::modeOfAnswer(answer);
@@ -84,7 +85,7 @@ void MainWindow::getModeInfo(NCB& ncb)
 void MainWindow::getReleaseInfo(NCB& ncb)
 {
     QJsonValue result;
-    if (!fetchAnswer(ncb, tr("Get firmare release"), "getRelease", &result))
+    if (!fetchAnswer(ncb, tr("Get firmare release"), DriverProtocol::Cmd::getRelease, &result))
         return;
     ncb.release = result.toString().toStdString();
     ncb.releaseValid = true;
@@ -93,7 +94,7 @@ void MainWindow::getReleaseInfo(NCB& ncb)
 void MainWindow::getNTXInfo(NCB& ncb)
 {
     QJsonValue result;
-    if (!fetchAnswer(ncb, tr("Get number of TX attempts"), "getNTX", &result))
+    if (!fetchAnswer(ncb, tr("Get number of TX attempts"), DriverProtocol::Cmd::getNTX, &result))
         return;
     ncb.ntx = result.toInt(0);
 }
@@ -203,7 +204,7 @@ void MainWindow::reboot_NCB()
     if (QMessageBox::question(this, title, tr("Reboot NCB?"), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes
         || !target.stillCurrent())
         return;
-    if (!controllerRequest(tr("Reboot NCB"), {{"cmd", "reboot"}}))
+    if (!controllerRequest(tr("Reboot NCB"), {{"cmd", DriverProtocol::Cmd::reboot}}))
         return;
     QMessageBox::information(this, title, tr("Successfully rebooted NCB %1").arg(QString::fromStdString(currentNCB->toString())),
                              QMessageBox::Ok);
@@ -212,13 +213,13 @@ void MainWindow::reboot_NCB()
 void MainWindow::debugOn()
 {
     if (currentNCB->channel >= 0 && driver != nullptr)
-        controllerRequest(tr("Debug On"), {{"cmd", "debugOn"}});
+        controllerRequest(tr("Debug On"), {{"cmd", DriverProtocol::Cmd::debugOn}});
 }
 
 void MainWindow::debugOff()
 {
     if (currentNCB->channel >= 0 && driver != nullptr)
-        controllerRequest(tr("Debug Off"), {{"cmd", "debugOff"}});
+        controllerRequest(tr("Debug Off"), {{"cmd", DriverProtocol::Cmd::debugOff}});
 }
 
 void MainWindow::setRealtimeClock()

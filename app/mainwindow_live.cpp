@@ -4,6 +4,7 @@
 #include "actiontarget.h"
 
 #include "brightness.h"
+#include "driverprotocol.h"
 #include "globals.h"
 #include "group.h"
 #include "liveaddress.h"
@@ -153,7 +154,7 @@ void MainWindow::sendLiveBrightness()
     }
     const int value = ui->liveSlider->value();
     const QJsonObject request{
-        {"cmd", "setBR"},
+        {"cmd", DriverProtocol::Cmd::setBR},
         {"data", LiveAddress::commandData(currentNCB->ip[0], currentNCB->ip[1], third, fourth, value)}};
     const ActionTarget target(*this);
     if (controllerRequest(tr("Set Brightness"), request)) {

@@ -3,6 +3,7 @@
 #include "actiontarget.h"
 #include "reportedaction.h"
 
+#include "driverprotocol.h"
 #include "globals.h"
 #include "group.h"
 #include "io_dialog.h"
@@ -138,7 +139,7 @@ void MainWindow::downloadPowerConsumption(NCB& ncb)
     const ActionTarget target(*this);
     IO_Dialog dialog(this, driver, nullptr);
     dialog.setTitle(tr("Download Power Consumption"));
-    QJsonObject request{{"cmd", "PCdownload"}, {"ch", ncb.channel}};
+    QJsonObject request{{"cmd", DriverProtocol::Cmd::pcDownload}, {"ch", ncb.channel}};
     const bool answered = dialog.transmit(request, 0) == 1;
     // A link that ended meanwhile took the unit with it.
     if (!target.stillCurrent())
@@ -229,7 +230,7 @@ bool MainWindow::clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent)
     const ActionTarget target(*this);
     IO_Dialog dialog(parent, driver, nullptr);
     dialog.setTitle(tr("Delete Power Consumption Information"));
-    QJsonObject request{{"cmd", "PCclear"}, {"ch", ncb.channel}};
+    QJsonObject request{{"cmd", DriverProtocol::Cmd::pcClear}, {"ch", ncb.channel}};
     if (dialog.transmit(request, 0) != 1 || !target.stillCurrent())
         return false;
     ncb.since = now;
@@ -253,7 +254,7 @@ void MainWindow::on_setPowerButton_clicked()
     const ActionTarget target(*this);
     IO_Dialog dialog(this, driver, nullptr);
     dialog.setTitle(tr("Set Wattage"));
-    QJsonObject request{{"cmd", "setPC"},
+    QJsonObject request{{"cmd", DriverProtocol::Cmd::setPC},
                         {"data", QJsonObject{{"grNo", int(currentGroup->index) + 1}, {"watt", entry.watt}}}};
     if (dialog.transmit(request, 0) != 1 || !target.stillCurrent())
         return;

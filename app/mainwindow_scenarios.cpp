@@ -5,6 +5,7 @@
 #include "failure.h"
 #include "reportedaction.h"
 
+#include "driverprotocol.h"
 #include "filedialog.h"
 #include "filedialogfolder.h"
 #include "globals.h"
@@ -230,7 +231,7 @@ void MainWindow::downloadScenery()
     const ActionTarget target(*this);
     IO_Dialog dialog(this, driver, nullptr);
     dialog.setTitle(tr("Download Scenery"));
-    QJsonObject request{{"cmd", "SceneryDownload"}};
+    QJsonObject request{{"cmd", DriverProtocol::Cmd::sceneryDownload}};
     if (dialog.transmit(request, 0) != 1 || !target.stillCurrent())
         return;
     NCB& ncb = *currentNCB;
@@ -251,7 +252,8 @@ void MainWindow::on_uploadSceneryButton_clicked()
     const ActionTarget target(*this);
     IO_Dialog dialog(this, driver, nullptr);
     dialog.setTitle(tr("Upload Scenery"));
-    QJsonObject request{{"cmd", "SceneryUpload"}, {"data", SceneryRecords::forUpload(currentNCB->scenarios)}};
+    QJsonObject request{{"cmd", DriverProtocol::Cmd::sceneryUpload},
+                        {"data", SceneryRecords::forUpload(currentNCB->scenarios)}};
     const bool sent = dialog.transmit(request, 0) == 1;
     if (sent && target.stillCurrent())
         currentNCB->sceneriesChanged = false;

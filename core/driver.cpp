@@ -1,6 +1,7 @@
 #include "driver.h"
 
 #include "driverid.h"
+#include "driverprotocol.h"
 #include "framedecoder.h"
 #include "globals.h"
 #include "processendwait.h"
@@ -119,7 +120,7 @@ void Driver::send(const QJsonObject& request)
 
 bool Driver::writeFrame(QProcess* child, QByteArray text)
 {
-    text.append('\x02').append('\x0A');
+    text.append(DriverProtocol::requestEndMark).append(DriverProtocol::requestEnd);
     const qint64 written = child->write(text);
     if (written == text.size())
         return true;
@@ -150,8 +151,8 @@ void Driver::shutdown()
     if (child->state() == QProcess::Running) {
         // Written before the log line, whose receivers may shut down again and wait for the end;
         // and not waited for, since the event loop of the wait writes it out.
-        const QByteArray quit = QJsonDocument(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("quit")}})
-                                    .toJson(QJsonDocument::Compact);
+        const QJsonObject request{{QStringLiteral("cmd"), QLatin1String(DriverProtocol::Cmd::quit)}};
+        const QByteArray quit = QJsonDocument(request).toJson(QJsonDocument::Compact);
         writeFrame(child, quit);
         emit monitor(QLatin1String("<<TX>>") + QString::fromUtf8(quit));
         awaitEnd(child, deadline);
@@ -285,7 +286,7 @@ void Driver::takeStandardOutput()
     const char* next = bytes.constData();
     const char* const end = next + bytes.size();
     while (next < end) {
-        const char* nul = static_cast<const char*>(std::memchr(next, '\0', std::size_t(end - next)));
+        const char* nul = static_cast<const char*>(std::memchr(next, DriverProtocol::messageEnd, std::size_t(end - next)));
         const char* const frameEnd = nul ? nul + 1 : end;
         if (stdoutFrame.size() + std::size_t(frameEnd - next) > maxFrameBytes + 1) {
             dropOversizedFrame(child);
@@ -328,7 +329,7 @@ void Driver::onReceive()
     case FrameDecoder::Kind::Empty:
         return;
     case FrameDecoder::Kind::NotJson: {
-        const auto textEnd = std::find(stdoutFrame.begin(), stdoutFrame.end(), '\0');
+        const auto textEnd = std::find(stdoutFrame.begin(), stdoutFrame.end(), DriverProtocol::messageEnd);
         qDebug() << "Can not parse: <"
                  << QString::fromUtf8(stdoutFrame.data(), int(textEnd - stdoutFrame.begin())) << ">";
         emit monitor(QLatin1String("<<ERROR>>: ") + frame.message);

@@ -1,6 +1,7 @@
 #include "error.h"
 
-#include <QMessageBox>
+#include "driverprotocol.h"
+
 #include <QObject>
 
 QString Error::text(int code, QString detail)
@@ -15,36 +16,32 @@ QString Error::text(int code, QString detail)
 
 QString Error::textOfMagnitude(unsigned magnitude)
 {
+    namespace Erc = DriverProtocol::Erc;
     switch (magnitude) {
     case 0:
         return QObject::tr("Unknown error");
-    case 4096:
+    case Erc::system:
         return QObject::tr("System error");
-    case 4097:
+    case Erc::badChannel:
         return QObject::tr("Invalid channel number");
-    case 4098:
-    case 4106:
+    case Erc::sendFailed:
+    case Erc::sendFailedToo:
         return QObject::tr("Send failed");
-    case 4099:
+    case Erc::readFailed:
         return QObject::tr("Read failed");
-    case 4100:
+    case Erc::missingParameter:
         return QObject::tr("Missing parameter");
-    case 4101:
+    case Erc::unknownCommand:
         return QObject::tr("Command not found");
-    case 4104:
+    case Erc::notConnected:
         return QObject::tr("Not connected");
-    case 4105:
+    case Erc::writeFailed:
         return QObject::tr("Write failed");
-    case 4107:
+    case Erc::jobRunning:
         return QObject::tr("Job running");
-    case 4108:
+    case Erc::jobCanceled:
         return QObject::tr("Job canceled");
     default:
         return QObject::tr("Error number %1").arg(magnitude);
     }
-}
-
-void Error::showError(QWidget* parent, QString text)
-{
-    QMessageBox::critical(parent, QObject::tr("Information"), text, QMessageBox::Ok);
 }

@@ -13,7 +13,8 @@ public:
     // The text of the code's absolute value; a non-empty detail follows on its own line.
     static QString text(int code, QString detail);
 
-    // A modal critical box titled "Information" with the single button Ok.
+    // A modal critical box titled "Information" with the single button Ok. Defined in
+    // errorbox.cpp, which the widget library builds: text() is used where no widgets are.
     static void showError(QWidget* parent, QString text);
 
 private:

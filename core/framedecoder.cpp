@@ -1,6 +1,7 @@
 #include "framedecoder.h"
 
 #include "driverid.h"
+#include "driverprotocol.h"
 #include "error.h"
 
 #include <QJsonDocument>
@@ -47,7 +48,7 @@ int readInt(const QJsonValue& value)
 FrameDecoder::Frame FrameDecoder::decode(const char* data, std::size_t size, bool withLogLine)
 {
     Frame frame;
-    const void* nul = std::memchr(data, '\0', size);
+    const void* nul = std::memchr(data, DriverProtocol::messageEnd, size);
     const int length = int(nul ? static_cast<const char*>(nul) - data : qint64(size));
     if (length == 0)
         return frame;

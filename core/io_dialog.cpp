@@ -2,6 +2,7 @@
 
 #include "driver.h"
 #include "driverid.h"
+#include "driverprotocol.h"
 #include "globals.h"
 #include "ncb.h"
 #include "ui_io_dialog.h"
@@ -182,7 +183,7 @@ void IO_Dialog::done(int r)
         return;
     ended = true;
     if (requestPending && driver && currentNCB->channel >= 0)
-        driver->send(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("cancel")},
+        driver->send(QJsonObject{{QStringLiteral("cmd"), QLatin1String(DriverProtocol::Cmd::cancel)},
                                  {QStringLiteral("id"), id.toString()},
                                  {QStringLiteral("ch"), channel}});
     QDialog::done(r);

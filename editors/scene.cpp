@@ -1,5 +1,6 @@
 #include "scene.h"
 
+#include "driverprotocol.h"
 #include "error.h"
 #include "globals.h"
 #include "group.h"
@@ -193,7 +194,7 @@ void Scene::restyle(GroupArea& items, Look look)
 void Scene::setSelectGroup(int id, bool select)
 {
     if (select && leftPressed && Group::getNCB(id).channel < 0) {
-        Error::showError(parentWidget, Error::text(4104, QString()));
+        Error::showError(parentWidget, Error::text(DriverProtocol::Erc::notConnected, QString()));
         return;
     }
     Group& group = Group::fromId(id);
@@ -607,7 +608,7 @@ void Scene::contextMenu(QPoint pos)
 void Scene::newGroup()
 {
     if (currentNCB->channel < 0) {
-        Error::showError(parentWidget, Error::text(4104, QString()));
+        Error::showError(parentWidget, Error::text(DriverProtocol::Erc::notConnected, QString()));
         return;
     }
     GroupDlg dialog(view, *currentNCB);

@@ -3,6 +3,7 @@
 #include "clocktext.h"
 #include "driver.h"
 #include "driverid.h"
+#include "driverprotocol.h"
 #include "globals.h"
 #include "mainwindow.h"
 #include "noticetext.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-const QString readCommand = QStringLiteral("getRTC");
-const QString writeCommand = QStringLiteral("setRTC");
+const QString readCommand = QLatin1String(DriverProtocol::Cmd::getRTC);
+const QString writeCommand = QLatin1String(DriverProtocol::Cmd::setRTC);
 
 } // namespace
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test headless, then each fuzz harness for a few seconds; ends with
-# CTest's summary, and fails when either the tests or the fuzzing failed.
+# Builds with warnings as errors and runs every test headless, then each fuzz harness for a few
+# seconds; ends with CTest's summary, and fails when either the tests or the fuzzing failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/build.sh -DVELTO_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

@@ -5,6 +5,4 @@ cd "$(dirname "$0")/.."
 lupdate=$(command -v lupdate || echo /usr/lib/qt5/bin/lupdate)
 "$lupdate" -no-obsolete -locations relative core editors app platform \
   -ts resources/veltozem2_de_DE.ts resources/veltozem2_en_US.ts
-if [ -d netedit ] && ls netedit/*.cpp >/dev/null 2>&1; then
-  "$lupdate" -no-obsolete -locations relative netedit platform -ts resources/radmap_de_DE.ts resources/radmap_en_US.ts
-fi
+"$lupdate" -no-obsolete -locations relative netedit platform -ts resources/radmap_de_DE.ts resources/radmap_en_US.ts

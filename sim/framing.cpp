@@ -1,13 +1,19 @@
 #include "framing.h"
 
+#include "driverprotocol.h"
+
 #include <QJsonDocument>
+
+using DriverProtocol::messageEnd;
+using DriverProtocol::requestEnd;
+using DriverProtocol::requestEndMark;
 
 Framing::Fed Framing::feed(const QByteArray& bytes)
 {
     Fed fed;
     int from = 0;
     if (skippingOversized) {
-        const int end = bytes.indexOf('\n');
+        const int end = bytes.indexOf(requestEnd);
         if (end < 0)
             return fed;
         skippingOversized = false;
@@ -15,9 +21,9 @@ Framing::Fed Framing::feed(const QByteArray& bytes)
     }
     pending.append(bytes.constData() + from, bytes.size() - from);
     int start = 0;
-    for (int end = pending.indexOf('\n', scanned); end >= 0; end = pending.indexOf('\n', start)) {
+    for (int end = pending.indexOf(requestEnd, scanned); end >= 0; end = pending.indexOf(requestEnd, start)) {
         QByteArray request = pending.mid(start, end - start);
-        while (request.endsWith('\x02') || request.endsWith('\r'))
+        while (request.endsWith(requestEndMark) || request.endsWith('\r'))
             request.chop(1);
         if (!request.trimmed().isEmpty())
             fed.requests.append(request);
@@ -37,6 +43,6 @@ Framing::Fed Framing::feed(const QByteArray& bytes)
 QByteArray Framing::encode(const QJsonObject& message)
 {
     QByteArray bytes = QJsonDocument(message).toJson(QJsonDocument::Compact);
-    bytes.append('\0');
+    bytes.append(messageEnd);
     return bytes;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "groupstate.h"
+#include "projectversion.h"
 #include "scenarioschedule.h"
 
 #include <QHash>
@@ -16,7 +17,7 @@ struct NcbState
 {
     bool answers = true;
     QHash<QString, int> failures;
-    QString release = QStringLiteral("VeltoMOC 1.0");
+    QString release = QStringLiteral("VeltoMOC ") + QLatin1String(ProjectVersion::text);
     int maxBr = 100;
     QChar controlSource = QLatin1Char('S'); // the "setCS" letter: B, S, K or M
     int ntx = 4;

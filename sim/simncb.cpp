@@ -1,5 +1,6 @@
 #include "simncb.h"
 
+#include "driverprotocol.h"
 #include "jsonread.h"
 #include "simclock.h"
 
@@ -19,9 +20,8 @@ constexpr int progressParts = 5;
 constexpr qint64 msPerMinute = 60000;
 constexpr qint64 maxCatchUpMinutes = 7 * 24 * 60;
 
-constexpr int ercBadData = 4100;
-constexpr int ercNotConnected = 4104;
-constexpr int ercJobRunning = 4107;
+namespace Erc = DriverProtocol::Erc;
+namespace Cmd = DriverProtocol::Cmd;
 
 QString compact(const QJsonObject& object)
 {
@@ -68,24 +68,24 @@ SimNcb::SimNcb(int channel, const ChannelSpec& channelSpec, const NcbState& stat
 const SimNcb::Command* SimNcb::findCommand(const QString& cmd)
 {
     static const Command commands[] = {
-        {"getMaxBr", JobLength::Short, nullptr, &SimNcb::getMaxBr},
-        {"setMaxBr", JobLength::Short, &SimNcb::checkMaxBr, &SimNcb::setMaxBr},
-        {"getCS", JobLength::Short, nullptr, &SimNcb::getControlSource},
-        {"setCS", JobLength::Short, &SimNcb::checkControlSource, &SimNcb::setControlSource},
-        {"getRelease", JobLength::Short, nullptr, &SimNcb::getRelease},
-        {"getNTX", JobLength::Short, nullptr, &SimNcb::getNtx},
-        {"setNTX", JobLength::Short, &SimNcb::checkNtx, &SimNcb::setNtx},
-        {"getRTC", JobLength::Short, nullptr, &SimNcb::getClock},
-        {"setRTC", JobLength::Short, &SimNcb::checkClock, &SimNcb::setClock},
-        {"setBR", JobLength::Short, &SimNcb::checkBrightness, &SimNcb::setBrightness},
-        {"setPC", JobLength::Short, &SimNcb::checkPower, &SimNcb::setPower},
-        {"PCdownload", JobLength::Long, nullptr, &SimNcb::downloadPower},
-        {"PCclear", JobLength::Short, nullptr, &SimNcb::clearPower},
-        {"SceneryDownload", JobLength::Long, nullptr, &SimNcb::downloadScenery},
-        {"SceneryUpload", JobLength::Long, &SimNcb::checkScenery, &SimNcb::uploadScenery},
-        {"reboot", JobLength::Reboot, nullptr, &SimNcb::reboot},
-        {"debugOn", JobLength::Short, nullptr, &SimNcb::debugOn},
-        {"debugOff", JobLength::Short, nullptr, &SimNcb::debugOff},
+        {Cmd::getMaxBr, JobLength::Short, nullptr, &SimNcb::getMaxBr},
+        {Cmd::setMaxBr, JobLength::Short, &SimNcb::checkMaxBr, &SimNcb::setMaxBr},
+        {Cmd::getCS, JobLength::Short, nullptr, &SimNcb::getControlSource},
+        {Cmd::setCS, JobLength::Short, &SimNcb::checkControlSource, &SimNcb::setControlSource},
+        {Cmd::getRelease, JobLength::Short, nullptr, &SimNcb::getRelease},
+        {Cmd::getNTX, JobLength::Short, nullptr, &SimNcb::getNtx},
+        {Cmd::setNTX, JobLength::Short, &SimNcb::checkNtx, &SimNcb::setNtx},
+        {Cmd::getRTC, JobLength::Short, nullptr, &SimNcb::getClock},
+        {Cmd::setRTC, JobLength::Short, &SimNcb::checkClock, &SimNcb::setClock},
+        {Cmd::setBR, JobLength::Short, &SimNcb::checkBrightness, &SimNcb::setBrightness},
+        {Cmd::setPC, JobLength::Short, &SimNcb::checkPower, &SimNcb::setPower},
+        {Cmd::pcDownload, JobLength::Long, nullptr, &SimNcb::downloadPower},
+        {Cmd::pcClear, JobLength::Short, nullptr, &SimNcb::clearPower},
+        {Cmd::sceneryDownload, JobLength::Long, nullptr, &SimNcb::downloadScenery},
+        {Cmd::sceneryUpload, JobLength::Long, &SimNcb::checkScenery, &SimNcb::uploadScenery},
+        {Cmd::reboot, JobLength::Reboot, nullptr, &SimNcb::reboot},
+        {Cmd::debugOn, JobLength::Short, nullptr, &SimNcb::debugOn},
+        {Cmd::debugOff, JobLength::Short, nullptr, &SimNcb::debugOff},
     };
     for (const Command& command : commands) {
         if (cmd == QLatin1String(command.name))
@@ -127,7 +127,7 @@ void SimNcb::handle(const QString& cmd, const QString& id, const QJsonObject& re
 {
     debugLog(QStringLiteral("<- ") + compact(request));
     if (jobCommand) {
-        refuse(ercJobRunning, QStringLiteral("NCB %1 is busy with \"%2\"").arg(address(), jobCommand->name), id);
+        refuse(Erc::jobRunning, QStringLiteral("NCB %1 is busy with \"%2\"").arg(address(), jobCommand->name), id);
         return;
     }
     const Command* command = findCommand(cmd);
@@ -135,7 +135,7 @@ void SimNcb::handle(const QString& cmd, const QString& id, const QJsonObject& re
     if (command->check) {
         const QString problem = (this->*command->check)(data);
         if (!problem.isEmpty()) {
-            refuse(ercBadData, cmd + QStringLiteral(": ") + problem, id);
+            refuse(Erc::missingParameter, cmd + QStringLiteral(": ") + problem, id);
             return;
         }
     }
@@ -195,7 +195,7 @@ void SimNcb::finishJob()
     jobCommand = nullptr;
     const QString name = QLatin1String(command->name);
     if (!state.answers)
-        refuse(ercNotConnected, QStringLiteral("NCB %1 does not answer").arg(address()), jobId);
+        refuse(Erc::notConnected, QStringLiteral("NCB %1 does not answer").arg(address()), jobId);
     else if (state.failures.contains(name))
         refuse(state.failures.value(name), QStringLiteral("Injected failure of \"%1\"").arg(name), jobId);
     else

@@ -1,8 +1,10 @@
 #include "simulator.h"
 
 #include "driverid.h"
+#include "driverprotocol.h"
 #include "jsonread.h"
 #include "networkconfig.h"
+#include "projectversion.h"
 #include "simncb.h"
 
 #include <QCoreApplication>
@@ -13,10 +15,8 @@
 
 namespace {
 
-constexpr int ercSystem = 4096;
-constexpr int ercBadChannel = 4097;
-constexpr int ercBadData = 4100;
-constexpr int ercUnknownCommand = 4101;
+namespace Erc = DriverProtocol::Erc;
+
 // Counters grow without requests; keep them on disk now and then.
 constexpr int counterSaveIntervalMs = 30000;
 
@@ -54,7 +54,7 @@ double Simulator::loadStateFile()
 
 void Simulator::start()
 {
-    sendInfo(QStringLiteral("greeter"), QJsonObject{{"name", "VeltoMOC"}, {"version", "1.0"}});
+    sendInfo(QStringLiteral("greeter"), QJsonObject{{"name", "VeltoMOC"}, {"version", ProjectVersion::text}});
     if (!stateFileProblem.isEmpty())
         sendMonitor(stateFileProblem);
     if (!buildNetwork())
@@ -99,7 +99,7 @@ bool Simulator::buildNetwork()
         if (!network.load(path, &problem)) {
             // A negative channel makes the exception fatal: without its network the driver is of no use.
             send({{"exception", QStringLiteral("Unable to read network file \"%1\": %2").arg(path, problem)},
-                  {"erc", ercSystem},
+                  {"erc", Erc::system},
                   {"ch", -1}});
             return false;
         }
@@ -138,8 +138,10 @@ void Simulator::receive(const QByteArray& bytes)
             return;
         handleRequest(request);
     }
-    if (fed.oversized > 0)
-        refuse(ercBadData, QStringLiteral("Request longer than %1 bytes dropped").arg(Framing::maxRequestBytes), {}, {});
+    if (fed.oversized > 0) {
+        const QString text = QStringLiteral("Request longer than %1 bytes dropped").arg(Framing::maxRequestBytes);
+        refuse(Erc::missingParameter, text, {}, {});
+    }
 }
 
 void Simulator::handleRequest(const QByteArray& text)
@@ -148,29 +150,29 @@ void Simulator::handleRequest(const QByteArray& text)
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (!document.isObject()) {
         const QString reason = document.isNull() ? parseError.errorString() : QStringLiteral("not an object");
-        refuse(ercUnknownCommand, QStringLiteral("Request is no JSON object: %1").arg(reason), {}, {});
+        refuse(Erc::unknownCommand, QStringLiteral("Request is no JSON object: %1").arg(reason), {}, {});
         return;
     }
     const QJsonObject request = document.object();
     const QString cmd = request.value("cmd").toString();
     const QJsonValue id = request.value("id");
     const QJsonValue ch = request.value("ch");
-    if (cmd == QLatin1String("quit")) {
+    if (cmd == QLatin1String(DriverProtocol::Cmd::quit)) {
         finish();
         return;
     }
-    if (cmd == QLatin1String("cancel")) {
+    if (cmd == QLatin1String(DriverProtocol::Cmd::cancel)) {
         cancel(request);
         return;
     }
     if (!SimNcb::knowsCommand(cmd)) {
         const QString text = cmd.isEmpty() ? QStringLiteral("Request without \"cmd\"")
                                            : QStringLiteral("Unknown command \"%1\"").arg(cmd);
-        refuse(ercUnknownCommand, text, id, ch);
+        refuse(Erc::unknownCommand, text, id, ch);
         return;
     }
     if (!id.isString()) {
-        refuse(ercBadData, QStringLiteral("%1: request without \"id\"").arg(cmd), id, ch);
+        refuse(Erc::missingParameter, QStringLiteral("%1: request without \"id\"").arg(cmd), id, ch);
         return;
     }
     int channel = -1;
@@ -178,7 +180,7 @@ void Simulator::handleRequest(const QByteArray& text)
         const QString text = ch.isUndefined()
                                  ? QStringLiteral("%1: request without \"ch\"").arg(cmd)
                                  : QStringLiteral("%1: \"ch\" is none of the %2 channels").arg(cmd).arg(ncbs.size());
-        refuse(ercBadChannel, text, id, ch);
+        refuse(Erc::badChannel, text, id, ch);
         return;
     }
     ncbs.at(channel)->handle(cmd, id.toString(), request);
@@ -221,7 +223,7 @@ void Simulator::sendMonitor(const QString& text)
 // the request that waits meanwhile.
 void Simulator::reportProblem(const QString& text)
 {
-    send({{"exception", QStringLiteral("VeltoMOC: ") + text}, {"erc", ercSystem}, {"id", problemId}});
+    send({{"exception", QStringLiteral("VeltoMOC: ") + text}, {"erc", Erc::system}, {"id", problemId}});
 }
 
 void Simulator::send(QJsonObject frame)

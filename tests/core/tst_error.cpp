@@ -1,5 +1,4 @@
 #include "error.h"
-#include "messageboxanswerer.h"
 
 #include <QtTest>
 
@@ -11,7 +10,6 @@ class TestError : public QObject
 private slots:
     void text_data();
     void text();
-    void showErrorShowsCriticalBox();
 };
 
 void TestError::text_data()
@@ -43,15 +41,5 @@ void TestError::text()
     QCOMPARE(Error::text(code, detail), expected);
 }
 
-void TestError::showErrorShowsCriticalBox()
-{
-    MessageBoxAnswerer answerer;
-    Error::showError(nullptr, Error::text(4104, QString()));
-    QCOMPARE(answerer.count(), 1);
-    QCOMPARE(answerer.seen().first().title, QStringLiteral("Information"));
-    QCOMPARE(answerer.seen().first().text, QStringLiteral("Not connected"));
-    QCOMPARE(answerer.seen().first().icon, QMessageBox::Critical);
-}
-
-QTEST_MAIN(TestError)
+QTEST_GUILESS_MAIN(TestError)
 #include "tst_error.moc"

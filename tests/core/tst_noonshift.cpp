@@ -88,5 +88,5 @@ void TestNoonShift::roundTrip()
     }
 }
 
-QTEST_MAIN(TestNoonShift)
+QTEST_GUILESS_MAIN(TestNoonShift)
 #include "tst_noonshift.moc"

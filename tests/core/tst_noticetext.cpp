@@ -72,5 +72,5 @@ void TestNoticeText::noteIsTranslated()
     QVERIFY2(shown.endsWith(note), qPrintable(shown.right(60)));
 }
 
-QTEST_MAIN(TestNoticeText)
+QTEST_GUILESS_MAIN(TestNoticeText)
 #include "tst_noticetext.moc"

@@ -159,5 +159,5 @@ void TestPowerConsumption::nullRecord()
     QCOMPARE(describe(PowerConsumptionInfo::Null), QStringLiteral("-1 0 0 0 0 0 0"));
 }
 
-QTEST_MAIN(TestPowerConsumption)
+QTEST_GUILESS_MAIN(TestPowerConsumption)
 #include "tst_powerconsumption.moc"

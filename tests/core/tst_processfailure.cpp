@@ -67,5 +67,5 @@ void TestProcessFailure::programFile()
     QCOMPARE(ProcessFailure::programFile(program), File::Present);
 }
 
-QTEST_MAIN(TestProcessFailure)
+QTEST_GUILESS_MAIN(TestProcessFailure)
 #include "tst_processfailure.moc"

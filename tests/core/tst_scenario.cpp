@@ -401,5 +401,5 @@ void TestScenario::copyKeepsUuidAndPoints()
     QCOMPARE(describe(copy), describe(original));
 }
 
-QTEST_MAIN(TestScenario)
+QTEST_GUILESS_MAIN(TestScenario)
 #include "tst_scenario.moc"

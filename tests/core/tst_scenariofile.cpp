@@ -176,5 +176,5 @@ void TestScenarioFile::withExtension()
     QTEST(ScenarioFile::withExtension(path), "expected");
 }
 
-QTEST_MAIN(TestScenarioFile)
+QTEST_GUILESS_MAIN(TestScenarioFile)
 #include "tst_scenariofile.moc"

@@ -316,5 +316,5 @@ void TestSceneryList::findByUuid()
     QVERIFY(list.find(QUuid::createUuid()) == list.end());
 }
 
-QTEST_MAIN(TestSceneryList)
+QTEST_GUILESS_MAIN(TestSceneryList)
 #include "tst_scenerylist.moc"

@@ -190,5 +190,5 @@ void TestSceneryRecords::downloadOfManyPointsKeepsTheirOrder()
     QVERIFY(holdsInOrder(lists[1].front().events, backwardsPointsInTimeOrder(count)));
 }
 
-QTEST_MAIN(TestSceneryRecords)
+QTEST_GUILESS_MAIN(TestSceneryRecords)
 #include "tst_sceneryrecords.moc"

@@ -1,5 +1,6 @@
 // The repository's scripts, run on a copy of themselves with stand-ins for the tools they call
-// (cmake, ctest, the package query, the fuzzing, the program): what they ask for and how they end.
+// (cmake, ctest, the package query and installer, sudo, the fuzzing, the program): what they
+// ask for and how they end.
 #include "testpaths.h"
 
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -38,17 +41,22 @@ public:
         }
         const QByteArray log = "echo \"$(basename \"$0\") $*\" >> \"" + dir.filePath("calls.txt").toUtf8() + "\"\n";
         writeProgram(dir.filePath("tools/cmake"), log);
-        writeProgram(dir.filePath("tools/dpkg-query"), "echo 'install ok installed'\n");
+        // dpkg-query -W -f=${Status} <package>
+        writeProgram(dir.filePath("tools/dpkg-query"), "[ \"$3\" = \"$MISSING_PACKAGE\" ] || echo 'install ok installed'\n");
+        writeProgram(dir.filePath("tools/apt-get"), log);
+        writeProgram(dir.filePath("tools/sudo"), log + "exec \"$@\"\n");
         writeProgram(dir.filePath("tools/ctest"), log + "echo 'test output'\ncat <<'END'\n" + ctestSummary + "END\nexit \"$CTEST_STATUS\"\n");
         writeProgram(dir.filePath("scripts/fuzz.sh"), log + "echo 'fuzz output'\nexit \"$FUZZ_STATUS\"\n");
         writeProgram(dir.filePath("build/bin/veltozem2"), log);
     }
 
     // Runs the script; false when it did not end in time.
-    bool run(const QString& script, const QStringList& arguments, int ctestStatus = 0, int fuzzStatus = 0)
+    bool run(const QString& script, const QStringList& arguments, int ctestStatus = 0, int fuzzStatus = 0,
+             const QString& missingPackage = QString())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("PATH", dir.filePath("tools") + ":" + environment.value("PATH"));
+        environment.insert("MISSING_PACKAGE", missingPackage);
         environment.insert("CTEST_STATUS", QString::number(ctestStatus));
         environment.insert("FUZZ_STATUS", QString::number(fuzzStatus));
         process.setProcessEnvironment(environment);
@@ -79,6 +87,8 @@ class TestScripts : public QObject
 
 private slots:
     void runBuildsOnlyThePrograms();
+    void installDepsInstallsOnlyWhatIsMissing_data();
+    void installDepsInstallsOnlyWhatIsMissing();
     void testEndsWithSummaryAndFailsOnEither_data();
     void testEndsWithSummaryAndFailsOnEither();
 };
@@ -93,6 +103,33 @@ void TestScripts::runBuildsOnlyThePrograms()
     QVERIFY2(calls.at(0).startsWith("cmake -S . -B build"), qPrintable(calls.at(0)));
     QVERIFY2(calls.at(1).startsWith("cmake --build build --target programs "), qPrintable(calls.at(1)));
     QCOMPARE(calls.at(2), QString("veltozem2 -l de"));
+}
+
+void TestScripts::installDepsInstallsOnlyWhatIsMissing_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QStringList>("aptCalls");
+
+    // With everything there it runs without root: no apt-get, no sudo.
+    QTest::newRow("all there") << QString() << QStringList();
+    QTest::newRow("one missing") << "clang"
+                                 << QStringList{"apt-get update -qq",
+                                                "apt-get install -y -qq --no-install-recommends clang"};
+}
+
+void TestScripts::installDepsInstallsOnlyWhatIsMissing()
+{
+    QFETCH(QString, missing);
+    QFETCH(QStringList, aptCalls);
+
+    ScriptTree tree;
+    QVERIFY(tree.run("install-deps.sh", {}, 0, 0, missing));
+    QCOMPARE(tree.process.exitCode(), 0);
+    const QStringList calls = tree.calls();
+    QCOMPARE(calls.filter(QRegularExpression("^apt-get ")), aptCalls);
+    // sudo only for a user other than root, and only to install.
+    const int sudoCalls = geteuid() == 0 || aptCalls.isEmpty() ? 0 : aptCalls.size();
+    QCOMPARE(calls.filter(QRegularExpression("^sudo ")).size(), sudoCalls);
 }
 
 void TestScripts::testEndsWithSummaryAndFailsOnEither_data()
@@ -118,6 +155,8 @@ void TestScripts::testEndsWithSummaryAndFailsOnEither()
     QVERIFY2(output.contains("test output") && output.contains("fuzz output"), qPrintable(output));
     QVERIFY2(output.endsWith(ctestSummary), qPrintable(output));
     QVERIFY(tree.calls().contains("fuzz.sh "));
+    // CI keeps the tree free of warnings.
+    QVERIFY2(tree.calls().first().contains("-DVELTO_WERROR=ON"), qPrintable(tree.calls().first()));
 }
 
 QTEST_MAIN(TestScripts)
