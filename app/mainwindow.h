@@ -13,7 +13,6 @@
 #include <string>
 
 class Driver;
-class DeferredDeletion;
 class QDateTime;
 struct PowerFigures;
 class Group;
@@ -33,6 +32,7 @@ class SceneryListModel;
 class Settings;
 class SetRealtimeClockDialog;
 class Ui_MainWindow;
+class UnitToolBar;
 
 // The main program's window: site map, tool-box pages, menus and the NCB tool bar.
 // Built once per pass of start-up, which hands it the settings before showing it.
@@ -191,8 +191,6 @@ private:
     void dropFailedLink();
     void showStopped();
     void chooseDriver(const std::string& path, const std::string& pathAfterFailure);
-    void removeUnitButtons();
-    void removeButtonOf(NCB& unit, DeferredDeletion& doomed);
     void forgetCurrentGroup();
 
     void drainEvents();
@@ -207,11 +205,9 @@ private:
     void createUnits(int count);
     // Names the unit of a "channels" element; its button is made now or queued.
     void nameUnit(const QJsonObject& element, bool buttonNow);
-    void makeButton(unsigned index);
-    void makeQueuedButtons();
+    void handleInfosAfterChannels();
     void onConnectIndicationEvent(const QJsonValue& data);
     void onInitDoneEvent(const QJsonValue& data);
-    void moveAddressedButtonsToEnd();
     NCB* linkUnit(NCB& unit, bool& changed);
     void onIndicationEvent(const QJsonValue& data);
     void onScenInd(const QString& time, const QJsonValue& payload);
@@ -268,12 +264,11 @@ private:
     QPixmap sitePixmap;
     SceneryListModel* sceneryListModel;
     EventQueue eventQueue;
-    // Units of a long channel list whose buttons are still to be made, a batch per turn of the
-    // event loop, and the driver infos that came meanwhile; those are handled, in order, once
-    // the last button is there.
-    std::deque<unsigned> queuedButtons;
+    // The units' buttons of the tool bar.
+    UnitToolBar* unitToolBar = nullptr;
+    // The driver infos that came while the buttons of a long channel list were still being made;
+    // they are handled, in order, once the last button is there.
     std::deque<QJsonObject> infosAfterChannels;
-    QTimer* buttonTimer = nullptr;
     // True while no link runs; queued events are then dropped.
     bool stopped;
     QPushButton* connectButton;
