@@ -3,23 +3,18 @@
 #include "elidedlabel.h"
 #include "failure.h"
 #include "reportedaction.h"
-#include "windowblockedeventfilter.h"
-
-#include "deferreddeletion.h"
 #include "driver.h"
 #include "driverevents.h"
 #include "globals.h"
 #include "group.h"
 #include "layouttext.h"
 #include "monitor.h"
-#include "noticetext.h"
 #include "product.h"
 #include "regularfile.h"
 #include "scene.h"
 #include "scenerylistmodel.h"
 #include "settings.h"
-#include "toast.h"
-#include "unitbuttonaction.h"
+#include "unittoolbar.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
@@ -30,13 +25,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidgetAction>
 
 #include <algorithm>
 #include <exception>
-#include <vector>
 
 namespace {
 
@@ -48,13 +41,9 @@ const char simulationDriver[] = "./VeltoMOC.exe";
 const QString linkStoppedStyle = QStringLiteral("background-color:MediumSeaGreen");
 const QString linkWaitingStyle = QStringLiteral("background-color:yellow");
 const QString linkConnectedStyle = QStringLiteral("background-color:Tomato");
-const QString unitStyle = QStringLiteral("background-color:lightGray");
-const QString currentUnitStyle = QStringLiteral("background-color:yellow");
 
 // A notice about an info object that could not be handled is shown this much later.
 constexpr int failedInfoDelayMs = 100;
-// Unit buttons made in one go; a list past that is shown a batch at a time.
-constexpr int buttonBatch = 512;
 
 } // namespace
 
@@ -86,15 +75,14 @@ MainWindow::MainWindow()
     infoTimer = new QTimer(this);
     infoTimer->setObjectName(QStringLiteral("infoTimer"));
     infoTimer->setSingleShot(true);
-    buttonTimer = new QTimer(this);
-    buttonTimer->setObjectName(QStringLiteral("buttonTimer"));
-    connect(buttonTimer, &QTimer::timeout, this, &MainWindow::makeQueuedButtons);
+    unitToolBar = new UnitToolBar(ui->mainToolBar, ncbs, this);
+    connect(unitToolBar, &UnitToolBar::unitClicked, this, &MainWindow::NCB_ButtonClicked);
+    connect(unitToolBar, &UnitToolBar::queuedButtonsShown, this, &MainWindow::handleInfosAfterChannels);
     buildStatusBar();
     buildSiteView();
     sceneryListModel = new SceneryListModel(this);
     ui->scenariosList->setModel(sceneryListModel);
     buildConnectButton();
-    ui->mainToolBar->installEventFilter(new WindowBlockedEventFilter(ui->mainToolBar));
     connectActions();
     ui->toolBox->setCurrentWidget(ui->scenariosPage);
     since_label_template = ui->pc_since_label->text().toStdString();
@@ -383,8 +371,7 @@ void MainWindow::stop()
     infoTimer->stop();
     showStopped();
     // Nothing of the ending link is handled while it ends.
-    buttonTimer->stop();
-    queuedButtons.clear();
+    unitToolBar->dropQueuedButtons();
     infosAfterChannels.clear();
     if (driver != nullptr) {
         const QPointer<Driver> link = driver;
@@ -400,7 +387,7 @@ void MainWindow::stop()
     infoLabel->clear();
     ui->liveIP1->clear();
     ui->liveIP2->clear();
-    removeUnitButtons();
+    unitToolBar->removeButtons();
     forgetCurrentGroup();
     unlinkNCB_Info();
     ncbs.byChannel.clear();
@@ -412,33 +399,6 @@ void MainWindow::stop()
     on_groupChange(-1);
     clearPowerConsumption();
     clearLive();
-}
-
-// The tool bar is laid out once afterwards, not once per button taken off.
-void MainWindow::removeUnitButtons()
-{
-    ui->mainToolBar->layout()->setEnabled(false);
-    auto* doomed = new DeferredDeletion(this);
-    for (NCB& unit : ncbs.units)
-        removeButtonOf(unit, *doomed);
-    doomed->deleteLater();
-    ui->mainToolBar->layout()->setEnabled(true);
-    ui->mainToolBar->layout()->invalidate();
-}
-
-// Deleted later: the stop may run inside a click of this very button.
-void MainWindow::removeButtonOf(NCB& unit, DeferredDeletion& doomed)
-{
-    if (unit.button)
-        unit.button->disconnect(this);
-    if (unit.action) {
-        ui->mainToolBar->removeAction(unit.action);
-        doomed.add(unit.action);
-    }
-    if (unit.button)
-        doomed.add(unit.button);
-    unit.action = nullptr;
-    unit.button = nullptr;
 }
 
 // The current group is about to be destroyed with its unit: the map and the window let go of it.
@@ -490,128 +450,11 @@ void MainWindow::chooseDriver(const std::string& path, const std::string& pathAf
         settings->driver.clear();
 }
 
-// --- Event queue -----------------------------------------------------------------------------
-
-void MainWindow::restartInfoTimer(int intervalMs)
-{
-    infoTimer->start(intervalMs);
-}
-
-bool MainWindow::infoTimerPending() const
-{
-    return infoTimer->isActive();
-}
-
-void MainWindow::on_infoTimer()
-{
-    // A box of a drain runs a nested event loop: ticks inside it leave the notices to that
-    // drain, so that one box is open at a time and the stack does not grow with the notices.
-    if (draining)
-        return;
-    {
-        const QScopedValueRollback<bool> drain(draining, true);
-        drainEvents();
-    }
-    // Notices that came while the drain's last box was open had their ticks skipped.
-    if (!eventQueue.empty() && !infoTimerPending())
-        restartInfoTimer(0);
-}
-
-void MainWindow::drainEvents()
-{
-    if (eventQueue.empty()) {
-        // A running drain took the events of the last send: the driver did answer.
-        if (!eventQueue.drainedSinceLastSend())
-            endConnection(tr("No answer from driver"));
-        return;
-    }
-    while (!eventQueue.empty()) {
-        const Event event = eventQueue.next();
-        if (!stopped)
-            handleEvent(event);
-    }
-    const int dropped = eventQueue.takeDropped();
-    if (dropped > 0 && !stopped)
-        QMessageBox::warning(this, tr("Warning"), tr("%1 further notices were not shown").arg(dropped),
-                             QMessageBox::Ok);
-}
-
-void MainWindow::handleEvent(const Event& event)
-{
-    QString text = NoticeText::forBox(QString::fromStdString(event.text));
-    if (event.repeats > 1)
-        text += tr("\n(received %1 times)").arg(event.repeats);
-    switch (event.type) {
-    case Event::Information:
-        QMessageBox::information(this, tr("Information"), text, QMessageBox::Ok);
-        break;
-    case Event::Warning:
-        QMessageBox::warning(this, tr("Warning"), text, QMessageBox::Ok);
-        break;
-    case Event::Error:
-        QMessageBox::critical(this, tr("Information"), text, QMessageBox::Ok);
-        break;
-    case Event::Fatal:
-        QMessageBox::critical(this, tr("Error"), text, QMessageBox::Ok);
-        endConnection(text);
-        break;
-    case Event::Connected:
-        showConnected(text);
-        break;
-    case Event::ConnectionLost:
-        endConnection(text);
-        break;
-    case Event::Update:
-        updateTabs();
-        break;
-    case Event::Restart:
-        restart();
-        break;
-    case Event::Message:
-        showToast(tr("Message"), text);
-        break;
-    default:
-        break;
-    }
-}
-
-void MainWindow::showConnected(const QString& text)
-{
-    ui->liveIP1->setText(QString::asprintf("%03d", currentNCB->ip[0]));
-    ui->liveIP2->setText(QString::asprintf("%03d", currentNCB->ip[1]));
-    ui->actionConnectDriver->setEnabled(true);
-    ui->actionConnectDriver->setText(tr("Disconnect Driver"));
-    const ActionTarget connected(*this);
-    showToast(tr("Connection established"), text);
-    // A link started while the toast was open is not connected yet: its requests stay blocked.
-    if (!connected.sameLink())
-        return;
-    requestPending.store(false);
-    updateTabs();
-}
-
-void MainWindow::showToast(const QString& title, const QString& text)
-{
-    Toast toast(QMessageBox::Information, title, text, QMessageBox::Close, this,
-                Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    toast.exec();
-}
-
-// The link is stopped before the box, so nothing queued behind the notice is shown.
-void MainWindow::endConnection(const QString& text)
-{
-    stop();
-    QMessageBox::critical(this, tr("Connection lost"), text, QMessageBox::Ok);
-    if (QMessageBox::question(this, tr("Enquiry"), tr("Try again?"), QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes)
-        start();
-}
-
 // --- Driver events ---------------------------------------------------------------------------
 
 void MainWindow::on_info(const QJsonObject& info)
 {
-    if (!queuedButtons.empty()) {
+    if (unitToolBar->buttonsQueued()) {
         infosAfterChannels.push_back(info);
         return;
     }
@@ -688,14 +531,10 @@ void MainWindow::onChannelsEvent(const QJsonValue& data)
     createUnits(channels.count);
     int position = 0;
     for (const DriverEvents::ChannelPort& port : channels.ports)
-        nameUnit(port, position++ < buttonBatch);
+        nameUnit(port, position++ < UnitToolBar::batchSize);
     if (!channels.refusal.isEmpty())
         fail(channels.refusal);
-    if (!queuedButtons.empty()) {
-        // Laid out once, when the last button is there.
-        ui->mainToolBar->layout()->setEnabled(false);
-        buttonTimer->start(0);
-    }
+    unitToolBar->showQueuedButtons();
 }
 
 void MainWindow::createUnits(int count)
@@ -715,42 +554,15 @@ void MainWindow::nameUnit(const DriverEvents::ChannelPort& port, bool buttonNow)
     const unsigned index = ncbs.byChannel.at(port.channel);
     ncbs.units[index].name = port.name.toStdString();
     if (buttonNow)
-        makeButton(index);
+        unitToolBar->addButton(index);
     else
-        queuedButtons.push_back(index);
+        unitToolBar->queueButton(index);
 }
 
-// A list that names the channel twice: the later element's button replaces the earlier one.
-void MainWindow::makeButton(unsigned index)
+// The infos held back while a long channel list was shown, in the order they came.
+void MainWindow::handleInfosAfterChannels()
 {
-    NCB& unit = ncbs.units[index];
-    if (unit.button || unit.action) {
-        auto* doomed = new DeferredDeletion(this);
-        removeButtonOf(unit, *doomed);
-        doomed->deleteLater();
-    }
-    auto* button = new QPushButton(QString::fromStdString(unit.name), ui->mainToolBar);
-    button->setStyleSheet(unitStyle);
-    auto* action = new UnitButtonAction(button, ui->mainToolBar);
-    ui->mainToolBar->addAction(action);
-    unit.button = button;
-    unit.action = action;
-    connect(button, &QPushButton::clicked, this, [this, index] { NCB_ButtonClicked(index); });
-}
-
-// One batch per turn keeps the window painting and answering while a long list is shown.
-void MainWindow::makeQueuedButtons()
-{
-    for (int made = 0; made < buttonBatch && !queuedButtons.empty(); ++made) {
-        makeButton(queuedButtons.front());
-        queuedButtons.pop_front();
-    }
-    if (!queuedButtons.empty())
-        return;
-    buttonTimer->stop();
-    ui->mainToolBar->layout()->setEnabled(true);
-    ui->mainToolBar->layout()->invalidate();
-    while (queuedButtons.empty() && !infosAfterChannels.empty()) {
+    while (!unitToolBar->buttonsQueued() && !infosAfterChannels.empty()) {
         const QJsonObject info = infosAfterChannels.front();
         infosAfterChannels.pop_front();
         on_info(info);
@@ -771,9 +583,7 @@ void MainWindow::onConnectIndicationEvent(const QJsonValue& data)
     unit.remote = address.remote;
     // A second unit with the same address does not take the entry over.
     ncbs.byAddress.emplace(unit.addressKey(), ncbs.byChannel.at(address.channel));
-    // A unit whose "channels" element failed has no button to show its address on.
-    if (unit.button)
-        unit.button->setText(QString::fromStdString(unit.toString()));
+    unitToolBar->showAddress(unit);
 }
 
 void MainWindow::onInitDoneEvent(const QJsonValue&)
@@ -787,7 +597,7 @@ void MainWindow::onInitDoneEvent(const QJsonValue&)
         setCursor(Qt::ArrowCursor);
         return;
     }
-    moveAddressedButtonsToEnd();
+    unitToolBar->moveAddressedButtonsToEnd();
     connectButton->setStyleSheet(linkConnectedStyle);
     statusLabel->setText(done.statusText);
     setCurrentNCB(ncbs.units[ncbs.byAddress.begin()->second]);
@@ -796,25 +606,6 @@ void MainWindow::onInitDoneEvent(const QJsonValue&)
     eventQueue.clear();
     eventQueue.send(Event::Connected, done.statusText.toStdString());
     setCursor(Qt::ArrowCursor);
-}
-
-// Only the addressed buttons out of place are moved: those already at the end in address order
-// stay, and every other button keeps its place anyway.
-void MainWindow::moveAddressedButtonsToEnd()
-{
-    std::vector<QAction*> addressed;
-    for (const auto& entry : ncbs.byAddress) {
-        if (QWidgetAction* action = ncbs.units[entry.second].action)
-            addressed.push_back(action);
-    }
-    const QList<QAction*> shown = ui->mainToolBar->actions();
-    const auto inPlace = std::mismatch(addressed.rbegin(), addressed.rend(), shown.rbegin(), shown.rend());
-    const auto misplacedEnd = inPlace.first.base();
-    QAction* before = misplacedEnd != addressed.end() ? *misplacedEnd : nullptr;
-    for (auto action = addressed.begin(); action != misplacedEnd; ++action)
-        ui->mainToolBar->removeAction(*action);
-    for (auto action = addressed.begin(); action != misplacedEnd; ++action)
-        ui->mainToolBar->insertAction(before, *action);
 }
 
 void MainWindow::onIndicationEvent(const QJsonValue& data)
@@ -919,8 +710,8 @@ void MainWindow::setCurrentNCB(NCB& ncb)
     if (ncb.channel < 0 || ncb.ip[0] == 0 || ncb.channel == currentNCB->channel)
         return;
     ui->mainToolBar->show();
-    if (currentNCB->channel >= 0 && currentNCB->button)
-        currentNCB->button->setStyleSheet(unitStyle);
+    if (currentNCB->channel >= 0)
+        unitToolBar->unmarkCurrent(*currentNCB);
     currentNCB = &ncb;
     if (!ncb.button)
         currentNCB = &NCB::Null;
@@ -928,7 +719,7 @@ void MainWindow::setCurrentNCB(NCB& ncb)
     if (currentGroup == nullptr)
         showGroupFields(noGroupText(), false);
     if (ncb.button) {
-        ncb.button->setStyleSheet(currentUnitStyle);
+        unitToolBar->markCurrent(ncb);
         updateTabs();
     }
 }

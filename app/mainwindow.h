@@ -14,7 +14,6 @@
 #include <string>
 
 class Driver;
-class DeferredDeletion;
 class QDateTime;
 namespace PowerFigures { struct Figures; }
 class Group;
@@ -34,6 +33,7 @@ class SceneryListModel;
 class Settings;
 class SetRealtimeClockDialog;
 class Ui_MainWindow;
+class UnitToolBar;
 namespace DriverEvents {
 struct ChannelPort;
 }
@@ -197,8 +197,6 @@ private:
     void dropFailedLink();
     void showStopped();
     void chooseDriver(const std::string& path, const std::string& pathAfterFailure);
-    void removeUnitButtons();
-    void removeButtonOf(NCB& unit, DeferredDeletion& doomed);
     void forgetCurrentGroup();
 
     void drainEvents();
@@ -213,11 +211,9 @@ private:
     void createUnits(int count);
     // Names the unit of a "channels" element; its button is made now or queued.
     void nameUnit(const DriverEvents::ChannelPort& port, bool buttonNow);
-    void makeButton(unsigned index);
-    void makeQueuedButtons();
+    void handleInfosAfterChannels();
     void onConnectIndicationEvent(const QJsonValue& data);
     void onInitDoneEvent(const QJsonValue& data);
-    void moveAddressedButtonsToEnd();
     NCB* linkUnit(NCB& unit, bool& changed);
     void onIndicationEvent(const QJsonValue& data);
     void onScenInd(const QString& time, const QJsonValue& payload);
@@ -277,12 +273,11 @@ private:
     QPixmap sitePixmap;
     SceneryListModel* sceneryListModel;
     EventQueue eventQueue;
-    // Units of a long channel list whose buttons are still to be made, a batch per turn of the
-    // event loop, and the driver infos that came meanwhile; those are handled, in order, once
-    // the last button is there.
-    std::deque<unsigned> queuedButtons;
+    // The units' buttons of the tool bar.
+    UnitToolBar* unitToolBar = nullptr;
+    // The driver infos that came while the buttons of a long channel list were still being made;
+    // they are handled, in order, once the last button is there.
     std::deque<QJsonObject> infosAfterChannels;
-    QTimer* buttonTimer = nullptr;
     // True while no link runs; queued events are then dropped.
     bool stopped;
     QPushButton* connectButton;
