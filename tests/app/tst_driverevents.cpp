@@ -6,7 +6,7 @@
 #include "globals.h"
 #include "group.h"
 #include "mainwindow.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "scene.h"
 #include "settings.h"
 #include "testpaths.h"
@@ -779,7 +779,7 @@ void TestDriverEvents::laterNoticesNeverPostponeWaitingOnes()
     window->on_info(QJsonObject{{"data", 1}});
     QCOMPARE(pendingTickInterval(*window), 10);
 
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 3, 20000);
     QCOMPARE(answerer.texts(), (QStringList{"first", "second", "Received info event without event type"}));
 }
@@ -787,7 +787,7 @@ void TestDriverEvents::laterNoticesNeverPostponeWaitingOnes()
 void TestDriverEvents::mergedAndDroppedNoticesAreTold()
 {
     startSilentLink();
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     window->events().send(Event::Warning, "same");
     window->events().send(Event::Warning, "same");
     for (int i = 0; i < 40; ++i)
@@ -802,7 +802,7 @@ void TestDriverEvents::mergedAndDroppedNoticesAreTold()
 void TestDriverEvents::eventsAreShownInQueueOrder()
 {
     startSilentLink();
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     window->events().send(Event::Information, "one");
     window->events().send(Event::Warning, "two");
     window->events().send(Event::EventType(9), "nine");
@@ -820,7 +820,7 @@ void TestDriverEvents::eventsWhileStoppedAreDropped()
 {
     startSilentLink();
     window->stop();
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     for (const Event::EventType type : {Event::Error, Event::Fatal, Event::ConnectionLost, Event::Message})
         window->events().send(type, "dropped");
     window->on_infoTimer();
@@ -838,7 +838,7 @@ void TestDriverEvents::connectedShowsAddressAndFreesRequests()
     QVERIFY(!scenarioPage->isEnabled());
     QVERIFY(requestPending);
 
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     window->on_infoTimer();
     QCOMPARE(answerer.titles(), QStringList{"Connection established"});
     QCOMPARE(child<QLineEdit>(*window, "liveIP1")->text(), QStringLiteral("005"));
@@ -889,7 +889,7 @@ void TestDriverEvents::refreshIsGuarded()
 void TestDriverEvents::connectionLostAnsweredNoDropsTheRest()
 {
     startSilentLink();
-    MessageBoxAnswerer answerer(QMessageBox::No);
+    ModalAnswerer answerer(QMessageBox::No);
     window->events().send(Event::ConnectionLost, "line down");
     window->events().send(Event::Error, "behind it");
     window->on_infoTimer();
@@ -903,7 +903,7 @@ void TestDriverEvents::connectionLostAnsweredNoDropsTheRest()
 void TestDriverEvents::emptyTickEndsOnlyAnUnansweredConnection()
 {
     startSilentLink();
-    MessageBoxAnswerer answerer(QMessageBox::No);
+    ModalAnswerer answerer(QMessageBox::No);
     // Notices that another drain took were answered by the driver: the tick changes nothing.
     window->events().send(Event::Update, std::string());
     takeNotices();
@@ -1019,7 +1019,7 @@ void TestDriverEvents::groupEditSavesSiteFile()
     area.labelOffset = {123, 456};
     if (!writable)
         settings->dir = home->filePath(QStringLiteral("missing")).toStdString();
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     window->on_groupEdited(groupNo);
     QCOMPARE(answerer.titles(), boxes);
     const QJsonArray records = readJson(dataDir + QStringLiteral("/ncb.cnf")).value("ncbs").toArray();

@@ -1,5 +1,5 @@
 #include "error.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 
 #include <QtTest>
 
@@ -45,7 +45,7 @@ void TestError::text()
 
 void TestError::showErrorShowsCriticalBox()
 {
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     Error::showError(nullptr, Error::text(4104, QString()));
     QCOMPARE(answerer.count(), 1);
     QCOMPARE(answerer.seen().first().title, QStringLiteral("Information"));
