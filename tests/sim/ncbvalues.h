@@ -1,4 +1,5 @@
-// The clock and power-record values that the simulated NCBs send and take, as the tests read them.
+// The clock, power-record and switch-point values that the simulated NCBs send and take, as the
+// tests write and read them.
 #pragma once
 
 #include <QDateTime>
@@ -43,3 +44,13 @@ inline PowerRecord powerRecord(const QJsonValue& text)
 const QJsonArray twoRecords = QJsonDocument::fromJson(R"([
     {"hour": 18, "minute": 30, "days": 31, "dom": 0, "month": 0, "grNo": 2, "br": 200},
     {"hour": 1, "minute": 5, "days": 64, "dom": 24, "month": 12, "grNo": 16, "br": 0}])").array();
+
+// Switch points that never fire: none of them is due on any weekday.
+inline QJsonArray idleRecords(int count)
+{
+    QJsonArray records;
+    for (int i = 0; i < count; ++i)
+        records.append(QJsonObject{{"hour", 12}, {"minute", 0}, {"days", 0}, {"dom", 0}, {"month", 0},
+                                   {"grNo", 1 + i % 16}, {"br", 0}});
+    return records;
+}

@@ -74,7 +74,8 @@ void TestNetworkConfig::channelsOfPorts_data()
                                   {"name": "COM5", "type": "direct"}]})")
         << QStringList{"COM1 2.1 direct", "COM2 1.1 remote", "COM5 4.1 direct"};
     QTest::newRow("ignored ports give none")
-        << QByteArray(R"({"net": [{"name": "COM5", "type": "ignored", "master_id": 0}, {"name": "COM6", "type": "direct"}]})")
+        << QByteArray(R"({"net": [{"name": "COM5", "type": "ignored", "master_id": 0},
+                                  {"name": "COM6", "type": "direct"}]})")
         << QStringList{"COM6 1.1 direct"};
     QTest::newRow("empty network") << QByteArray(R"({"net": []})") << QStringList{};
     QTest::newRow("ends at a NUL") << QByteArray("{\"net\": [{\"name\": \"COM1\", \"type\": \"direct\"}]}\0junk", 50)

@@ -66,16 +66,6 @@ QStringList announcedNcbs(const SimProcess& sim)
 const QString tooLarge = "the file would be larger than allowed";
 const QString noSpace = "no space left on the disk";
 
-// Switch points that never fire: none of them is due on any weekday.
-QJsonArray idleRecords(int count)
-{
-    QJsonArray records;
-    for (int i = 0; i < count; ++i)
-        records.append(QJsonObject{{"hour", 12}, {"minute", 0}, {"days", 0}, {"dom", 0}, {"month", 0},
-                                   {"grNo", 1 + i % 16}, {"br", 0}});
-    return records;
-}
-
 } // namespace
 
 class TestSimulatorFiles : public QObject

@@ -1,5 +1,6 @@
 // The simulator's state file: what it refuses, what it reads as defaults, and that it keeps
 // what it does not own.
+#include "ncbvalues.h"
 #include "statefile.h"
 
 #include <QFile>
@@ -9,15 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-QJsonArray idleRecords(int count)
-{
-    QJsonArray records;
-    for (int i = 0; i < count; ++i)
-        records.append(QJsonObject{{"hour", 12}, {"minute", 0}, {"days", 0}, {"dom", 0}, {"month", 0},
-                                   {"grNo", 1 + i % 16}, {"br", 0}});
-    return records;
-}
 
 QByteArray withNcb(const QJsonObject& ncb)
 {
@@ -165,8 +157,8 @@ void TestStateFile::saveKeepsEntriesOfOtherNcbs()
     QCOMPARE(reread.ncb(QStringLiteral("1.1")).maxBr, 60);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QJsonObject other = QJsonDocument::fromJson(file.readAll()).object().value("ncbs").toObject().value("9.9").toObject();
-    QCOMPARE(other, (QJsonObject{{"release", "kept"}, {"future", 1}}));
+    const QJsonObject ncbs = QJsonDocument::fromJson(file.readAll()).object().value("ncbs").toObject();
+    QCOMPARE(ncbs.value("9.9").toObject(), (QJsonObject{{"release", "kept"}, {"future", 1}}));
 }
 
 void TestStateFile::moveAsideTakesTheNextFreeName()
