@@ -97,32 +97,4 @@ private:
     QElapsedTimer clock;
 };
 
-// Calls onTick with each visible window of type T every 20 ms, so a test can drive a modal
-// dialog that code under test runs in its own exec().
-template <typename T>
-class DialogWatcher
-{
-public:
-    explicit DialogWatcher(std::function<void(T*)> onTick)
-        : onTick(std::move(onTick))
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
-        timer.start(20);
-    }
-
-private:
-    void poll()
-    {
-        const auto windows = QApplication::topLevelWidgets();
-        for (QWidget* window : windows) {
-            T* dialog = qobject_cast<T*>(window);
-            if (dialog != nullptr && dialog->isVisible())
-                onTick(dialog);
-        }
-    }
-
-    std::function<void(T*)> onTick;
-    QTimer timer;
-};
-
 } // namespace LinkTesting

@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "scenarioscene.h"
 #include "sceneryeditor.h"
+#include "modalanswerer.h"
 #include "windowtesting.h"
 
 #include <QAbstractItemModel>
@@ -22,24 +23,11 @@
 
 namespace ScenarioPageTesting {
 
-// Runs the action on the first visible top-level widget of type T once it shows up.
+// Runs the action on the next dialog of type T once it shows up.
 template <typename T>
 void onNext(const std::function<void(T&)>& action)
 {
-    auto* poll = new QTimer;
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* found = qobject_cast<T*>(widget);
-            if (found != nullptr && found->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                action(*found);
-                return;
-            }
-        }
-    });
-    poll->start();
+    ModalAnswerer::onNext<T>([action](T* dialog) { action(*dialog); });
 }
 
 inline QFileDialog* visibleFileDialog()

@@ -5,7 +5,7 @@
 
 #include "globals.h"
 #include "linktesting.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "scene.h"
 #include "testpaths.h"
 #include "windowtesting.h"
@@ -26,7 +26,7 @@ protected:
         // The Driver menu and the simulator name their files relative to the run directory.
         QVERIFY(QDir::setCurrent(TestPaths::runDir()));
         openWindow();
-        answerer = std::make_unique<MessageBoxAnswerer>(QMessageBox::Yes);
+        answerer = std::make_unique<ModalAnswerer>(QMessageBox::Yes);
         writeSite({record(1, 1, {areaOf(1, 100), areaOf(16, 600)}), record(2, 2, {areaOf(3, 1200)})});
     }
 
@@ -100,6 +100,6 @@ protected:
     // Triggers a menu action whose slot may open modal dialogs.
     void trigger(const char* actionName) { child<QAction>(*window, actionName)->trigger(); }
 
-    std::unique_ptr<MessageBoxAnswerer> answerer;
+    std::unique_ptr<ModalAnswerer> answerer;
     std::unique_ptr<LinkTesting::SentRequests> sent;
 };

@@ -1,7 +1,7 @@
 #include "globals.h"
 #include "group.h"
 #include "mainwindow.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "settings.h"
 #include "testpaths.h"
 #include "windowtesting.h"
@@ -74,7 +74,7 @@ void TestCitySite::linksAgainstSimulatorAndLeavesSiteFileAlone()
     settings->driver = TestPaths::simulator().toStdString();
     window->setSettings(qApp, settings.get());
     window->show();
-    MessageBoxAnswerer answerer(QMessageBox::Close);
+    ModalAnswerer answerer(QMessageBox::Close);
     window->start();
 
     QTRY_VERIFY_WITH_TIMEOUT(answerer.titles().contains(QStringLiteral("Connection established")), 120000);

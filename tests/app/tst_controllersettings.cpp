@@ -107,7 +107,8 @@ void TestControllerSettings::cleanup()
 SheetSeen TestControllerSettings::openInformationSheet()
 {
     SheetSeen seen;
-    DialogWatcher<NCB_InfoDialog> watcher([&](NCB_InfoDialog* sheet) {
+    ModalAnswerer watcher(QMessageBox::NoButton);
+    watcher.whileShown<NCB_InfoDialog>([&](NCB_InfoDialog* sheet) {
         if (!seen.lines.isEmpty())
             return;
         for (const char* name : sheetFields)
@@ -122,7 +123,8 @@ SheetSeen TestControllerSettings::openInformationSheet()
 int TestControllerSettings::runValueDialog(const char* actionName, const Choice& choice, const char* button)
 {
     int opened = 0;
-    DialogWatcher<QDialog> watcher([&](QDialog* dialog) {
+    ModalAnswerer watcher(QMessageBox::NoButton);
+    watcher.whileShown<QDialog>([&](QDialog* dialog) {
         if (dialog->objectName() != choice.dialog || dialog->property("chosen").toBool())
             return;
         dialog->setProperty("chosen", true);
@@ -312,7 +314,8 @@ void TestControllerSettings::clockDialogShowsAndSetsSimulatorClock()
     bool pressed = false;
     QElapsedTimer clock;
     clock.start();
-    DialogWatcher<SetRealtimeClockDialog> watcher([&](SetRealtimeClockDialog* dialog) {
+    ModalAnswerer watcher(QMessageBox::NoButton);
+    watcher.whileShown<SetRealtimeClockDialog>([&](SetRealtimeClockDialog* dialog) {
         const QDateTime unitTime = timeOfLine(dialog->findChild<QLineEdit*>("ncbField")->text());
         const QDateTime computerTime = timeOfLine(dialog->findChild<QLineEdit*>("computerField")->text());
         if (!unitTime.isValid() || !computerTime.isValid())

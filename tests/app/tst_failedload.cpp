@@ -2,7 +2,7 @@
 // neither write outside the data directory nor replace a good file with defaults it never read.
 #include "globals.h"
 #include "mainwindow.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "settings.h"
 #include "startup.h"
 
@@ -33,28 +33,6 @@ void writeFiles(const QString& dir, const Files& files)
         out.write(file.value());
     }
 }
-
-// Cancels the first-start wizard as soon as it runs, and counts how often it ran.
-class WizardCanceller : public QObject
-{
-public:
-    WizardCanceller()
-    {
-        connect(&timer, &QTimer::timeout, [this] {
-            auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget());
-            if (!wizard || !wizard->isVisible())
-                return;
-            ++runs;
-            wizard->reject();
-        });
-        timer.start(20);
-    }
-
-    int runs = 0;
-
-private:
-    QTimer timer;
-};
 
 } // namespace
 
@@ -127,8 +105,12 @@ void TestFailedLoad::closeWritesNothingItNeverRead()
 
     writeFiles(dataDir, stored);
     ncbs.infos.clear();
-    MessageBoxAnswerer answerer;
-    WizardCanceller canceller;
+    // Cancels the first-start wizard as soon as it runs.
+    ModalAnswerer answerer;
+    answerer.answerEach<QWizard>([](QWizard* wizard) {
+        wizard->reject();
+        return true;
+    });
     Settings settings;
     Startup::loadSettings(settings);
     QCOMPARE(answerer.titles().value(0), QStringLiteral("Fatal error"));
@@ -145,12 +127,12 @@ void TestFailedLoad::closeWritesNothingItNeverRead()
     QCOMPARE(answerer.titles().mid(1), closeError.isEmpty() ? QStringList() : QStringList{"Error"});
     QCOMPARE(filesIn(dataDir), stored);
     QCOMPARE(filesIn(work.path()), Files());
-    QCOMPARE(canceller.runs, wizardRuns);
+    QCOMPARE(answerer.answered(), wizardRuns);
 
     // The next start finds the same files and fails the same way.
     Settings next;
     Startup::loadSettings(next);
-    QCOMPARE(canceller.runs, 2 * wizardRuns);
+    QCOMPARE(answerer.answered(), 2 * wizardRuns);
     QVERIFY2(answerer.texts().last().startsWith(failure), qPrintable(answerer.texts().last()));
 }
 

@@ -1,8 +1,8 @@
 // Where the file dialogs of the main window and its power table open. The working directory is
 // the program's own folder, which is never where the operator's files are.
-#include "dialoganswerer.h"
 #include "globals.h"
 #include "mainwindow.h"
+#include "modalanswerer.h"
 #include "powerconsumptiondialog.h"
 #include "settings.h"
 #include "windowtesting.h"
@@ -69,7 +69,8 @@ void TestFileDialogFolder::cleanup()
 QString TestFileDialogFolder::openedFolder(const QString& how, const QString& path)
 {
     QString folder;
-    DialogAnswerer<QFileDialog> answerer([&](QFileDialog* dialog) {
+    ModalAnswerer answerer(QMessageBox::NoButton);
+    answerer.answerEach<QFileDialog>([&](QFileDialog* dialog) {
         if (folder.isEmpty())
             folder = dialog->directory().absolutePath();
         if (path.isEmpty()) {

@@ -3,7 +3,7 @@
 // create one of its own, and a device added there joins the site and nothing else changes.
 #include "firststartwizard.h"
 #include "globals.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "settings.h"
 #include "testpaths.h"
 #include "windowtesting.h"
@@ -24,22 +24,6 @@ const QString demoTree = QStringLiteral("auto | Direct NCB\n"
                                         "  2.1 | retries: 5 (inherit), delay: 5000 (inherit)\n"
                                         "  2.2 | retries: 5 (inherit), delay: 5000 (inherit)\n"
                                         "  2.3 | retries: 5 (inherit), delay: 5000 (inherit)\n");
-
-// Accepts the first-start wizard with its defaults (street lamps, English, simulation) once it
-// runs modally.
-void acceptWizardWhenModal()
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer] {
-        auto* wizard = qobject_cast<FirstStartWizard*>(QApplication::activeModalWidget());
-        if (wizard == nullptr)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        wizard->accept();
-    });
-    timer->start(10);
-}
 
 QString textOf(const QString& path)
 {
@@ -81,7 +65,7 @@ private:
     QString startDir;
     std::unique_ptr<Settings> settings;
     std::unique_ptr<MainWindow> window;
-    std::unique_ptr<MessageBoxAnswerer> answerer;
+    std::unique_ptr<ModalAnswerer> answerer;
 };
 
 void TestFirstStartNetwork::init()
@@ -126,13 +110,14 @@ void TestFirstStartNetwork::startFirstTime()
 {
     lang = "en";
     Settings::setFirstStartDialog(&FirstStartWizard::ask);
-    acceptWizardWhenModal();
+    // Accepted with its defaults: street lamps, English, simulation.
+    ModalAnswerer::onNext<FirstStartWizard>([](FirstStartWizard* wizard) { wizard->accept(); });
     settings = std::make_unique<Settings>();
     settings->load(Settings::settings_t::all);
     window = std::make_unique<MainWindow>();
     window->setSettings(qApp, settings.get());
     window->show();
-    answerer = std::make_unique<MessageBoxAnswerer>();
+    answerer = std::make_unique<ModalAnswerer>();
     window->start();
 }
 

@@ -1,4 +1,5 @@
 #include "firststartwizard.h"
+#include "modalanswerer.h"
 #include "modaldeadline.h"
 
 #include <QtTest>
@@ -17,20 +18,6 @@ QComboBox* comboOf(FirstStartWizard& wizard, int page)
 {
     return wizard.page(wizard.pageIds().at(page))->findChild<QComboBox*>();
 }
-
-// Runs the action on the wizard once it runs modally, so exec() never blocks the test.
-void whenModal(FirstStartWizard& wizard, std::function<void()> action)
-{
-    auto* timer = new QTimer(&wizard);
-    QObject::connect(timer, &QTimer::timeout, &wizard, [timer, &wizard, action] {
-        if (QApplication::activeModalWidget() != &wizard)
-            return;
-        timer->stop();
-        action();
-    });
-    timer->start(10);
-}
-
 }
 
 class TestFirstStartWizard : public QObject
@@ -130,7 +117,7 @@ void TestFirstStartWizard::finishAccepts()
 {
     FirstStartWizard wizard(nullptr);
     ModalDeadline deadline(wizard);
-    whenModal(wizard, [&wizard] {
+    ModalAnswerer::onNext<FirstStartWizard>([&wizard](FirstStartWizard*) {
         wizard.next();
         comboOf(wizard, 1)->setCurrentIndex(1);
         wizard.next();
@@ -162,7 +149,7 @@ void TestFirstStartWizard::cancelRejects()
     QFETCH(bool, closeWindow);
     FirstStartWizard wizard(nullptr);
     ModalDeadline deadline(wizard);
-    whenModal(wizard, [&wizard, page, closeWindow] {
+    ModalAnswerer::onNext<FirstStartWizard>([&wizard, page, closeWindow](FirstStartWizard*) {
         for (int i = 0; i < page; ++i)
             wizard.next();
         if (closeWindow)

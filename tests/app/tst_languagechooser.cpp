@@ -1,4 +1,5 @@
 #include "languagechooser.h"
+#include "modalanswerer.h"
 
 #include <QtTest>
 
@@ -33,16 +34,10 @@ struct SeenDialog
     bool editable = true;
 };
 
-// Answers the language dialog once it runs modally: picks the item at `choice`, or cancels when it is -1.
+// Answers the next language dialog: picks the item at `choice`, or cancels when it is -1.
 void answerDialog(int choice, SeenDialog& seen)
 {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, choice, &seen] {
-        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
+    ModalAnswerer::onNext<QInputDialog>([choice, &seen](QInputDialog* dialog) {
         seen = {dialog->windowTitle(), dialog->labelText(), dialog->comboBoxItems(), dialog->isComboBoxEditable()};
         if (choice < 0) {
             dialog->reject();
@@ -51,7 +46,6 @@ void answerDialog(int choice, SeenDialog& seen)
         dialog->setTextValue(dialog->comboBoxItems().at(choice));
         dialog->accept();
     });
-    timer->start(10);
 }
 
 }

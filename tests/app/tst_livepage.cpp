@@ -102,7 +102,8 @@ void TestLivePage::choosingRemoteControlEnablesThePage()
     QCOMPARE(addressTexts().mid(2), (QStringList{"255", "255"}));
 
     bool chosen = false;
-    DialogWatcher<NCBModeDialog> watcher([&](NCBModeDialog* dialog) {
+    ModalAnswerer watcher(QMessageBox::NoButton);
+    watcher.whileShown<NCBModeDialog>([&](NCBModeDialog* dialog) {
         if (chosen)
             return;
         chosen = true;
@@ -123,7 +124,8 @@ void TestLivePage::refusedRemoteControlKeepsThePageOff()
     writeSimulatorState({{"1.1", QJsonObject{{"fail", QJsonObject{{"setCS", 4098}}}}}});
     connectSimulator();
     selectGroup(1, 1, 1);
-    DialogWatcher<NCBModeDialog> watcher([&](NCBModeDialog* dialog) {
+    ModalAnswerer watcher(QMessageBox::NoButton);
+    watcher.whileShown<NCBModeDialog>([&](NCBModeDialog* dialog) {
         dialog->findChild<QComboBox*>("ncbModeCB")->setCurrentIndex(2);
         emit dialog->findChild<QPushButton*>("pushButton")->pressed();
     });

@@ -1,7 +1,7 @@
 #include "elidedlabel.h"
 #include "globals.h"
 #include "mainwindow.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "settings.h"
 #include "specialpaths.h"
 #include "windowtesting.h"
@@ -257,7 +257,7 @@ void TestMainWindow::sitePictureThatIsNoRegularFileIsRefusedAtOnce()
 
     Settings settings;
     settings.picture = path.toStdString();
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     {
         std::optional<SpecialPaths::UnprivilegedFileAccess> unprivileged;
         if (kind == SpecialPaths::Unreadable && !unprivileged.emplace().active())
@@ -354,7 +354,7 @@ void TestMainWindow::closeThatCannotStoreTellsAndStillCloses()
     MainWindow window;
     window.setSettings(qApp, &settings);
     window.show();
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     window.close();
     QCOMPARE(answerer.titles(), QStringList{"Error"});
     QVERIFY2(answerer.texts().value(0).startsWith(QStringLiteral("Unable to write file")), qPrintable(answerer.texts().value(0)));

@@ -1,8 +1,7 @@
 // The traffic monitor window as the main window opens, feeds and closes it, with the real
 // simulator as the driver.
-#include "dialoganswerer.h"
 #include "globals.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "monitor.h"
 #include "testpaths.h"
 #include "windowtesting.h"
@@ -114,7 +113,7 @@ void TestMonitorWindow::showsTrafficOfConnection()
     loadSettings(TestPaths::simulator());
     Monitor* monitor = openMonitor();
     QVERIFY(monitor != nullptr);
-    MessageBoxAnswerer boxes;
+    ModalAnswerer boxes;
     window->start();
     QTRY_VERIFY_WITH_TIMEOUT(boxes.titles().contains(QStringLiteral("Connection established")), waitMs);
     window->stop();
@@ -175,14 +174,15 @@ void TestMonitorWindow::monitorFontChangesOpenLog()
     Monitor* monitor = openMonitor();
     QVERIFY(monitor != nullptr);
     const QFont chosen(QStringLiteral("Monospace"), 19);
-    DialogAnswerer<QFontDialog> answerer([&](QFontDialog* dialog) {
+    ModalAnswerer answerer(QMessageBox::NoButton);
+    answerer.answerEach<QFontDialog>([&](QFontDialog* dialog) {
         dialog->setCurrentFont(chosen);
         dialog->accept();
         return true;
     });
     child<QAction>(*window, "actionMonitorFont")->trigger();
 
-    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(answerer.answered(), 1);
     QCOMPARE(logView(monitor)->font().pointSize(), 19);
     QFont stored;
     QVERIFY(stored.fromString(readJson(dataDir + QStringLiteral("/gui.cnf")).value("monitorfont").toString()));
@@ -224,7 +224,7 @@ void TestMonitorWindow::windowCloseWhoseSaveFailsClosesMonitorToo()
     QPointer<Monitor> monitor = openMonitor();
     QVERIFY(monitor);
     settings->dir = home->filePath(QStringLiteral("missing")).toStdString();
-    MessageBoxAnswerer boxes;
+    ModalAnswerer boxes;
     window->close();
     QCOMPARE(boxes.titles(), QStringList{"Error"});
     // Left open, it would keep the program running without its main window.

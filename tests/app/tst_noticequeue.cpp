@@ -3,7 +3,7 @@
 #include "driver.h"
 #include "globals.h"
 #include "mainwindow.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "silentlinktesting.h"
 #include "windowtesting.h"
 
@@ -101,7 +101,7 @@ void TestNoticeQueue::laterNoticesNeverPostponeWaitingOnes()
     window->on_info(QJsonObject{{"data", 1}});
     QCOMPARE(pendingTickInterval(*window), 10);
 
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 3, 20000);
     QCOMPARE(answerer.texts(), (QStringList{"first", "second", "Received info event without event type"}));
 }
@@ -109,7 +109,7 @@ void TestNoticeQueue::laterNoticesNeverPostponeWaitingOnes()
 void TestNoticeQueue::mergedAndDroppedNoticesAreTold()
 {
     startSilentLink();
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     window->events().send(Event::Warning, "same");
     window->events().send(Event::Warning, "same");
     for (int i = 0; i < 40; ++i)
@@ -124,7 +124,7 @@ void TestNoticeQueue::mergedAndDroppedNoticesAreTold()
 void TestNoticeQueue::eventsAreShownInQueueOrder()
 {
     startSilentLink();
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     window->events().send(Event::Information, "one");
     window->events().send(Event::Warning, "two");
     window->events().send(Event::EventType(9), "nine");
@@ -142,7 +142,7 @@ void TestNoticeQueue::eventsWhileStoppedAreDropped()
 {
     startSilentLink();
     window->stop();
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     for (const Event::EventType type : {Event::Error, Event::Fatal, Event::ConnectionLost, Event::Message})
         window->events().send(type, "dropped");
     window->on_infoTimer();
@@ -160,7 +160,7 @@ void TestNoticeQueue::connectedShowsAddressAndFreesRequests()
     QVERIFY(!scenarioPage->isEnabled());
     QVERIFY(requestPending);
 
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     window->on_infoTimer();
     QCOMPARE(answerer.titles(), QStringList{"Connection established"});
     QCOMPARE(child<QLineEdit>(*window, "liveIP1")->text(), QStringLiteral("005"));
@@ -211,7 +211,7 @@ void TestNoticeQueue::refreshIsGuarded()
 void TestNoticeQueue::connectionLostAnsweredNoDropsTheRest()
 {
     startSilentLink();
-    MessageBoxAnswerer answerer(QMessageBox::No);
+    ModalAnswerer answerer(QMessageBox::No);
     window->events().send(Event::ConnectionLost, "line down");
     window->events().send(Event::Error, "behind it");
     window->on_infoTimer();
@@ -225,7 +225,7 @@ void TestNoticeQueue::connectionLostAnsweredNoDropsTheRest()
 void TestNoticeQueue::emptyTickEndsOnlyAnUnansweredConnection()
 {
     startSilentLink();
-    MessageBoxAnswerer answerer(QMessageBox::No);
+    ModalAnswerer answerer(QMessageBox::No);
     // Notices that another drain took were answered by the driver: the tick changes nothing.
     window->events().send(Event::Update, std::string());
     takeNotices();

@@ -5,7 +5,7 @@
 #include "linktesting.h"
 #include "group.h"
 #include "mainwindow.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "powerconsumptiondialog.h"
 #include "scene.h"
 #include "settings.h"
@@ -88,7 +88,7 @@ private:
     void connectTo(const QString& driverPath);
     Scene* scene() { return static_cast<Scene*>(child<QGraphicsView>(*window, "graphicsView")->scene()); }
 
-    std::unique_ptr<MessageBoxAnswerer> answerer;
+    std::unique_ptr<ModalAnswerer> answerer;
 };
 
 void TestPowerPage::initTestCase()
@@ -103,7 +103,7 @@ void TestPowerPage::init()
     QVERIFY(QDir().mkpath(networkDir));
     writeFile(networkDir + QStringLiteral("/veltomoc-state.json"), simulatorState);
     writeSite({record(1, 1, {areaOf(1, 100), areaOf(2, 500)}), record(2, 2, {areaOf(4, 1000)})});
-    answerer = std::make_unique<MessageBoxAnswerer>(QMessageBox::Yes);
+    answerer = std::make_unique<ModalAnswerer>(QMessageBox::Yes);
 }
 
 void TestPowerPage::cleanup()
@@ -175,12 +175,9 @@ void TestPowerPage::tableListsGroupsWithAreasAndStartsNewPeriod()
 
     QStringList rowLabels;
     QStringList labelsAfterClear;
-    QTimer driver;
+    ModalAnswerer tableUser(QMessageBox::NoButton);
     bool done = false;
-    connect(&driver, &QTimer::timeout, this, [&] {
-        auto* dialog = qobject_cast<PowerConsumptionDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || done)
-            return;
+    tableUser.answerNext<PowerConsumptionDialog>([&](PowerConsumptionDialog* dialog) {
         done = true;
         auto* table = dialog->findChild<QTableWidget*>("tableWidget");
         for (int row = 0; row < table->rowCount(); ++row)
@@ -190,7 +187,6 @@ void TestPowerPage::tableListsGroupsWithAreasAndStartsNewPeriod()
             labelsAfterClear << table->verticalHeaderItem(row)->text();
         press(dialog->findChild<QPushButton*>("closeButton"));
     });
-    driver.start(50);
     const QDateTime beforeClear = QDateTime::currentDateTime().addSecs(-60);
     press(child<QPushButton>(*window, "pc_table_button"));
     QVERIFY(done);

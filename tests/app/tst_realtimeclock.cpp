@@ -3,7 +3,7 @@
 #include "globals.h"
 #include "linktesting.h"
 #include "mainwindow.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "modaldeadline.h"
 #include "setrealtimeclockdialog.h"
 #include "settings.h"
@@ -45,10 +45,10 @@ bool shows(QPushButton* button, const char* iconPath)
 }
 
 // The texts of the boxes that the dialog itself showed.
-QStringList dialogBoxTexts(const MessageBoxAnswerer& answerer)
+QStringList dialogBoxTexts(const ModalAnswerer& answerer)
 {
     QStringList texts;
-    for (const MessageBoxAnswerer::Seen& box : answerer.seen()) {
+    for (const ModalAnswerer::Seen& box : answerer.seen()) {
         if (box.title == dialogTitle)
             texts << box.text;
     }
@@ -87,14 +87,14 @@ private:
     // Runs the dialog; stop() ends it from inside, and a minute without an end rejects it.
     int run(SetRealtimeClockDialog& dialog);
 
-    std::unique_ptr<MessageBoxAnswerer> answerer;
+    std::unique_ptr<ModalAnswerer> answerer;
     std::unique_ptr<SentRequests> sent;
 };
 
 void TestRealtimeClock::init()
 {
     openWindow();
-    answerer = std::make_unique<MessageBoxAnswerer>();
+    answerer = std::make_unique<ModalAnswerer>();
 }
 
 void TestRealtimeClock::cleanup()
@@ -140,7 +140,8 @@ void TestRealtimeClock::nothingShownWithoutLinkOrUnit()
     currentNCB = &NCB::Null;
     SetRealtimeClockDialog dialog(window.get(), withLink ? &link : nullptr);
     bool shown = false;
-    DialogWatcher<SetRealtimeClockDialog> watcher([&](SetRealtimeClockDialog*) { shown = true; });
+    ModalAnswerer watcher(QMessageBox::NoButton);
+    watcher.whileShown<SetRealtimeClockDialog>([&](SetRealtimeClockDialog*) { shown = true; });
     QCOMPARE(run(dialog), 0);
     QVERIFY(!shown);
     QVERIFY(!dialog.isVisible());
@@ -209,7 +210,8 @@ void TestRealtimeClock::setInIdleGoesOutAtOnce()
     bool iconChanged = false;
     bool sentByThePress = false;
     // Once the first clock is shown the dialog rests for five seconds; Set does not wait for that.
-    DialogWatcher<SetRealtimeClockDialog> watcher([&](SetRealtimeClockDialog* shown) {
+    ModalAnswerer watcher(QMessageBox::NoButton);
+    watcher.whileShown<SetRealtimeClockDialog>([&](SetRealtimeClockDialog* shown) {
         if (!pressed && field(*shown, "ncbField") == fridayLine) {
             pressed = true;
             pressing = true;
@@ -381,7 +383,8 @@ void TestRealtimeClock::enterSendsNothing()
     connectByScript({"await getRTC", replyLine(compact(friday)), "await getRTC"});
     SetRealtimeClockDialog dialog(window.get(), window->link());
     bool typed = false;
-    DialogWatcher<SetRealtimeClockDialog> watcher([&](SetRealtimeClockDialog* shown) {
+    ModalAnswerer watcher(QMessageBox::NoButton);
+    watcher.whileShown<SetRealtimeClockDialog>([&](SetRealtimeClockDialog* shown) {
         if (typed || field(*shown, "ncbField") != fridayLine)
             return;
         typed = true;

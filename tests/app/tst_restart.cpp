@@ -2,11 +2,11 @@
 // that restart end one pass, and the start-up loop builds the next window in the same process.
 // It has its own main, as every pass builds its own QApplication.
 #include "about.h"
-#include "dialoganswerer.h"
 #include "driver.h"
 #include "globals.h"
 #include "linktesting.h"
 #include "mainwindow.h"
+#include "modalanswerer.h"
 #include "scene.h"
 #include "startup.h"
 #include "testpaths.h"
@@ -82,11 +82,12 @@ class PassObserver : public QObject
 public:
     explicit PassObserver(QObject* application)
         : QObject(application)
-        , boxes([](QMessageBox* box) {
+        , boxes(QMessageBox::NoButton)
+    {
+        boxes.answerEach<QMessageBox>([](QMessageBox* box) {
             answerBox(box);
             return true;
-        })
-    {
+        });
         QTimer::singleShot(passTimeoutMs, this, [] { QCoreApplication::exit(abandonedPassCode); });
     }
 
@@ -121,7 +122,7 @@ private:
             QCoreApplication::exit(abandonedPassCode);
     }
 
-    DialogAnswerer<QMessageBox> boxes;
+    ModalAnswerer boxes;
     bool scriptStarted = false;
 };
 
@@ -233,7 +234,8 @@ void TestRestart::chosenLanguageRestartsConnectedInIt()
             return;
         Driver* link = window.link();
         QObject::connect(link, &Driver::monitor, link, [&traffic](const QString& line) { traffic << line; });
-        DialogAnswerer<QInputDialog> chooser([](QInputDialog* dialog) {
+        ModalAnswerer chooser(QMessageBox::NoButton);
+        chooser.answerEach<QInputDialog>([](QInputDialog* dialog) {
             dialog->setTextValue(QStringLiteral("German"));
             dialog->accept();
             return true;
@@ -278,7 +280,8 @@ void TestRestart::newPictureShowsAtOnceAndAfterRestart()
             if (box->windowTitle() == QLatin1String("Restart"))
                 shownBeforeRestart = pictureColor(window);
         };
-        DialogAnswerer<QFileDialog> files([&path](QFileDialog* dialog) {
+        ModalAnswerer files(QMessageBox::NoButton);
+        files.answerEach<QFileDialog>([&path](QFileDialog* dialog) {
             return acceptFile(dialog, path);
         });
         trigger(window, "actionPicture");
@@ -301,7 +304,8 @@ void TestRestart::tenPressesOnAboutLogoRestartInDeveloperMode()
         waitUntilConnected(window, QStringLiteral("Connected to "));
         if (QTest::currentTestFailed())
             return;
-        DialogAnswerer<About> logo([&openAfterNine](About* box) {
+        ModalAnswerer logo(QMessageBox::NoButton);
+        logo.answerEach<About>([&openAfterNine](About* box) {
             auto* label = box->findChild<QLabel*>(QStringLiteral("label"));
             for (int press = 1; press <= About::pressesToDeveloperMode; ++press) {
                 if (press == About::pressesToDeveloperMode)
@@ -346,8 +350,10 @@ void TestRestart::terminationDuringRestartBoxEnds()
             QTRY_VERIFY_WITH_TIMEOUT(!box->isVisible(), waitMs);
             closedByTermination = !window.isVisible();
         };
-        DialogAnswerer<QFileDialog> files([&path](QFileDialog* dialog) { return acceptFile(dialog, path); });
-        DialogAnswerer<QInputDialog> chooser([](QInputDialog* dialog) {
+        ModalAnswerer files(QMessageBox::NoButton);
+        files.answerEach<QFileDialog>([&path](QFileDialog* dialog) { return acceptFile(dialog, path); });
+        ModalAnswerer chooser(QMessageBox::NoButton);
+        chooser.answerEach<QInputDialog>([](QInputDialog* dialog) {
             dialog->setTextValue(QStringLiteral("German"));
             dialog->accept();
             return true;

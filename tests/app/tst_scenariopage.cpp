@@ -6,7 +6,7 @@
 #include "io_dialog.h"
 #include "linktesting.h"
 #include "mainwindow.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "scenariopagetesting.h"
 #include "scenariotesting.h"
 #include "sceneryeditor.h"
@@ -104,10 +104,10 @@ private slots:
     void mergedListChangesReachGroupLists();
 
 private:
-    void connectSimulator(MessageBoxAnswerer& answerer);
-    void connectScript(const QStringList& lines, MessageBoxAnswerer& answerer);
-    void waitConnected(MessageBoxAnswerer& answerer);
-    Scenario connectWithWeekendScenario(MessageBoxAnswerer& answerer);
+    void connectSimulator(ModalAnswerer& answerer);
+    void connectScript(const QStringList& lines, ModalAnswerer& answerer);
+    void waitConnected(ModalAnswerer& answerer);
+    Scenario connectWithWeekendScenario(ModalAnswerer& answerer);
     QJsonArray uploadedRecords(const QString& address);
 };
 
@@ -126,7 +126,7 @@ void TestScenarioPage::cleanup()
     closeWindow();
 }
 
-void TestScenarioPage::waitConnected(MessageBoxAnswerer& answerer)
+void TestScenarioPage::waitConnected(ModalAnswerer& answerer)
 {
     window->start();
     QTRY_VERIFY_WITH_TIMEOUT(answerer.titles().contains(QStringLiteral("Connection established")), waitMs);
@@ -134,7 +134,7 @@ void TestScenarioPage::waitConnected(MessageBoxAnswerer& answerer)
     answerer.clear();
 }
 
-void TestScenarioPage::connectSimulator(MessageBoxAnswerer& answerer)
+void TestScenarioPage::connectSimulator(ModalAnswerer& answerer)
 {
     settings->load(Settings::settings_t::all);
     settings->driver = TestPaths::simulator().toStdString();
@@ -143,7 +143,7 @@ void TestScenarioPage::connectSimulator(MessageBoxAnswerer& answerer)
     waitConnected(answerer);
 }
 
-void TestScenarioPage::connectScript(const QStringList& lines, MessageBoxAnswerer& answerer)
+void TestScenarioPage::connectScript(const QStringList& lines, ModalAnswerer& answerer)
 {
     const QString script = home->filePath(QStringLiteral("script.txt"));
     writeFile(script, lines.join(QLatin1Char('\n')).toUtf8());
@@ -156,7 +156,7 @@ void TestScenarioPage::connectScript(const QStringList& lines, MessageBoxAnswere
 }
 
 // Shows the first group with a weekend scenario of one switch point: 5:30, full brightness.
-Scenario TestScenarioPage::connectWithWeekendScenario(MessageBoxAnswerer& answerer)
+Scenario TestScenarioPage::connectWithWeekendScenario(ModalAnswerer& answerer)
 {
     connectSimulator(answerer);
     Scenario weekend(firstGroup, 0x60, 0, 0);
@@ -174,7 +174,7 @@ QJsonArray TestScenarioPage::uploadedRecords(const QString& address)
 
 void TestScenarioPage::editedScenarioSurvivesUploadAndNewConnection()
 {
-    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer(QMessageBox::Yes);
     connectSimulator(answerer);
     window->on_groupChange(firstGroup);
 
@@ -215,7 +215,7 @@ void TestScenarioPage::editedScenarioSurvivesUploadAndNewConnection()
 
 void TestScenarioPage::exportedFileGoesToAnotherGroup()
 {
-    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer(QMessageBox::Yes);
     const Scenario weekend = connectWithWeekendScenario(answerer);
 
     chooseFile(home->filePath(QStringLiteral("plan")));
@@ -246,7 +246,7 @@ void TestScenarioPage::exportedFileGoesToAnotherGroup()
 
 void TestScenarioPage::exportThatCannotWriteSaysSo()
 {
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     connectSimulator(answerer);
     window->on_groupChange(firstGroup);
     // A folder stands where the file would go.
@@ -273,7 +273,7 @@ void TestScenarioPage::exportKeepsOrReplacesWholeFile()
     const QString path = constrained.folder() + QStringLiteral("/plan.vsc");
     const QByteArray previous = R"({"scenarios": []})";
     writeFile(path, previous);
-    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer(QMessageBox::Yes);
     connectWithWeekendScenario(answerer);
     // The new file is larger than the old one.
     QVERIFY(constrained.constrain(previous.size()));
@@ -298,7 +298,7 @@ void TestScenarioPage::exportKeepsOrReplacesWholeFile()
 // uploaded as they came.
 void TestScenarioPage::importBeyondTheClockReachesEditorAndUpload()
 {
-    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer(QMessageBox::Yes);
     connectScript(oneNcbConnection() + QStringList{"await SceneryUpload", replyLine(",\"result\":true")}, answerer);
     const LinkTesting::SentRequests sent(window->link());
     window->on_groupChange(groupId(5, 3, 1));
@@ -343,7 +343,7 @@ void TestScenarioPage::importThatCannotReadSaysSo()
 {
     QFETCH(QString, kind);
 
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     connectSimulator(answerer);
     window->on_groupChange(firstGroup);
     QString path = home->filePath(kind + QStringLiteral(".vsc"));
@@ -365,7 +365,7 @@ void TestScenarioPage::downloadWithInvalidGroupNumberKeepsTheRest()
 {
     const QJsonArray records{wireRecord(18, 0, 0x7F, 0, 0, 2, 100), wireRecord(18, 0, 0x7F, 0, 0, 17, 1),
                              wireRecord(19, 0, 0x1F, 0, 0, 16, 200)};
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     connectScript(oneNcbConnection() + QStringList{"await SceneryDownload", downloadReply(records)}, answerer);
     // Something there before: a successful download replaces it.
     currentNCB->scenarios[0].insert(Scenario(groupId(5, 3, 0)));
@@ -404,7 +404,7 @@ void TestScenarioPage::refusedRecordsShowOneBox()
     QJsonArray records{wireRecord(18, 0, 0x7F, 0, 0, 2, 100)};
     for (int number : groupNumbers)
         records.append(wireRecord(18, 0, 0x7F, 0, 0, number, 1));
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     connectScript(oneNcbConnection() + QStringList{"await SceneryDownload", downloadReply(records)}, answerer);
 
     press(*window, "downloadSceneryButton");
@@ -437,7 +437,7 @@ void TestScenarioPage::requestButtonIsNotLeftDown()
     QFETCH(QString, command);
     QFETCH(QString, releasedUnder);
     {
-        MessageBoxAnswerer answerer;
+        ModalAnswerer answerer;
         connectScript(oneNcbConnection() + QStringList{"await " + command, "await go", LinkTesting::replyLine("[]")},
                       answerer);
     }
@@ -475,7 +475,8 @@ void TestScenarioPage::requestButtonIsNotLeftDown()
     };
     QElapsedTimer sincePress;
     bool unanswered = false;
-    LinkTesting::DialogWatcher<IO_Dialog> requestDialogs([&](IO_Dialog* dialog) {
+    ModalAnswerer requestDialogs(QMessageBox::NoButton);
+    requestDialogs.whileShown<IO_Dialog>([&](IO_Dialog* dialog) {
         if (releasedUnder == QLatin1String("request dialog"))
             release();
         askReplyOnceReleased();
@@ -485,7 +486,8 @@ void TestScenarioPage::requestButtonIsNotLeftDown()
         }
     });
     QStringList boxes;
-    LinkTesting::DialogWatcher<QMessageBox> questions([&](QMessageBox* box) {
+    ModalAnswerer questions(QMessageBox::NoButton);
+    questions.answerEach<QMessageBox>([&](QMessageBox* box) {
         if (releasedUnder == QLatin1String("question"))
             release();
         boxes << box->text();
@@ -493,6 +495,7 @@ void TestScenarioPage::requestButtonIsNotLeftDown()
             yes->click();
         else
             box->done(0);
+        return true;
     });
 
     sincePress.start();
@@ -517,7 +520,7 @@ void TestScenarioPage::requestButtonIsNotLeftDown()
 
 void TestScenarioPage::refusedUploadIsShown()
 {
-    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer(QMessageBox::Yes);
     connectScript(oneNcbConnection() + QStringList{"await SceneryUpload", replyLine(QString())}, answerer);
     press(*window, "uploadSceneryButton");
     QCOMPARE(answerer.titles(), (QStringList{"Enquiry", "Error"}));
@@ -526,7 +529,7 @@ void TestScenarioPage::refusedUploadIsShown()
 
 void TestScenarioPage::mergedListChangesReachGroupLists()
 {
-    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer(QMessageBox::Yes);
     connectScript(oneNcbConnection(), answerer);
     currentNCB->scenarios[0].insert(Scenario(groupId(5, 3, 0)));
     currentNCB->scenarios[1].insert(Scenario(groupId(5, 3, 1)));

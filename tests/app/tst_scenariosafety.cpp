@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "io_dialog.h"
 #include "linktesting.h"
+#include "modalanswerer.h"
 #include "lostlinkuser.h"
 #include "mainwindow.h"
 #include "ncb.h"
@@ -50,38 +51,6 @@ const QStringList answerOneRequest{QStringLiteral("await *"), LinkTesting::reply
 // The page's actions that run a dialog, and the kinds of change they make.
 enum PageAction { Add, EditInGroup, EditInMerged, RemoveInGroup, RemoveInMerged, Clear, Import, Export };
 enum Change { NoChange, Added, Edited, Removed, Cleared, Imported, AddedThenUploaded, AddedThenDownloaded };
-
-// Records the text of every message box shown; raises SIGTERM when the one with raiseOn is.
-class BoxWatcher : public QObject
-{
-public:
-    explicit BoxWatcher(const QString& raiseOn)
-        : raiseOn(raiseOn)
-    {
-        qApp->installEventFilter(this);
-    }
-    ~BoxWatcher() override { qApp->removeEventFilter(this); }
-
-    QStringList texts;
-    QElapsedTimer sinceRaised;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (box == nullptr || event->type() != QEvent::Show)
-            return false;
-        texts << box->text();
-        if (box->text() == raiseOn) {
-            sinceRaised.start();
-            std::raise(SIGTERM);
-        }
-        return false;
-    }
-
-private:
-    const QString raiseOn;
-};
 
 QMessageBox* visibleQuestion()
 {
@@ -269,18 +238,27 @@ void TestScenarioSafety::terminationDuringQuestionEndsWithoutAsking()
     DialogCanceller canceller;
     connect(&termination, &TerminationSignal::received, &canceller, &DialogCanceller::cancelAll);
     connect(&termination, &TerminationSignal::received, window.get(), &MainWindow::endOnRequest);
-    BoxWatcher boxes(question);
+    // The question is left open: the termination has to end it.
+    ModalAnswerer boxes(QMessageBox::NoButton);
+    QElapsedTimer sinceRaised;
+    boxes.answerEach<QMessageBox>([&](QMessageBox* box) {
+        if (box->text() == question) {
+            sinceRaised.start();
+            std::raise(SIGTERM);
+        }
+        return true;
+    });
     if (closing)
         window->close();
     else
         removeRow(*window, 0);
 
-    QCOMPARE(boxes.texts, QStringList{question});
+    QCOMPARE(boxes.texts(), QStringList{question});
     // The driver is not given its grace: it is killed at once.
     // Well under a second on a quiet machine; the bound leaves room for a loaded one and still
     // catches the driver's grace of 30 s.
     const qint64 endBoundMs = 3000;
-    QVERIFY2(boxes.sinceRaised.elapsed() < endBoundMs, qPrintable(QString::number(boxes.sinceRaised.elapsed())));
+    QVERIFY2(sinceRaised.elapsed() < endBoundMs, qPrintable(QString::number(sinceRaised.elapsed())));
     QVERIFY(!window->isVisible());
     QVERIFY(window->link() == nullptr);
     QCOMPARE(shownTitles(*window), QStringList());
@@ -432,9 +410,11 @@ void TestScenarioSafety::uploadThatDidNotHappenKeepsChangesMarked()
     press(*window, "addScenarioButton");
     answerer->setAnswer(QMessageBox::Yes);
     answerer->clear();
-    std::unique_ptr<LinkTesting::DialogWatcher<IO_Dialog>> canceller;
-    if (cancel)
-        canceller = std::make_unique<LinkTesting::DialogWatcher<IO_Dialog>>([](IO_Dialog* request) { request->reject(); });
+    std::unique_ptr<ModalAnswerer> canceller;
+    if (cancel) {
+        canceller = std::make_unique<ModalAnswerer>(QMessageBox::NoButton);
+        canceller->whileShown<IO_Dialog>([](IO_Dialog* request) { request->reject(); });
+    }
 
     press(*window, "uploadSceneryButton");
     QCOMPARE(sent->withCommand("SceneryUpload").size(), 1);

@@ -1,8 +1,7 @@
 // The Settings menu's appearance entries and the network configuration editor entry, on a
 // real main window. What ends the run with a restart is tested in tst_restart.
-#include "dialoganswerer.h"
 #include "globals.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "terminationsignal.h"
 #include "testpaths.h"
 #include "windowtesting.h"
@@ -261,12 +260,13 @@ void TestSettingsActions::fontAndColorStoredOnlyWhenAccepted()
     const QString guiFile = dataDir + QStringLiteral("/gui.cnf");
     const QByteArray before = bytesOf(guiFile);
     QString offered;
-    DialogAnswerer<QDialog> answerer([&](QDialog* dialog) {
+    ModalAnswerer answerer;
+    answerer.answerEach<QDialog>([&](QDialog* dialog) {
         offered = dialog->windowTitle();
         return answerChoice(dialog, accept);
     });
     child<QAction>(*window, action.toLatin1().constData())->trigger();
-    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(answerer.answered(), 1);
 
     if (!accept) {
         QCOMPARE(bytesOf(guiFile), before);
@@ -287,15 +287,15 @@ void TestSettingsActions::labelFontAndColorChangeEveryLabelAtOnce()
 {
     writeSite({record(1, 1, {areaOf(1, 100), areaOf(2, 600)})});
     loadSettings(TestPaths::simulator());
-    MessageBoxAnswerer boxes;
+    ModalAnswerer boxes;
     window->start();
     QTRY_VERIFY_WITH_TIMEOUT(boxes.titles().contains(QStringLiteral("Connection established")), waitMs);
     QCOMPARE(labelsOnMap(*window).size(), 2);
 
-    DialogAnswerer<QDialog> answerer([](QDialog* dialog) { return answerChoice(dialog, true); });
+    boxes.answerEach<QDialog>([](QDialog* dialog) { return answerChoice(dialog, true); });
     child<QAction>(*window, "actionLabelFont")->trigger();
     child<QAction>(*window, "actionLabelColor")->trigger();
-    QCOMPARE(answerer.count(), 2);
+    QCOMPARE(boxes.answered(), 2);
 
     for (QGraphicsSimpleTextItem* label : labelsOnMap(*window)) {
         QCOMPARE(label->font().pointSize(), chosenFont.pointSize());
@@ -322,8 +322,8 @@ void TestSettingsActions::choicesThatChangeNothing()
     loadSettings();
     const QByteArray gen = bytesOf(dataDir + QStringLiteral("/gen.cnf"));
     const QByteArray gui = bytesOf(dataDir + QStringLiteral("/gui.cnf"));
-    MessageBoxAnswerer boxes;
-    DialogAnswerer<QDialog> answerer([&](QDialog* dialog) {
+    ModalAnswerer boxes;
+    boxes.answerEach<QDialog>([&](QDialog* dialog) {
         if (qobject_cast<QMessageBox*>(dialog) != nullptr)
             return false;
         auto* chooser = qobject_cast<QInputDialog*>(dialog);
@@ -337,7 +337,7 @@ void TestSettingsActions::choicesThatChangeNothing()
     });
     child<QAction>(*window, action.toLatin1().constData())->trigger();
 
-    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(boxes.answered(), 1);
     QCOMPARE(boxes.titles(), QStringList());
     QCOMPARE(QString::fromStdString(lang), QStringLiteral("en"));
     QCOMPARE(bytesOf(dataDir + QStringLiteral("/gen.cnf")), gen);
@@ -350,13 +350,13 @@ void TestSettingsActions::unreadablePictureIsNotStored()
     writeFile(picture, "no picture");
     loadSettings();
     const QByteArray gen = bytesOf(dataDir + QStringLiteral("/gen.cnf"));
-    MessageBoxAnswerer boxes;
-    DialogAnswerer<QFileDialog> answerer([&picture](QFileDialog* dialog) {
+    ModalAnswerer boxes;
+    boxes.answerEach<QFileDialog>([&picture](QFileDialog* dialog) {
         return acceptFile(dialog, picture);
     });
     child<QAction>(*window, "actionPicture")->trigger();
 
-    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(boxes.answered(), 1);
     QCOMPARE(boxes.titles(), QStringList{"Warning"});
     QCOMPARE(bytesOf(dataDir + QStringLiteral("/gen.cnf")), gen);
     QVERIFY(eventLoopsStillRun());
@@ -382,8 +382,10 @@ void TestSettingsActions::failedSavesAreReported()
     QVERIFY(image.save(picture));
     loadSettings();
     settings->dir = home->filePath(QStringLiteral("missing")).toStdString();
-    MessageBoxAnswerer boxes;
-    DialogAnswerer<QDialog> answerer([&](QDialog* dialog) {
+    ModalAnswerer boxes;
+    boxes.answerEach<QDialog>([&](QDialog* dialog) {
+        if (qobject_cast<QMessageBox*>(dialog) != nullptr)
+            return false;
         if (auto* chooser = qobject_cast<QInputDialog*>(dialog)) {
             chooser->setTextValue(QStringLiteral("German"));
             chooser->accept();
@@ -396,7 +398,7 @@ void TestSettingsActions::failedSavesAreReported()
     });
     child<QAction>(*window, action.toLatin1().constData())->trigger();
 
-    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(boxes.answered(), 1);
     QCOMPARE(boxes.titles(), QStringList{"Error"});
     QVERIFY2(boxes.texts().first().startsWith(QStringLiteral("Unable to write file")), qPrintable(boxes.texts().first()));
     // A language that was not stored is not the running one either.
@@ -407,7 +409,7 @@ void TestSettingsActions::failedSavesAreReported()
 void TestSettingsActions::restartWhoseShutdownFailsKeepsRunning()
 {
     loadSettings(TestPaths::simulator());
-    MessageBoxAnswerer boxes;
+    ModalAnswerer boxes;
     window->start();
     QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
     boxes.clear();
@@ -424,7 +426,7 @@ void TestSettingsActions::restartWhoseShutdownFailsKeepsRunning()
 void TestSettingsActions::restartRequestWithoutLinkIsDropped()
 {
     loadSettings();
-    MessageBoxAnswerer boxes;
+    ModalAnswerer boxes;
     window->on_restart();
     // The queued request has been taken once the window's timers are idle again.
     const QList<QTimer*> timers = window->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
@@ -463,7 +465,7 @@ void TestSettingsActions::networkConfigurationWithoutEditor()
 {
     loadSettings();
     QVERIFY(QFile::remove(runDir->editor()));
-    MessageBoxAnswerer boxes;
+    ModalAnswerer boxes;
     child<QAction>(*window, "actionNetworkConfiguration")->trigger();
     QCOMPARE(boxes.titles(), QStringList{"Error"});
     QCOMPARE(boxes.texts(), QStringList{"File not found: \"./radmap.exe\""});
@@ -565,7 +567,7 @@ void TestSettingsActions::editorThatCannotStartLeavesWindowUsable()
     QVERIFY(QFile::setPermissions(runDir->editor(), QFile::ReadOwner | QFile::WriteOwner));
     auto* typed = new QLineEdit(window.get());
     typed->show();
-    MessageBoxAnswerer boxes;
+    ModalAnswerer boxes;
     child<QAction>(*window, "actionNetworkConfiguration")->trigger();
 
     QCOMPARE(boxes.count(), 0);

@@ -1,6 +1,6 @@
 #include "about.h"
 #include "globals.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "modaldeadline.h"
 #include "mousebuttonsignaler.h"
 #include "splash.h"
@@ -170,7 +170,7 @@ void TestShellWidgets::failingRestartRequestIsShown()
             throw std::runtime_error("queue full");
         throw 42;
     });
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     pressTimes(logoOf(about), 10);
     QCOMPARE(answerer.titles(), QStringList{"Error"});
     QCOMPARE(answerer.texts(), QStringList{text});

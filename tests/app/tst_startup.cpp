@@ -3,7 +3,7 @@
 #include "getopt.h"
 #include "globals.h"
 #include "mainwindow.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "startup.h"
 #include "testpaths.h"
 #include "windowtesting.h"
@@ -79,7 +79,7 @@ private:
         QTimer::singleShot(0, [code] { QCoreApplication::exit(code); });
     }
 
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
 };
 
 void onApplicationBuilt()

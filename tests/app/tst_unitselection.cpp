@@ -3,7 +3,7 @@
 #include "globals.h"
 #include "group.h"
 #include "mainwindow.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "scene.h"
 #include "settings.h"
 #include "silentlinktesting.h"
@@ -196,7 +196,7 @@ void TestUnitSelection::groupEditSavesSiteFile()
     area.labelOffset = {123, 456};
     if (!writable)
         settings->dir = home->filePath(QStringLiteral("missing")).toStdString();
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     window->on_groupEdited(groupNo);
     QCOMPARE(answerer.titles(), boxes);
     const QJsonArray records = readJson(dataDir + QStringLiteral("/ncb.cnf")).value("ncbs").toArray();

@@ -1,5 +1,5 @@
 #include "error.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 
 #include <QtTest>
 
@@ -12,7 +12,7 @@ private slots:
 
 void TestErrorBox::showErrorShowsCriticalBox()
 {
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     Error::showError(nullptr, Error::text(4104, QString()));
     QCOMPARE(answerer.count(), 1);
     QCOMPARE(answerer.seen().first().title, QStringLiteral("Information"));

@@ -1,7 +1,7 @@
 #include "globals.h"
 #include "group.h"
 #include "grouparea.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "registryfixture.h"
 #include "scene.h"
 
@@ -295,7 +295,7 @@ void TestGroup::secondNewAreaWarnsAndKeepsCorners()
     group.newArea(scene.get(), QPointF(1000, 1000));
     const Knees before = kneesOf(*group.area);
     const GroupArea* items = group.groupArea.get();
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
 
     group.newArea(scene.get(), QPointF(3000, 2000));
 

@@ -1,7 +1,7 @@
 #include "driver.h"
 #include "globals.h"
 #include "io_dialog.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "modaldeadline.h"
 #include "ncb.h"
 #include "testpaths.h"
@@ -474,7 +474,7 @@ void TestIoDialog::busyShowsWarningAndSendsNothing()
     IO_Dialog dialog(nullptr, driver.get(), nullptr);
     ModalDeadline deadline(dialog);
     QJsonObject request{{"cmd", "getMaxBr"}};
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
 
     QCOMPARE(dialog.transmit(request, 0), 0);
     QCOMPARE(answerer.titles(), QStringList{"Warning"});

@@ -1,5 +1,5 @@
 #include "failure.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "reportedaction.h"
 #include "testpaths.h"
 
@@ -87,14 +87,14 @@ void TestReportedAction::endsAndShowsBox()
         QCoreApplication::installTranslator(&translator);
     }
     QWidget parent;
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     const ReportedEnd ended = runReported(&parent, [thrown] { throwAs(thrown); }, title, otherText);
     QCoreApplication::removeTranslator(&translator);
 
     QCOMPARE(ended, end);
     QCOMPARE(answerer.titles(), boxTitles);
     QCOMPARE(answerer.texts(), boxTexts);
-    for (const MessageBoxAnswerer::Seen& box : answerer.seen())
+    for (const ModalAnswerer::Seen& box : answerer.seen())
         QCOMPARE(box.icon, QMessageBox::Critical);
 }
 

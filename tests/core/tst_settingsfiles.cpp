@@ -1,163 +1,15 @@
-#include "constrainedsave.h"
-#include "firststartwizard.h"
-#include "globals.h"
-#include "settings.h"
-#include "specialpaths.h"
-#include "testpaths.h"
+// The settings sections as files: the keys each one reads, what a broken file does, the saves
+// and what a failing save leaves.
+#include "settingsfilestest.h"
 
-#include <QtTest>
-
-#include <QApplication>
-#include <QComboBox>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-
-#include <optional>
-#include <stdexcept>
-#include <tuple>
-#include <utility>
-
-namespace {
-
-using settings_t = Settings::settings_t;
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(content);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-using Files = QMap<QString, QByteArray>;
-
-// Every file below dir with its content, by path relative to dir.
-Files filesBelow(const QString& dir)
-{
-    Files files;
-    QDirIterator entries(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        const QString path = entries.next();
-        files.insert(QDir(dir).relativeFilePath(path), readFile(path));
-    }
-    return files;
-}
-
-QJsonObject readJson(const QString& path)
-{
-    return QJsonDocument::fromJson(readFile(path)).object();
-}
-
-// Runs the call and returns the message it threw, or an empty text.
-template <typename Call>
-QString failureOf(Call call)
-{
-    try {
-        call();
-    } catch (const std::runtime_error& e) {
-        return QString::fromStdString(e.what());
-    }
-    return QString();
-}
-
-QString describeInfos()
-{
-    QStringList records;
-    for (const auto& entry : ncbs.infos) {
-        const NCB_Info& info = entry.second;
-        QString text = QStringLiteral("%1=%2.%3").arg(entry.first).arg(info.ip[0]).arg(info.ip[1]);
-        if (!info.since.empty())
-            text += QStringLiteral(" since ") + QString::fromStdString(info.since);
-        for (int index = 0; index < 16; ++index) {
-            const auto& area = info.areas[index];
-            if (!area)
-                continue;
-            QStringList knees;
-            for (const Settings::Coord2& knee : area->knees)
-                knees << QStringLiteral("%1,%2").arg(knee.x).arg(knee.y);
-            text += QStringLiteral(" g%1@%2,%3[%4]")
-                        .arg(index + 1)
-                        .arg(area->labelOffset.x)
-                        .arg(area->labelOffset.y)
-                        .arg(knees.join(QLatin1Char(' ')));
-        }
-        records << text;
-    }
-    return records.join(QStringLiteral(" | "));
-}
-
-QString ncbFile(const QByteArray& records)
-{
-    return QStringLiteral("{\"ncbs\": [%1]}").arg(QString::fromUtf8(records));
-}
-
-// Answers the next first-start wizard as soon as it runs modally.
-class WizardAnswerer : public QObject
-{
-public:
-    WizardAnswerer(const QStringList& choices, bool finish)
-        : choices(choices)
-        , finish(finish)
-    {
-        connect(&timer, &QTimer::timeout, this, &WizardAnswerer::poll);
-        timer.start(10);
-    }
-
-    int seen = 0;
-
-private:
-    void poll()
-    {
-        auto* wizard = qobject_cast<FirstStartWizard*>(QApplication::activeModalWidget());
-        if (!wizard || !wizard->isVisible())
-            return;
-        ++seen;
-        timer.stop();
-        const QList<int> pages = wizard->pageIds();
-        for (int i = 0; i < choices.size(); ++i) {
-            auto* combo = wizard->page(pages.at(i + 1))->findChild<QComboBox*>();
-            combo->setCurrentIndex(combo->findText(choices.at(i)));
-        }
-        if (finish)
-            wizard->accept();
-        else
-            wizard->reject();
-    }
-
-    QStringList choices;
-    bool finish;
-    QTimer timer;
-};
-
-const QByteArray streetsGen = R"({"driver": "template", "picture": "./templates/streets/s.png", "language": "xx"})";
-const QByteArray hallsGen = R"({"driver": "template", "picture": "./templates/halls/h.png", "language": "xx"})";
-const QByteArray streetsGui = R"({"labelcolor": "#112233", "winGeometry": "c3RyZWV0"})";
-const QByteArray hallsGui = R"({"labelcolor": "#445566", "winGeometry": "aGFsbA=="})";
-const QByteArray streetsNcb = R"({"ncbs": [{"ip": [1, 1], "areas": [{"group": 2, "labelOffset": {"x": 1, "y": 2}, "polygon": [{"x": 3, "y": 4}]}]}]})";
-const QByteArray hallsNcb = R"({"ncbs": [{"ip": [2, 3], "since": "202401021530", "areas": []}]})";
-
-}
-
-class TestSettingsFiles : public QObject
+class TestSettingsFiles : public SettingsFilesTest
 {
     Q_OBJECT
+
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+    void initTestCase() { setUpCase(); }
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     void genKeys_data();
     void genKeys();
@@ -174,17 +26,6 @@ private slots:
     void saveNcb_data();
     void saveNcb();
     void saveAllWritesMarkerLast();
-    void missingMarkerStartsWizard_data();
-    void missingMarkerStartsWizard();
-    void missingMarkerWithoutDialogIsCancelledStart();
-    void driverToStart_data();
-    void driverToStart();
-    void firstStart_data();
-    void firstStart();
-    void unfinishedFirstStartSavesNothing_data();
-    void unfinishedFirstStartSavesNothing();
-    void shippedTemplates_data();
-    void shippedTemplates();
     void failedWriteKeepsPreviousFile();
     void saveAllStopsAtFailingSection();
     void saveThatDoesNotFitKeepsEveryFile_data();
@@ -197,43 +38,7 @@ private slots:
     void failedLoadRefusesUnreadSections_data();
     void failedLoadRefusesUnreadSections();
     void roundTrip();
-
-private:
-    QString dataPath(const QString& name) const { return dataDir + QLatin1Char('/') + name; }
-    QString fixturePath(const QString& name) const { return fixtureDir + QLatin1Char('/') + name; }
-    void writeTemplates();
-
-    QTemporaryDir home;
-    QString dataDir;
-    QString fixtureDir;
-    QString startDir;
 };
-
-void TestSettingsFiles::initTestCase()
-{
-    QVERIFY(home.isValid());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
-    dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QVERIFY(dataDir.startsWith(home.path()));
-    fixtureDir = home.filePath(QStringLiteral("fixture"));
-    startDir = QDir::currentPath();
-    Settings::setFirstStartDialog(&FirstStartWizard::ask);
-}
-
-void TestSettingsFiles::init()
-{
-    QDir(dataDir).removeRecursively();
-    QDir(fixtureDir).removeRecursively();
-    QDir().mkpath(fixtureDir);
-    ncbs.infos.clear();
-}
-
-void TestSettingsFiles::cleanup()
-{
-    QDir::setCurrent(startDir);
-    ncbs.infos.clear();
-}
 
 void TestSettingsFiles::genKeys_data()
 {
@@ -361,8 +166,6 @@ void TestSettingsFiles::sectionThatIsNoRegularFileIsRefusedAtOnce_data()
     }
 }
 
-// Nothing may wait on the path or read without end; what is not a regular file is refused with
-// what is wrong with it, and a save leaves it in place.
 void TestSettingsFiles::sectionThatIsNoRegularFileIsRefusedAtOnce()
 {
     QFETCH(int, section);
@@ -406,7 +209,8 @@ void TestSettingsFiles::loadAllStopsAtFirstFailingSection()
     writeFile(dataPath(QStringLiteral("all.cnf")), R"({"timestamp": "1"})");
     writeFile(dataPath(QStringLiteral("gui.cnf")), R"({"winGeometry": "new"})");
     writeFile(dataPath(QStringLiteral("ncb.cnf")), ncbFile(R"({"ip": [1, 1]})").toUtf8());
-    WizardAnswerer wizard({}, true);
+    ModalAnswerer wizard(QMessageBox::NoButton);
+    answerWizard(wizard, {}, true);
     Settings settings;
     settings.winGeometry = "old";
     QCOMPARE(failureOf([&] { settings.load(settings_t::all); }),
@@ -415,7 +219,7 @@ void TestSettingsFiles::loadAllStopsAtFirstFailingSection()
     QCOMPARE(settings.winGeometry, std::string("old"));
     QVERIFY(ncbs.infos.empty());
     QCOMPARE(QString::fromStdString(settings.dir), dataDir);
-    QCOMPARE(wizard.seen, 0);
+    QCOMPARE(wizard.answered(), 0);
 }
 
 void TestSettingsFiles::records_data()
@@ -547,266 +351,6 @@ void TestSettingsFiles::saveAllWritesMarkerLast()
              QStringLiteral("#000000"));
 }
 
-void TestSettingsFiles::missingMarkerStartsWizard_data()
-{
-    QTest::addColumn<int>("section");
-    QTest::addColumn<QString>("failure");
-    QTest::addColumn<int>("wizardRuns");
-    QTest::newRow("all") << int(settings_t::all) << "FirstStartWizard cancelled" << 1;
-    // A single section is read later, while the program runs: never a first start there.
-    QTest::newRow("ncb only") << int(settings_t::ncb) << "" << 0;
-    QTest::newRow("gen only") << int(settings_t::gen) << "" << 0;
-}
-
-void TestSettingsFiles::missingMarkerStartsWizard()
-{
-    QFETCH(int, section);
-    QFETCH(int, wizardRuns);
-    // Complete sections without the marker still mean a first start.
-    Settings previous;
-    previous.dir = dataDir.toStdString();
-    previous.driver = "./VeltoMOC.exe";
-    QDir().mkpath(dataDir);
-    previous.save(settings_t::gen);
-    previous.save(settings_t::gui);
-    ncbs.infos[257] = NCB_Info{{1, 1}, {}, {}};
-    previous.save(settings_t::ncb);
-    ncbs.infos.clear();
-    const Files filesBefore = filesBelow(home.path());
-
-    WizardAnswerer wizard({}, false);
-    Settings settings;
-    QTEST(failureOf([&] { settings.load(settings_t(section)); }), "failure");
-    QCOMPARE(wizard.seen, wizardRuns);
-    QCOMPARE(filesBelow(home.path()), filesBefore);
-    if (wizardRuns == 0) {
-        QCOMPARE(QString::fromStdString(settings.dir), dataDir);
-        QCOMPARE(describeInfos().isEmpty(), section != int(settings_t::ncb));
-    } else {
-        QVERIFY(settings.dir.empty());
-    }
-}
-
-void TestSettingsFiles::missingMarkerWithoutDialogIsCancelledStart()
-{
-    Settings::setFirstStartDialog(nullptr);
-    Settings settings;
-    const QString failure = failureOf([&] { settings.load(settings_t::all); });
-    Settings::setFirstStartDialog(&FirstStartWizard::ask);
-    QCOMPARE(failure, QStringLiteral("FirstStartWizard cancelled"));
-    QVERIFY(!QFile::exists(dataPath(QStringLiteral("all.cnf"))));
-}
-
-void TestSettingsFiles::driverToStart_data()
-{
-    QTest::addColumn<QByteArray>("gen");
-    QTest::addColumn<bool>("finishWizard");
-    QTest::addColumn<QString>("driver");
-    QTest::addColumn<bool>("toStart");
-
-    QTest::newRow("read from the general section")
-        << QByteArray(R"({"driver": "./VeltoMOC.exe"})") << false << "./VeltoMOC.exe" << true;
-    QTest::newRow("empty in the general section") << QByteArray(R"({"driver": ""})") << false << "" << false;
-    // The built-in text is what a load that failed before the general section leaves.
-    QTest::newRow("general section unreadable") << QByteArray("{ not json") << false << "Velto-MOC" << false;
-    QTest::newRow("first start cancelled") << QByteArray() << false << "Velto-MOC" << false;
-    QTest::newRow("first start finished") << QByteArray() << true << "./VeltoMOC.exe" << true;
-}
-
-void TestSettingsFiles::driverToStart()
-{
-    QFETCH(QByteArray, gen);
-    QFETCH(bool, finishWizard);
-    writeTemplates();
-    if (!gen.isNull()) {
-        writeFile(dataPath(QStringLiteral("all.cnf")), R"({"timestamp": "1"})");
-        writeFile(dataPath(QStringLiteral("gen.cnf")), gen);
-    }
-
-    WizardAnswerer wizard({}, finishWizard);
-    Settings settings;
-    failureOf([&] { settings.load(settings_t::all); });
-
-    QTEST(QString::fromStdString(settings.driver), "driver");
-    QTEST(settings.hasDriver(), "toStart");
-}
-
-void TestSettingsFiles::writeTemplates()
-{
-    QDir::setCurrent(fixtureDir);
-    writeFile(fixturePath(QStringLiteral("templates/streets/gen.cnf")), streetsGen);
-    writeFile(fixturePath(QStringLiteral("templates/streets/gui.cnf")), streetsGui);
-    writeFile(fixturePath(QStringLiteral("templates/streets/ncb.cnf")), streetsNcb);
-    writeFile(fixturePath(QStringLiteral("templates/halls/gen.cnf")), hallsGen);
-    writeFile(fixturePath(QStringLiteral("templates/halls/gui.cnf")), hallsGui);
-    writeFile(fixturePath(QStringLiteral("templates/halls/ncb.cnf")), hallsNcb);
-}
-
-void TestSettingsFiles::firstStart_data()
-{
-    QTest::addColumn<QStringList>("choices");
-    QTest::addColumn<QString>("picture");
-    QTest::addColumn<QString>("driver");
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QString>("labelColor");
-    QTest::addColumn<QString>("records");
-
-    const QString streetRecords = QStringLiteral("257=1.1 g2@1,2[3,4]");
-    const QString hallRecords = QStringLiteral("515=2.3 since 202401021530");
-    QTest::newRow("untouched: streets, English, simulation")
-        << QStringList() << "./templates/streets/s.png" << "./VeltoMOC.exe" << "en" << "#112233" << streetRecords;
-    QTest::newRow("halls, German, real hardware")
-        << QStringList{"Production Halls", "German", "Real hardware"} << "./templates/halls/h.png" << "./VeltoNCB.exe"
-        << "de" << "#445566" << hallRecords;
-    QTest::newRow("streets, German, simulation")
-        << QStringList{"Street lamps", "German", "NCB Simulation"} << "./templates/streets/s.png" << "./VeltoMOC.exe"
-        << "de" << "#112233" << streetRecords;
-    QTest::newRow("halls, English, real hardware")
-        << QStringList{"Production Halls", "English", "Real hardware"} << "./templates/halls/h.png"
-        << "./VeltoNCB.exe" << "en" << "#445566" << hallRecords;
-}
-
-void TestSettingsFiles::firstStart()
-{
-    QFETCH(QStringList, choices);
-    QFETCH(QString, picture);
-    QFETCH(QString, driver);
-    QFETCH(QString, language);
-    QFETCH(QString, labelColor);
-    writeTemplates();
-
-    WizardAnswerer wizard(choices, true);
-    Settings settings;
-    settings.load(settings_t::all);
-    QCOMPARE(wizard.seen, 1);
-
-    QCOMPARE(QString::fromStdString(settings.picture), picture);
-    QCOMPARE(QString::fromStdString(settings.driver), driver);
-    QCOMPARE(QString::fromStdString(settings.language), language);
-    QCOMPARE(settings.labelColor.name(), labelColor);
-    QTEST(describeInfos(), "records");
-    QCOMPARE(QString::fromStdString(settings.dir), dataDir);
-
-    const QJsonObject gen = readJson(dataPath(QStringLiteral("gen.cnf")));
-    QCOMPARE(gen.value(QStringLiteral("driver")).toString(), driver);
-    QCOMPARE(gen.value(QStringLiteral("language")).toString(), language);
-    QCOMPARE(gen.value(QStringLiteral("picture")).toString(), picture);
-    QCOMPARE(readJson(dataPath(QStringLiteral("gui.cnf"))).value(QStringLiteral("labelcolor")).toString(), labelColor);
-    QVERIFY(QFile::exists(dataPath(QStringLiteral("ncb.cnf"))));
-    QVERIFY(QFile::exists(dataPath(QStringLiteral("all.cnf"))));
-
-    QCOMPARE(readFile(fixturePath(QStringLiteral("templates/streets/gen.cnf"))), streetsGen);
-    QCOMPARE(readFile(fixturePath(QStringLiteral("templates/halls/gen.cnf"))), hallsGen);
-
-    // The marker is there now: the next load reads the data directory without asking.
-    WizardAnswerer noWizard({}, true);
-    ncbs.infos.clear();
-    Settings next;
-    next.load(settings_t::all);
-    QCOMPARE(noWizard.seen, 0);
-    QCOMPARE(QString::fromStdString(next.driver), driver);
-    QTEST(describeInfos(), "records");
-}
-
-void TestSettingsFiles::unfinishedFirstStartSavesNothing_data()
-{
-    QTest::addColumn<QString>("brokenFile");
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("finish");
-    QTest::addColumn<QString>("failure");
-    QTest::newRow("wizard cancelled") << "" << QByteArray() << false << "FirstStartWizard cancelled";
-    QTest::newRow("template gen missing") << "gen.cnf" << QByteArray() << true
-                                          << "Unable to parse configuration file \"./templates/streets/gen.cnf\": it does not exist";
-    QTest::newRow("template ncb with a duplicate")
-        << "ncb.cnf" << QByteArray(R"({"ncbs": [{"ip": [1, 1]}, {"ip": [1, 1]}]})") << true
-        << "Settings: Duplicate IP address in NCB_Info";
-}
-
-void TestSettingsFiles::unfinishedFirstStartSavesNothing()
-{
-    QFETCH(QString, brokenFile);
-    QFETCH(QByteArray, content);
-    QFETCH(bool, finish);
-    writeTemplates();
-    const QString broken = fixturePath(QStringLiteral("templates/streets/") + brokenFile);
-    if (!brokenFile.isEmpty() && content.isNull())
-        QFile::remove(broken);
-    else if (!brokenFile.isEmpty())
-        writeFile(broken, content);
-    // Sections of an earlier unfinished first start, without the marker.
-    writeFile(dataPath(QStringLiteral("gui.cnf")), streetsGui);
-    const Files filesBefore = filesBelow(home.path());
-
-    WizardAnswerer wizard({}, finish);
-    Settings settings;
-    QTEST(failureOf([&] { settings.load(settings_t::all); }), "failure");
-    QVERIFY(settings.dir.empty());
-
-    // Whatever is saved now, the next start's first start replaces it: nothing is written,
-    // and the caller learns that it was not.
-    for (const settings_t section : {settings_t::gen, settings_t::gui, settings_t::ncb, settings_t::all}) {
-        const QString file = QString::fromLatin1(section == settings_t::gen   ? "gen.cnf"
-                                                 : section == settings_t::gui ? "gui.cnf"
-                                                 : section == settings_t::ncb ? "ncb.cnf"
-                                                                              : "all.cnf");
-        QCOMPARE(failureOf([&] { settings.save(section); }),
-                 QStringLiteral("Unable to write file \"%1\": the first start was not finished").arg(dataPath(file)));
-    }
-    QCOMPARE(filesBelow(home.path()), filesBefore);
-
-    WizardAnswerer nextStart({}, false);
-    Settings next;
-    QCOMPARE(failureOf([&] { next.load(settings_t::all); }), QStringLiteral("FirstStartWizard cancelled"));
-    QCOMPARE(nextStart.seen, 1);
-}
-
-void TestSettingsFiles::shippedTemplates_data()
-{
-    QTest::addColumn<QString>("usecase");
-    QTest::addColumn<QString>("directory");
-    QTest::newRow("street lamps") << "Street lamps" << "./templates/streets/";
-    QTest::newRow("production halls") << "Production Halls" << "./templates/halls/";
-}
-
-void TestSettingsFiles::shippedTemplates()
-{
-    QFETCH(QString, usecase);
-    QFETCH(QString, directory);
-    QVERIFY(QDir::setCurrent(TestPaths::runDir()));
-
-    WizardAnswerer wizard({usecase}, true);
-    Settings settings;
-    settings.load(settings_t::all);
-
-    const QString picture = QString::fromStdString(settings.picture);
-    QVERIFY2(picture.startsWith(directory), qPrintable(picture));
-    const QImage image(picture);
-    QVERIFY2(!image.isNull(), qPrintable(picture));
-    QVERIFY(settings.labelColor.isValid());
-
-    QList<int> keys;
-    for (const auto& entry : ncbs.infos)
-        keys << entry.first;
-    QCOMPARE(keys, (QList<int>{0x0101, 0x0201, 0x0202, 0x0203}));
-
-    // The site map fits the picture into 4096 x 2614 scene units (after its placeholder picture).
-    const QSizeF frame = QSizeF(image.size()).scaled(4096, 2614, Qt::KeepAspectRatio);
-    for (const auto& entry : ncbs.infos) {
-        int areas = 0;
-        for (const auto& area : entry.second.areas) {
-            if (!area)
-                continue;
-            ++areas;
-            QVERIFY(area->knees.size() >= 3);
-            for (const Settings::Coord2& knee : area->knees) {
-                QVERIFY(knee.x >= 0 && knee.x <= frame.width());
-                QVERIFY(knee.y >= 0 && knee.y <= frame.height());
-            }
-        }
-        QVERIFY2(areas >= 2, qPrintable(QString::number(entry.first)));
-    }
-}
-
 void TestSettingsFiles::failedWriteKeepsPreviousFile()
 {
     const QString path = dataPath(QStringLiteral("gen.cnf"));
@@ -820,6 +364,18 @@ void TestSettingsFiles::failedWriteKeepsPreviousFile()
     QCOMPARE(readFile(path + QStringLiteral("/inside")), QByteArray("previous"));
     QCOMPARE(QDir(dataDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("gen.cnf")});
+}
+
+void TestSettingsFiles::saveAllStopsAtFailingSection()
+{
+    QDir().mkpath(dataPath(QStringLiteral("ncb.cnf")));
+    Settings settings;
+    settings.dir = dataDir.toStdString();
+    QCOMPARE(failureOf([&] { settings.save(settings_t::all); }),
+             QStringLiteral("Unable to write file \"%1\": it is a folder").arg(dataPath(QStringLiteral("ncb.cnf"))));
+    QVERIFY(QFile::exists(dataPath(QStringLiteral("gen.cnf"))));
+    QVERIFY(QFile::exists(dataPath(QStringLiteral("gui.cnf"))));
+    QVERIFY(!QFile::exists(dataPath(QStringLiteral("all.cnf"))));
 }
 
 void TestSettingsFiles::saveThatDoesNotFitKeepsEveryFile_data()
@@ -892,18 +448,6 @@ void TestSettingsFiles::saveThatDoesNotFitKeepsEveryFile()
         if (section != int(settings_t::all) || it.key() != QLatin1String("all.cnf"))
             QCOMPARE(it.value(), expected.value(it.key(), previous.value(it.key())));
     }
-}
-
-void TestSettingsFiles::saveAllStopsAtFailingSection()
-{
-    QDir().mkpath(dataPath(QStringLiteral("ncb.cnf")));
-    Settings settings;
-    settings.dir = dataDir.toStdString();
-    QCOMPARE(failureOf([&] { settings.save(settings_t::all); }),
-             QStringLiteral("Unable to write file \"%1\": it is a folder").arg(dataPath(QStringLiteral("ncb.cnf"))));
-    QVERIFY(QFile::exists(dataPath(QStringLiteral("gen.cnf"))));
-    QVERIFY(QFile::exists(dataPath(QStringLiteral("gui.cnf"))));
-    QVERIFY(!QFile::exists(dataPath(QStringLiteral("all.cnf"))));
 }
 
 void TestSettingsFiles::saveWithoutDirectoryFails()

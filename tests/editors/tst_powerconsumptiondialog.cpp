@@ -2,7 +2,7 @@
 #include "constrainedsave.h"
 #include "globals.h"
 #include "mainwindow.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "powerconsumptiondialog.h"
 #include "settings.h"
 
@@ -64,31 +64,19 @@ public slots:
     void open(const QUrl& url) { urls << url; }
 };
 
-// Answers every file dialog while it lives: types the name in the folder as an operator would,
-// or cancels when the name is empty.
-class FileDialogAnswerer
+// Answers every file dialog: types the name in the folder as an operator would, or cancels
+// when the name is empty.
+void answerFileDialogs(ModalAnswerer& answerer, const QString& folder, const QString& name)
 {
-public:
-    FileDialogAnswerer(const QString& folder, const QString& name)
-    {
-        QObject::connect(&timer, &QTimer::timeout, [folder, name] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr)
-                return;
-            if (name.isEmpty()) {
-                dialog->reject();
-                return;
-            }
-            dialog->setDirectory(folder);
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
-            static_cast<QDialog*>(dialog)->accept();
-        });
-        timer.start(20);
-    }
-
-private:
-    QTimer timer;
-};
+    answerer.answerEach<QFileDialog>([folder, name](QFileDialog* dialog) {
+        if (name.isEmpty()) {
+            dialog->reject();
+            return true;
+        }
+        dialog->setDirectory(folder);
+        return acceptFile(dialog, name);
+    });
+}
 
 void press(PowerConsumptionDialog& dialog, const char* name)
 {
@@ -250,8 +238,9 @@ void TestPowerConsumptionDialog::rowsAreLabelledAndUseTheirOwnPeriodStart()
     QCOMPARE(cell(dialog, 1, 6), QStringLiteral("  01.03.2024 10:15  "));
 
     const QString path = dir->filePath("table.csv");
-    MessageBoxAnswerer answerer;
-    FileDialogAnswerer fileDialog(dir->path(), "table.csv");
+    ModalAnswerer answerer;
+    ModalAnswerer fileDialog(QMessageBox::NoButton);
+    answerFileDialogs(fileDialog, dir->path(), "table.csv");
     press(dialog, "saveButton");
     const QList<QByteArray> lines = readAll(path).split('\n');
     QCOMPARE(lines.value(1), QByteArray("G 200.1;100;100;100;0;0;0;;0;0;0"));
@@ -308,7 +297,7 @@ void TestPowerConsumptionDialog::enterOnlyCloses()
     QFETCH(QString, focus);
     const int id = RegistryFixture::idOf(5, 3, 2);
     records[id] = recordOf(id, 100, 255);
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     PowerConsumptionDialog dialog(window.get(), records, settings.get());
     dialog.show();
     QApplication::setActiveWindow(&dialog);
@@ -361,8 +350,9 @@ void TestPowerConsumptionDialog::save()
     const int id = RegistryFixture::idOf(5, 3, 3);
     records[id] = recordOf(id, 0, 128);
     PowerConsumptionDialog dialog(window.get(), records, settings.get());
-    MessageBoxAnswerer answerer{QMessageBox::StandardButton(answer)};
-    FileDialogAnswerer fileDialog(dir->path(), chosen);
+    ModalAnswerer answerer{QMessageBox::StandardButton(answer)};
+    ModalAnswerer fileDialog(QMessageBox::NoButton);
+    answerFileDialogs(fileDialog, dir->path(), chosen);
     press(dialog, "saveButton");
 
     QCOMPARE(answerer.texts(), boxes);
@@ -398,8 +388,9 @@ void TestPowerConsumptionDialog::saveThatDoesNotFitKeepsPreviousFile()
         records[id] = recordOf(id, 100, 128, 2400000, 1200000);
     }
     PowerConsumptionDialog dialog(window.get(), records, settings.get());
-    MessageBoxAnswerer answerer{QMessageBox::Yes};
-    FileDialogAnswerer fileDialog(constrained.folder(), QStringLiteral("report"));
+    ModalAnswerer answerer{QMessageBox::Yes};
+    ModalAnswerer fileDialog(QMessageBox::NoButton);
+    answerFileDialogs(fileDialog, constrained.folder(), QStringLiteral("report"));
     // The new table is larger than the old file.
     QVERIFY(constrained.constrain(previous.size()));
     press(dialog, "saveButton");
@@ -453,8 +444,9 @@ void TestPowerConsumptionDialog::csvThatCannotBeOpenedOrWrittenLeavesNoFile()
     UrlCatcher desktop;
     QDesktopServices::setUrlHandler("file", &desktop, "open");
     PowerConsumptionDialog dialog(window.get(), records, settings.get());
-    MessageBoxAnswerer answerer;
-    FileDialogAnswerer fileDialog(constrained.folder(), QStringLiteral("report"));
+    ModalAnswerer answerer;
+    ModalAnswerer fileDialog(QMessageBox::NoButton);
+    answerFileDialogs(fileDialog, constrained.folder(), QStringLiteral("report"));
     QVERIFY(constrained.constrain(room));
     press(dialog, qPrintable(button));
 
@@ -477,8 +469,9 @@ void TestPowerConsumptionDialog::csvThatCannotBeOpenedOrWrittenLeavesNoFile()
 void TestPowerConsumptionDialog::saveCancelledWritesNothing()
 {
     PowerConsumptionDialog dialog(window.get(), records, settings.get());
-    MessageBoxAnswerer answerer;
-    FileDialogAnswerer fileDialog(dir->path(), QString());
+    ModalAnswerer answerer;
+    ModalAnswerer fileDialog(QMessageBox::NoButton);
+    answerFileDialogs(fileDialog, dir->path(), QString());
     press(dialog, "saveButton");
     QCOMPARE(answerer.count(), 0);
     QVERIFY(QDir(dir->path()).entryList(QDir::Files).isEmpty());
@@ -492,7 +485,7 @@ void TestPowerConsumptionDialog::exportHandsFileToDesktop()
     UrlCatcher desktop;
     QDesktopServices::setUrlHandler("file", &desktop, "open");
     PowerConsumptionDialog dialog(window.get(), records, settings.get());
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
 
     press(dialog, "exportButton");
     press(dialog, "exportButton");
@@ -536,7 +529,7 @@ void TestPowerConsumptionDialog::exportFailuresAreShown()
     if (!handled)
         QTest::ignoreMessage(QtWarningMsg, "QMetaObject::invokeMethod: No such method UrlCatcher::missing(QUrl)");
     PowerConsumptionDialog dialog(window.get(), records, settings.get());
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     press(dialog, "exportButton");
     qunsetenv("TMPDIR");
 

@@ -1,145 +1,20 @@
-#include "../core/registryfixture.h"
-#include "globals.h"
-#include "group.h"
-#include "groupdlg.h"
-#include "grouparea.h"
-#include "messageboxanswerer.h"
-#include "polygonhandle.h"
-#include "scene.h"
+// The site map scene under the mouse: selecting, dragging knees, labels and whole areas, and
+// drawing.
+#include "scenefixture.h"
 #include "screenpicture.h"
 
-#include <QApplication>
-#include <QGraphicsEllipseItem>
-#include <QGraphicsLineItem>
-#include <QGraphicsPixmapItem>
-#include <QGraphicsPolygonItem>
-#include <QGraphicsSceneMouseEvent>
-#include <QGraphicsSimpleTextItem>
-#include <QGraphicsView>
-#include <QMenu>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
-#include <QTimer>
-#include <QWindow>
-
-#include <deque>
-#include <functional>
-#include <stdexcept>
-
-using Knees = QList<QPointF>;
-
-namespace {
-const int group0 = RegistryFixture::idOf(1, 1, 0);
-const int group2 = RegistryFixture::idOf(1, 1, 2);
-// The square that newArea draws around (1000, 1000).
-const Knees square{{800, 800}, {1200, 800}, {1200, 1200}, {800, 1200}};
-
-QString change(int id)
-{
-    return QString("change:%1").arg(id);
-}
-
-QString edited(int id)
-{
-    return QString("edited:%1").arg(id);
-}
-
-Knees kneesOf(const Settings::Area& area)
-{
-    Knees knees;
-    for (const Settings::Coord2& knee : area.knees)
-        knees << QPointF(knee.x, knee.y);
-    return knees;
-}
-
-// What a context menu showed: its title and each action as "text" or "(text)" when disabled.
-struct MenuSeen
-{
-    QString title;
-    QStringList actions;
-};
-
-// Works through popups and modal dialogs that the code under test opens, one step at a time.
-// Each step acts through a queued call, so a dialog it opens does not block the next step.
-class UiSteps : public QObject
-{
-public:
-    using Step = std::function<bool()>;
-
-    UiSteps()
-    {
-        connect(&timer, &QTimer::timeout, this, [this] {
-            if (!steps.empty() && steps.front()())
-                steps.pop_front();
-        });
-        timer.start(20);
-    }
-
-    void chooseMenuItem(const QString& text, MenuSeen* seen = nullptr)
-    {
-        steps.push_back([text, seen] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return false;
-            QAction* chosen = nullptr;
-            if (seen)
-                seen->title = menu->title();
-            for (QAction* action : menu->actions()) {
-                if (seen)
-                    seen->actions << (action->isEnabled() ? action->text() : "(" + action->text() + ")");
-                if (action->text() == text)
-                    chosen = action;
-            }
-            QMetaObject::invokeMethod(menu, [menu, chosen] {
-                if (!chosen) {
-                    menu->close();
-                    return;
-                }
-                menu->setActiveAction(chosen);
-                QTest::keyClick(menu, Qt::Key_Return);
-            }, Qt::QueuedConnection);
-            return true;
-        });
-    }
-
-    void createGroupInDialog(const QString& radioName)
-    {
-        steps.push_back([radioName] {
-            auto* dialog = qobject_cast<GroupDlg*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return false;
-            QMetaObject::invokeMethod(dialog, [dialog, radioName] {
-                QTest::mouseClick(dialog->findChild<QRadioButton*>(radioName), Qt::LeftButton);
-                QTest::mouseClick(dialog->findChild<QPushButton*>("okButton"), Qt::LeftButton);
-            }, Qt::QueuedConnection);
-            return true;
-        });
-    }
-
-    bool done() const { return steps.empty(); }
-
-private:
-    QTimer timer;
-    std::deque<Step> steps;
-};
-}
-
-class TestScene : public QObject
+class TestScene : public QObject, public SceneFixture
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     void placeholderFixesTheFrame();
     void fitInViewScalesUniformly();
     void pressSelectsAndPictureDeselects();
     void pressOnEmptyGroundChangesNothing();
-    void pressOnAreaOfUnknownUnitShowsNotConnected();
-    void editModeThroughContextMenu();
-    void contextMenuOnAreaInEditModeStaysInEditMode();
     void kneeDragFollowsPointer();
     void screenAfterStepMatchesFreshDrawing_data();
     void screenAfterStepMatchesFreshDrawing();
@@ -152,129 +27,15 @@ private slots:
     void moveWithoutButtonEndsTheDrag();
     void unreadablePictureKeepsFrameAndAreas_data();
     void unreadablePictureKeepsFrameAndAreas();
-    void saveThroughContextMenu();
     void kneeReleaseThinsPolygon_data();
     void kneeReleaseThinsPolygon();
     void optimizePolygon_data();
     void optimizePolygon();
-    void deleteAreaThroughContextMenu_data();
-    void deleteAreaThroughContextMenu();
-    void newGroupThroughDialog();
-    void newGroupWithoutCurrentUnitShowsNotConnected();
-    void failingStoreEndsInCriticalBox_data();
-    void failingStoreEndsInCriticalBox();
     void labelFontAndColourReachEveryArea();
     void replacingPictureKeepsAreaItems();
     void groupsOutliveTheScene();
     void areasComeBackAfterAllWereRemoved();
-
-private:
-    QPoint windowPoint(const QPointF& scenePoint) const;
-    void press(const QPointF& scenePoint);
-    void moveTo(const QPointF& scenePoint);
-    void release(const QPointF& scenePoint);
-    void click(const QPointF& scenePoint);
-    void drag(const QPointF& from, const QPointF& to);
-    void doubleClick(const QPointF& scenePoint);
-    void rightClick(const QPointF& scenePoint);
-    Group& group(unsigned index) const { return ncbs.units[0].getGroup(index); }
-    Settings::Area& storedArea(unsigned index) const { return *ncbs.infos.at(0x0101).areas[index]; }
-    void showAreaInEditMode();
-
-    QGraphicsView* view = nullptr;
-    Scene* scene = nullptr;
-    QStringList signalLog;
 };
-
-void TestScene::init()
-{
-    RegistryFixture::fill({{0, 1, 1, true}, {1, 2, 1, false}});
-    currentNCB = &ncbs.units[0];
-
-    view = new QGraphicsView;
-    view->setFrameShape(QFrame::NoFrame);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    view->resize(1024, 700);
-    scene = new Scene(view);
-    view->setScene(scene);
-    scene->initView(view);
-    QPixmap placeholder(":/img/NULL.png");
-    QVERIFY(!placeholder.isNull());
-    scene->setPixmap(&placeholder);
-    view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view));
-    scene->fitInView();
-
-    signalLog.clear();
-    connect(scene, &Scene::groupChange, this, [this](int id) { signalLog << change(id); });
-    connect(scene, &Scene::groupEdited, this, [this](int id) { signalLog << edited(id); });
-}
-
-void TestScene::cleanup()
-{
-    RegistryFixture::empty();
-    delete view;
-    view = nullptr;
-    scene = nullptr;
-}
-
-// The view shows the scene at a quarter from the top-left corner: scene points that are
-// multiples of 4 map onto whole pixels.
-QPoint TestScene::windowPoint(const QPointF& scenePoint) const
-{
-    return view->viewport()->mapTo(view, view->mapFromScene(scenePoint));
-}
-
-void TestScene::press(const QPointF& scenePoint)
-{
-    QTest::mousePress(view->windowHandle(), Qt::LeftButton, {}, windowPoint(scenePoint));
-}
-
-void TestScene::moveTo(const QPointF& scenePoint)
-{
-    QTest::mouseMove(view->windowHandle(), windowPoint(scenePoint));
-}
-
-void TestScene::release(const QPointF& scenePoint)
-{
-    QTest::mouseRelease(view->windowHandle(), Qt::LeftButton, {}, windowPoint(scenePoint));
-}
-
-void TestScene::click(const QPointF& scenePoint)
-{
-    press(scenePoint);
-    release(scenePoint);
-}
-
-void TestScene::drag(const QPointF& from, const QPointF& to)
-{
-    press(from);
-    moveTo((from + to) / 2);
-    moveTo(to);
-    release(to);
-}
-
-void TestScene::doubleClick(const QPointF& scenePoint)
-{
-    QTest::mouseDClick(view->windowHandle(), Qt::LeftButton, {}, windowPoint(scenePoint));
-}
-
-void TestScene::rightClick(const QPointF& scenePoint)
-{
-    QTest::mouseClick(view->windowHandle(), Qt::RightButton, {}, windowPoint(scenePoint));
-}
-
-// Group 0 of unit 1.1 gets the square around (1000, 1000), selected and in edit mode.
-void TestScene::showAreaInEditMode()
-{
-    group(0).newArea(scene, QPointF(1000, 1000));
-    scene->setEditGroup(group0, true);
-    QCOMPARE(group(0).groupArea->handles.size(), std::size_t(4));
-    signalLog.clear();
-}
 
 void TestScene::placeholderFixesTheFrame()
 {
@@ -334,61 +95,6 @@ void TestScene::pressOnEmptyGroundChangesNothing()
     QCOMPARE(signalLog, (QStringList{change(-1), change(-1)}));
 }
 
-void TestScene::pressOnAreaOfUnknownUnitShowsNotConnected()
-{
-    group(0).newArea(scene, QPointF(1000, 1000));
-    ncbs.byAddress.erase(0x0101);
-    signalLog.clear();
-    MessageBoxAnswerer answerer;
-
-    click(QPointF(1000, 1100));
-
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, 10000);
-    QCOMPARE(answerer.seen().first().title, QString("Information"));
-    QCOMPARE(answerer.seen().first().text, QString("Not connected"));
-    QVERIFY(signalLog.isEmpty());
-}
-
-void TestScene::editModeThroughContextMenu()
-{
-    group(0).newArea(scene, QPointF(1000, 1000));
-    click(QPointF(1000, 1100));
-    signalLog.clear();
-    UiSteps steps;
-    MenuSeen menu;
-    steps.chooseMenuItem("Edit", &menu);
-
-    rightClick(QPointF(1000, 1100));
-
-    QTRY_VERIFY_WITH_TIMEOUT(steps.done(), 10000);
-    QCOMPARE(menu.title, QString("Context menue"));
-    QCOMPARE(menu.actions, (QStringList{"(Save)", "Edit", "Delete"}));
-    QTRY_COMPARE_WITH_TIMEOUT(group(0).groupArea->handles.size(), std::size_t(4), 10000);
-    QCOMPARE(group(0).groupArea->polygonItem->pen().color(), QColor("#ffff0000"));
-    QVERIFY(signalLog.isEmpty());
-    for (unsigned k = 0; k < 4; ++k) {
-        const PolygonHandle* handle = group(0).groupArea->getPolygonHandle(k);
-        QCOMPARE(handle->disc->data(0).toInt(), group0);
-        QCOMPARE(handle->disc->data(1).toUInt(), k);
-        QCOMPARE(handle->next, int((k + 1) % 4));
-    }
-}
-
-void TestScene::contextMenuOnAreaInEditModeStaysInEditMode()
-{
-    showAreaInEditMode();
-    UiSteps steps;
-    MenuSeen menu;
-    steps.chooseMenuItem("none", &menu);
-
-    rightClick(QPointF(1000, 1100));
-
-    QTRY_VERIFY_WITH_TIMEOUT(steps.done(), 10000);
-    QCOMPARE(menu.actions, (QStringList{"Save", "(Edit)", "Delete"}));
-    QCOMPARE(signalLog, QStringList{edited(group0)});
-    QCOMPARE(group(0).groupArea->handles.size(), std::size_t(4));
-}
-
 void TestScene::kneeDragFollowsPointer()
 {
     showAreaInEditMode();
@@ -439,8 +145,6 @@ void TestScene::screenAfterStepMatchesFreshDrawing_data()
         << group2 << true << QPointF(1400, 1300) << QPointF(1700, 1000) << false << 4.0;
 }
 
-// Each step repaints only what changed: what stays on the screen must be what a fresh drawing
-// of the state shows, with the old outline, fill and disc gone.
 void TestScene::screenAfterStepMatchesFreshDrawing()
 {
     QFETCH(int, selected);
@@ -624,21 +328,6 @@ void TestScene::unreadablePictureKeepsFrameAndAreas()
     QCOMPARE(area.knees.size(), std::size_t(3));
 }
 
-void TestScene::saveThroughContextMenu()
-{
-    showAreaInEditMode();
-    UiSteps steps;
-    steps.chooseMenuItem("Save");
-
-    rightClick(QPointF(1000, 1100));
-
-    QTRY_VERIFY_WITH_TIMEOUT(steps.done(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(signalLog.size(), 5, 10000);
-    QCOMPARE(signalLog, (QStringList{edited(group0), edited(group0), change(-1), edited(group0), change(group0)}));
-    QVERIFY(group(0).groupArea->handles.empty());
-    QCOMPARE(group(0).groupArea->polygonItem->pen().color(), QColor("#ff00ff00"));
-}
-
 void TestScene::kneeReleaseThinsPolygon_data()
 {
     QTest::addColumn<QPointF>("from");
@@ -700,120 +389,6 @@ void TestScene::optimizePolygon()
     QCOMPARE(kneesOf(area), expected);
 }
 
-void TestScene::deleteAreaThroughContextMenu_data()
-{
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("deleted");
-
-    QTest::newRow("yes") << int(QMessageBox::Yes) << true;
-    QTest::newRow("no") << int(QMessageBox::No) << false;
-    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
-}
-
-void TestScene::deleteAreaThroughContextMenu()
-{
-    QFETCH(int, answer);
-    QFETCH(bool, deleted);
-    group(0).newArea(scene, QPointF(1000, 1000));
-    click(QPointF(1000, 1100));
-    signalLog.clear();
-    const int itemsWithArea = scene->items().size();
-    MessageBoxAnswerer answerer{QMessageBox::StandardButton(answer)};
-    UiSteps steps;
-    steps.chooseMenuItem("Delete");
-
-    rightClick(QPointF(1000, 1100));
-
-    QTRY_VERIFY_WITH_TIMEOUT(steps.done(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, 10000);
-    QCOMPARE(answerer.seen().first().title, QString("Enquiry"));
-    QCOMPARE(answerer.seen().first().text, QString("Delete area for group G 1.1?"));
-    if (deleted) {
-        QTRY_COMPARE_WITH_TIMEOUT(signalLog, (QStringList{edited(group0), change(-1)}), 10000);
-        QVERIFY(!group(0).area && !group(0).groupArea);
-        QVERIFY(!ncbs.infos.at(0x0101).areas[0]);
-        QCOMPARE(scene->items().size(), itemsWithArea - 2);
-    } else {
-        QVERIFY(signalLog.isEmpty());
-        QCOMPARE(kneesOf(storedArea(0)), square);
-        QCOMPARE(scene->items().size(), itemsWithArea);
-    }
-}
-
-void TestScene::newGroupThroughDialog()
-{
-    group(0).newArea(scene, QPointF(1000, 1000));
-    signalLog.clear();
-    UiSteps steps;
-    MenuSeen menu;
-    steps.chooseMenuItem("New group ...", &menu);
-    steps.createGroupInDialog("radioButton_3");
-
-    rightClick(QPointF(2000, 1600));
-
-    QTRY_VERIFY_WITH_TIMEOUT(steps.done(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(group(2).groupArea != nullptr, 10000);
-    QCOMPARE(menu.title, QString("Context Menu"));
-    QCOMPARE(menu.actions, QStringList{"New group ..."});
-    QCOMPARE(kneesOf(storedArea(2)), (Knees{{1800, 1400}, {2200, 1400}, {2200, 1800}, {1800, 1800}}));
-    QCOMPARE(group(2).area.get(), &storedArea(2));
-    QCOMPARE(group(2).groupArea->handles.size(), std::size_t(4));
-    QCOMPARE(signalLog, (QStringList{change(group2)}));
-}
-
-void TestScene::newGroupWithoutCurrentUnitShowsNotConnected()
-{
-    currentNCB = &NCB::Null;
-    MessageBoxAnswerer answerer;
-    UiSteps steps;
-    steps.chooseMenuItem("New group ...");
-
-    rightClick(QPointF(2000, 1600));
-
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, 10000);
-    QCOMPARE(answerer.seen().first().text, QString("Not connected"));
-    QVERIFY(!Group::Null.area);
-}
-
-void TestScene::failingStoreEndsInCriticalBox_data()
-{
-    QTest::addColumn<bool>("throughMenu");
-
-    QTest::newRow("press on the picture ends edit mode") << false;
-    QTest::newRow("save from the context menu") << true;
-}
-
-void TestScene::failingStoreEndsInCriticalBox()
-{
-    QFETCH(bool, throughMenu);
-    showAreaInEditMode();
-    // Opening the menu on an area in edit mode stores it once before the menu shows.
-    int storesBeforeFailure = throughMenu ? 1 : 0;
-    connect(scene, &Scene::groupEdited, this, [&storesBeforeFailure] {
-        if (storesBeforeFailure-- <= 0)
-            throw std::runtime_error("Unable to write file ncb.cnf");
-    });
-    MessageBoxAnswerer answerer;
-    UiSteps steps;
-
-    if (throughMenu) {
-        steps.chooseMenuItem("Save");
-        rightClick(QPointF(1000, 1100));
-        QTRY_VERIFY_WITH_TIMEOUT(steps.done(), 10000);
-    } else {
-        click(QPointF(3000, 2000));
-    }
-
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, 10000);
-    QCOMPARE(answerer.seen().first().title, QString("Error"));
-    QCOMPARE(answerer.seen().first().text, QString("Unable to write file ncb.cnf"));
-    QCOMPARE(answerer.seen().first().icon, QMessageBox::Critical);
-    QVERIFY(group(0).groupArea->handles.empty());
-    drag(QPointF(1000, 1100), QPointF(1400, 1500));
-    QCOMPARE(kneesOf(storedArea(0)), square);
-    disconnect(scene, &Scene::groupEdited, this, nullptr);
-}
-
 void TestScene::labelFontAndColourReachEveryArea()
 {
     group(0).newArea(scene, QPointF(1000, 1000));
@@ -833,7 +408,6 @@ void TestScene::labelFontAndColourReachEveryArea()
     }
 }
 
-// Run this in the sanitizer build: the area items must be neither leaked nor deleted twice.
 void TestScene::replacingPictureKeepsAreaItems()
 {
     group(0).newArea(scene, QPointF(1000, 1000));
@@ -872,8 +446,6 @@ void TestScene::groupsOutliveTheScene()
     QVERIFY(copy.groupArea);
 }
 
-// A disconnect takes every area off at once, the groups let go afterwards; a reconnect builds
-// them again in the same order, the one made last on top.
 void TestScene::areasComeBackAfterAllWereRemoved()
 {
     group(0).newArea(scene, QPointF(1000, 1000));

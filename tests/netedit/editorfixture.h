@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mainwindow.h"
+#include "modalanswerer.h"
 #include "networkdeviceitem.h"
 #include "serial.h"
 
@@ -60,46 +61,6 @@ inline QAction* actionOf(QWidget& window, const char* name)
 inline void press(QWidget& window, const char* button)
 {
     QTest::mouseClick(part<QPushButton>(window, button), Qt::LeftButton);
-}
-
-// Runs act once on the next dialog of type T that is shown, from the event loop of whoever runs
-// it; a dialog still open afterwards is cancelled so that the test goes on. Driven by the show
-// event rather than by polling, so that nothing depends on how soon a poll comes round.
-template <typename T>
-class NextDialog : public QObject
-{
-public:
-    explicit NextDialog(std::function<void(T*)> act)
-        : act(std::move(act))
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* dialog = qobject_cast<T*>(watched);
-        if (dialog == nullptr || event->type() != QEvent::Show)
-            return false;
-        qApp->removeEventFilter(this);
-        // Queued: the dialog's own event loop is running when the action starts.
-        QTimer::singleShot(0, dialog, [dialog, act = act] {
-            act(dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        deleteLater();
-        return false;
-    }
-
-private:
-    std::function<void(T*)> act;
-};
-
-template <typename T>
-void onNextDialog(std::function<void(T*)> act)
-{
-    new NextDialog<T>(std::move(act));
 }
 
 inline NetworkPortItem* portNamed(QWidget& window, const QString& name)

@@ -12,7 +12,7 @@
 
 inline void addPortByWizard(MainWindow& window, const QString& name, const QString& masterId)
 {
-    onNextDialog<NewNetworkPortWizard>([=](NewNetworkPortWizard* wizard) {
+    ModalAnswerer::onNext<NewNetworkPortWizard>([=](NewNetworkPortWizard* wizard) {
         QTest::keyClicks(wizard->findChild<QLineEdit*>("portNameEdit"), name);
         wizard->next();
         wizard->findChild<QRadioButton*>("lrrButton")->setChecked(true);
@@ -26,7 +26,7 @@ inline void addPortByWizard(MainWindow& window, const QString& name, const QStri
 // Adds a device to the selected port.
 inline void addDeviceByWizard(MainWindow& window, const QString& submasterId)
 {
-    onNextDialog<NewNetworkDeviceWizard>([=](NewNetworkDeviceWizard* wizard) {
+    ModalAnswerer::onNext<NewNetworkDeviceWizard>([=](NewNetworkDeviceWizard* wizard) {
         QTest::keyClicks(wizard->findChild<QLineEdit*>("submasterIdEdit"), submasterId);
         wizard->next();
         wizard->accept();
@@ -37,7 +37,7 @@ inline void addDeviceByWizard(MainWindow& window, const QString& submasterId)
 // Edits the selected port into a radio network, leaving its values as the dialog shows them.
 inline void makeRadioNetworkInDialog(MainWindow& window)
 {
-    onNextDialog<NetworkPortPropertiesDialog>([](NetworkPortPropertiesDialog* dialog) {
+    ModalAnswerer::onNext<NetworkPortPropertiesDialog>([](NetworkPortPropertiesDialog* dialog) {
         dialog->findChild<QRadioButton*>("lrrRadioButton")->setChecked(true);
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });

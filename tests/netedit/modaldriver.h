@@ -2,13 +2,13 @@
 // own event loop, after which the given button is pressed.
 #pragma once
 
+#include "modalanswerer.h"
 #include "modaldeadline.h"
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -25,9 +25,13 @@ int runModal(QDialog& dialog, const std::function<void()>& act, const std::funct
 {
     // Also where the press does not close the dialog.
     ModalDeadline deadline(dialog);
-    QTimer::singleShot(0, &dialog, [&] {
+    ModalAnswerer answerer(QMessageBox::NoButton);
+    answerer.answerEach<QDialog>([&](QDialog* shown) {
+        if (shown != &dialog)
+            return false;
         act();
         close();
+        return true;
     });
     return run();
 }

@@ -2,7 +2,7 @@
 // and what the main program's tool bar shows.
 #include "editorfixture.h"
 #include "editorsteps.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "simulatorrun.h"
 
 #include <QtTest>
@@ -22,7 +22,7 @@ void TestEndToEnd::savedNetworkReachesDriverAndMainProgram()
     MainWindow& window = fixture.open();
     {
         // The first start offers the default network: the direct port "auto".
-        MessageBoxAnswerer answerer(QMessageBox::Yes);
+        ModalAnswerer answerer(QMessageBox::Yes);
         QVERIFY(window.load());
     }
     window.show();
@@ -44,7 +44,7 @@ void TestEndToEnd::portMadeRadioNetworkInDialogReachesDriverAndMainProgram()
     EditorFixture fixture;
     MainWindow& window = fixture.open(oneAdapter);
     {
-        MessageBoxAnswerer answerer(QMessageBox::Yes);
+        ModalAnswerer answerer(QMessageBox::Yes);
         QVERIFY(window.load());
     }
     window.show();

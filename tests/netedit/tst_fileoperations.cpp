@@ -3,7 +3,7 @@
 #include "constrainedsave.h"
 #include "editorfixture.h"
 #include "endonrequest.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "treefixture.h"
 
 #include <QFileDialog>
@@ -45,7 +45,7 @@ const QByteArray autoDirect = R"({
 // that has the focus as it is, so that the dialog would accept nothing.
 void chooseFile(const QString& path)
 {
-    onNextDialog<QFileDialog>([path](QFileDialog* dialog) {
+    ModalAnswerer::onNext<QFileDialog>([path](QFileDialog* dialog) {
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(name != nullptr);
         dialog->activateWindow();
@@ -58,7 +58,7 @@ void chooseFile(const QString& path)
 
 void cancelFileDialog()
 {
-    onNextDialog<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    ModalAnswerer::onNext<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
 }
 
 // Any change through the window's own operations.
@@ -143,7 +143,7 @@ void TestFileOperations::startWithoutFile()
     QFETCH(QStringList, tree);
 
     MainWindow& window = fixture->open(ports);
-    MessageBoxAnswerer answerer(yes ? QMessageBox::Yes : QMessageBox::No);
+    ModalAnswerer answerer(yes ? QMessageBox::Yes : QMessageBox::No);
     QVERIFY(window.load());
     QCOMPARE(answerer.titles(), QStringList{"Enquiry"});
     QCOMPARE(answerer.texts(), QStringList{"Create default network configuration file?"});
@@ -168,7 +168,7 @@ void TestFileOperations::startWithBadFileFails()
 {
     fixture->writeNetwork("not a network");
     MainWindow& window = fixture->open();
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     QVERIFY(!window.load());
     QCOMPARE(answerer.titles(), QStringList{"Load network configuration file"});
     QCOMPARE(answerer.texts(),
@@ -178,7 +178,7 @@ void TestFileOperations::startWithBadFileFails()
 void TestFileOperations::createNetworkAfterDeclining()
 {
     MainWindow& window = fixture->open(oneAdapter);
-    MessageBoxAnswerer answerer(QMessageBox::No);
+    ModalAnswerer answerer(QMessageBox::No);
     QVERIFY(window.load());
     actionOf(window, "actionNetwork_create")->trigger();
     QCOMPARE(fixture->network(), com5Unused);
@@ -204,7 +204,7 @@ void TestFileOperations::deleteNetwork()
 
     MainWindow& window = fixture->openLoaded(radioNetwork);
     change(window);
-    MessageBoxAnswerer answerer(yes ? QMessageBox::Yes : QMessageBox::No);
+    ModalAnswerer answerer(yes ? QMessageBox::Yes : QMessageBox::No);
     actionOf(window, "actionNetwork_delete")->trigger();
     QCOMPARE(answerer.texts(), QStringList{"Are you sure you want to delete the whole network"});
     QCOMPARE(QFile::exists(fixture->networkFile()), !yes);
@@ -264,7 +264,7 @@ void TestFileOperations::failedWriteKeepsWindowAndChanges()
     MainWindow& window = fixture->openLoaded(radioNetwork);
     change(window);
     blockNetworkFile();
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     if (how == QLatin1String("close"))
         window.close();
     else
@@ -313,7 +313,7 @@ void TestFileOperations::applyKeepsOrReplacesWholeFile()
     change(window);
     // The new network is larger than the old one.
     QVERIFY(constrained.constrain(radioNetwork.size()));
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     press(window, "applyButton");
 
     if (written) {
@@ -353,7 +353,7 @@ void TestFileOperations::cancelAsksWhatToDoWithChanges()
     MainWindow& window = fixture->openLoaded(radioNetwork);
     if (changed)
         change(window);
-    MessageBoxAnswerer answerer{QMessageBox::StandardButton(answer)};
+    ModalAnswerer answerer{QMessageBox::StandardButton(answer)};
     press(window, "cancelButton");
 
     QCOMPARE(answerer.count(), questions);
@@ -403,7 +403,7 @@ void TestFileOperations::failedImportKeepsTree()
     const QStringList before = describe(*treeOf(window));
     const QString source = fixture->path(QStringLiteral("broken.net"));
     EditorFixture::writeTo(source, R"({"net": [{"name": "COM1", "type": "direct"}, {"name": "COM2", "type": "LRR"}]})");
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     chooseFile(source);
     actionOf(window, "action_Import")->trigger();
 

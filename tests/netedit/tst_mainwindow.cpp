@@ -1,6 +1,6 @@
 // The editor's window driven as a user drives it: menus, buttons, wizards, dialogs and boxes.
 #include "editorfixture.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "networkdeviceitem.h"
 #include "networkdevicepropertiesdialog.h"
 #include "networkportpropertiesdialog.h"
@@ -49,7 +49,7 @@ QStringList enabledControls(QWidget& window)
 
 void runPortWizard(const QString& name, const QString& typeButton, const QString& masterId)
 {
-    onNextDialog<NewNetworkPortWizard>([=](NewNetworkPortWizard* wizard) {
+    ModalAnswerer::onNext<NewNetworkPortWizard>([=](NewNetworkPortWizard* wizard) {
         QTest::keyClicks(wizard->findChild<QLineEdit*>("portNameEdit"), name);
         wizard->next();
         wizard->findChild<QRadioButton*>(typeButton)->setChecked(true);
@@ -62,7 +62,7 @@ void runPortWizard(const QString& name, const QString& typeButton, const QString
 
 void runDeviceWizard(const QString& submasterId)
 {
-    onNextDialog<NewNetworkDeviceWizard>([=](NewNetworkDeviceWizard* wizard) {
+    ModalAnswerer::onNext<NewNetworkDeviceWizard>([=](NewNetworkDeviceWizard* wizard) {
         QTest::keyClicks(wizard->findChild<QLineEdit*>("submasterIdEdit"), submasterId);
         wizard->next();
         wizard->accept();
@@ -247,7 +247,7 @@ void TestMainWindow::addPort()
 
     MainWindow& window = fixture->openLoaded(twoPortNetwork);
     const QStringList before = describe(*treeOf(window));
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     runPortWizard(name, typeButton, masterId);
     actionOf(window, "actionAdd_Port")->trigger();
 
@@ -287,7 +287,7 @@ void TestMainWindow::addDevice()
     MainWindow& window = fixture->openLoaded(twoPortNetwork);
     const QStringList before = describe(*treeOf(window));
     select(window, selected);
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     runDeviceWizard(submasterId);
     press(window, "addButton");
 
@@ -310,12 +310,12 @@ void TestMainWindow::cancelledWizardChangesNothing()
 {
     MainWindow& window = fixture->openLoaded(twoPortNetwork);
     const QStringList before = describe(*treeOf(window));
-    onNextDialog<NewNetworkPortWizard>([](NewNetworkPortWizard* wizard) { wizard->reject(); });
+    ModalAnswerer::onNext<NewNetworkPortWizard>([](NewNetworkPortWizard* wizard) { wizard->reject(); });
     actionOf(window, "actionAdd_Port")->trigger();
     select(window, QStringLiteral("COM3"));
-    onNextDialog<NewNetworkDeviceWizard>([](NewNetworkDeviceWizard* wizard) { wizard->reject(); });
+    ModalAnswerer::onNext<NewNetworkDeviceWizard>([](NewNetworkDeviceWizard* wizard) { wizard->reject(); });
     actionOf(window, "actionAdd_Device")->trigger();
-    onNextDialog<NetworkPortPropertiesDialog>([](NetworkPortPropertiesDialog* dialog) { dialog->reject(); });
+    ModalAnswerer::onNext<NetworkPortPropertiesDialog>([](NetworkPortPropertiesDialog* dialog) { dialog->reject(); });
     press(window, "editButton");
     QCOMPARE(describe(*treeOf(window)), before);
     QVERIFY(!window.isModified());
@@ -327,8 +327,8 @@ void TestMainWindow::editPortToDirectDropsDevices()
     select(window, QStringLiteral("COM3/4"));
     press(window, "copyButton");
     select(window, QStringLiteral("COM3"));
-    MessageBoxAnswerer answerer;
-    onNextDialog<NetworkPortPropertiesDialog>([](NetworkPortPropertiesDialog* dialog) {
+    ModalAnswerer answerer;
+    ModalAnswerer::onNext<NetworkPortPropertiesDialog>([](NetworkPortPropertiesDialog* dialog) {
         dialog->findChild<QRadioButton*>("localNCBRadioButton")->setChecked(true);
         dialog->accept();
     });
@@ -347,7 +347,7 @@ void TestMainWindow::editDeviceMarksModified()
 {
     MainWindow& window = fixture->openLoaded(twoPortNetwork);
     select(window, QStringLiteral("COM6/1"));
-    onNextDialog<NetworkDevicePropertiesDialog>([](NetworkDevicePropertiesDialog* dialog) {
+    ModalAnswerer::onNext<NetworkDevicePropertiesDialog>([](NetworkDevicePropertiesDialog* dialog) {
         dialog->findChild<QCheckBox*>("retriesInherit")->setChecked(false);
         auto* box = dialog->findChild<QSpinBox*>("retriesSpinBox");
         box->selectAll();
@@ -390,7 +390,7 @@ void TestMainWindow::deleteAsksFirst()
         {"name": "COM4", "type": "direct"}]})",
                                          {{"COM3", "cp210x"}});
     select(window, selected);
-    MessageBoxAnswerer answerer(yes ? QMessageBox::Yes : QMessageBox::No);
+    ModalAnswerer answerer(yes ? QMessageBox::Yes : QMessageBox::No);
     press(window, "deleteButton");
     QCOMPARE(answerer.titles(), QStringList{"Enquiry"});
     QCOMPARE(answerer.texts(), QStringList{question});

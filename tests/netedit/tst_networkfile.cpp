@@ -1,6 +1,6 @@
 // Writing the network tree as the driver's file and merging a file into the tree.
 #include "editorfixture.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "networkdeviceitem.h"
 #include "treefixture.h"
 
@@ -246,7 +246,7 @@ void TestNetworkFile::failedWriteIsReported()
     MainWindow& window = fixture->open();
     sampleTree(window);
     const QString path = fixture->path(target);
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     QVERIFY(!window.save(path.toStdString()));
     QCOMPARE(answerer.titles(), QStringList{"Save network configuration file"});
     QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to write file \"%1\": %2").arg(path, reason)});
@@ -296,7 +296,7 @@ void TestNetworkFile::readErrors()
     MainWindow& window = emptyWindow();
     const QString path = fixture->path(QStringLiteral("in.net"));
     EditorFixture::writeTo(path, file);
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     QVERIFY(!window.load(path.toStdString()));
     QCOMPARE(answerer.titles(), QStringList{"Load network configuration file"});
     QCOMPARE(answerer.texts(), QStringList{message.contains("%1") ? message.arg(path) : message});
@@ -369,7 +369,7 @@ void TestNetworkFile::secondReadOfDevicesFails()
     const QString path = fixture->path(QStringLiteral("in.net"));
     EditorFixture::writeTo(path, sampleNetwork);
     QVERIFY(window.load(path.toStdString()));
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     QVERIFY(!window.load(path.toStdString()));
     QCOMPARE(answerer.texts(), QStringList{"Submaster ID 1 is already in use"});
 }

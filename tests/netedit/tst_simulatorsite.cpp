@@ -3,7 +3,7 @@
 // so a save writes back what was read and each edit reaches the simulator as that edit alone.
 #include "editorfixture.h"
 #include "editorsteps.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "simulatorrun.h"
 
 #include <QtTest>
@@ -36,7 +36,7 @@ void TestSimulatorSite::editorWritesTheSimulatorsFileAgain()
     // The first run writes the site into the fixture's data folder.
     QCOMPARE(simulatedControllers(), builtInSite);
     MainWindow& window = fixture.open();
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     QVERIFY(window.load());
     QCOMPARE(answerer.texts(), QStringList());
     QCOMPARE(treeOf(window)->topLevelItemCount(), 2);
@@ -76,7 +76,7 @@ void TestSimulatorSite::editReachesSimulatorAlone()
     EditorFixture fixture;
     QCOMPARE(simulatedControllers(), builtInSite);
     MainWindow& window = fixture.open();
-    MessageBoxAnswerer answerer;
+    ModalAnswerer answerer;
     QVERIFY(window.load());
     window.show();
     edit(window);

@@ -6,7 +6,7 @@
 // leaves with OK, as the operator would.
 #include "editorsteps.h"
 #include "mainwindow.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "serial.h"
 
 #include <QApplication>
@@ -21,9 +21,9 @@ void printRow(const QTreeWidgetItem& item, const char* indent)
     std::printf("%s%s | %s\n", indent, qPrintable(item.text(0)), qPrintable(item.text(1)));
 }
 
-void printBoxes(const QList<MessageBoxAnswerer::Seen>& boxes)
+void printBoxes(const QList<ModalAnswerer::Seen>& boxes)
 {
-    for (const MessageBoxAnswerer::Seen& box : boxes)
+    for (const ModalAnswerer::Seen& box : boxes)
         std::printf("box %s: %s\n", qPrintable(box.title), qPrintable(box.text));
 }
 
@@ -32,7 +32,7 @@ void printBoxes(const QList<MessageBoxAnswerer::Seen>& boxes)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    MessageBoxAnswerer answerer(QMessageBox::No);
+    ModalAnswerer answerer(QMessageBox::No);
     MainWindow window(nullptr, [](std::vector<RS232::Serial>& ports) { ports.clear(); });
     const bool loaded = window.load();
     printBoxes(answerer.seen());

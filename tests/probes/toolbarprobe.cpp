@@ -2,7 +2,7 @@
 // test: prints the controllers of its tool bar, one line, as the operator sees them. Lets the
 // tests of the other programs show what the main program makes of the files they write.
 #include "mainwindow.h"
-#include "messageboxanswerer.h"
+#include "modalanswerer.h"
 #include "settings.h"
 #include "windowtesting.h"
 
@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
     writeSettingsFiles();
     Settings settings;
     settings.load(Settings::settings_t::all);
-    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer(QMessageBox::Yes);
     MainWindow window;
     window.setSettings(&application, &settings);
     window.show();

@@ -1,0 +1,190 @@
+// The main window connected to driver processes that the tests start: our simulator and the
+// scripted fake driver, and what the window shows of them.
+#pragma once
+
+#include "deferreddeletion.h"
+#include "driver.h"
+#include "driverid.h"
+#include "group.h"
+#include "scene.h"
+#include "globals.h"
+#include "io_dialog.h"
+#include "mainwindow.h"
+#include "modalanswerer.h"
+#include "modaldeadline.h"
+#include "settings.h"
+#include "terminationsignal.h"
+#include "testpaths.h"
+#include "windowtesting.h"
+
+#include <QAction>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QWidgetAction>
+#include <QWizard>
+#include <QtTest>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <set>
+
+const int waitMs = 20000;
+
+const QString stoppedStyle = QStringLiteral("background-color:MediumSeaGreen");
+const QString waitingStyle = QStringLiteral("background-color:yellow");
+const QString connectedStyle = QStringLiteral("background-color:Tomato");
+
+inline QByteArray json(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// One line of a fake driver script that writes the frame.
+inline QString frameLine(const QJsonObject& frame)
+{
+    return QStringLiteral("out ") + QString::fromUtf8(json(frame)) + QStringLiteral("\\0");
+}
+
+inline QString infoLine(const QJsonObject& info)
+{
+    return frameLine({{"id", Driver_ID.toString()}, {"info", info}});
+}
+
+inline QString eventLine(const QString& event, const QJsonValue& data)
+{
+    return infoLine({{"event", event}, {"data", data}});
+}
+
+inline QJsonObject connectIndication(int ch, int ip0, int ip1)
+{
+    return {{"ch", ch}, {"ip", QJsonArray{ip0, ip1}}, {"mac", QJsonArray{1, 2, 3, 4}}, {"rm", false}};
+}
+
+// A driver named "fake 2.1" with one NCB at 5.3 on channel 0.
+const QStringList greeterAndChannel = {
+    eventLine("greeter", QJsonObject{{"name", "fake"}, {"version", "2.1"}}),
+    eventLine("channels", QJsonArray{channel(0, "COM4")}),
+};
+const QStringList oneNcbConnection = greeterAndChannel
+                                     + QStringList{eventLine("connect_indication", connectIndication(0, 5, 3)),
+                                                   eventLine("init_done", QJsonObject())};
+
+inline QString statusText(MainWindow& window)
+{
+    return child<QLabel>(window, "statusLabel")->text();
+}
+
+inline QString connectStyle(MainWindow& window)
+{
+    return child<QPushButton>(window, "connectButton")->styleSheet();
+}
+
+inline QAction* connectEntry(MainWindow& window)
+{
+    return child<QAction>(window, "actionConnectDriver");
+}
+
+inline QStringList buttonStyles(MainWindow& window)
+{
+    QStringList styles;
+    for (QPushButton* button : unitButtons(window))
+        styles << button->styleSheet();
+    return styles;
+}
+
+inline void verifyStopped(MainWindow& window)
+{
+    QCOMPARE(window.link(), nullptr);
+    QCOMPARE(statusText(window), QStringLiteral("Not connected"));
+    QCOMPARE(connectStyle(window), stoppedStyle);
+    QVERIFY(connectEntry(window)->isEnabled());
+    QCOMPARE(connectEntry(window)->text(), QStringLiteral("Connect Driver"));
+    QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(unitButtons(window).isEmpty());
+    QVERIFY(ncbs.units.empty());
+    QCOMPARE(currentNCB, &NCB::Null);
+    QVERIFY(areasOnMap(window).empty());
+    QCOMPARE(child<QLineEdit>(window, "groupField_1")->text(), QString());
+}
+
+inline void verifyWaiting(MainWindow& window)
+{
+    QVERIFY(window.link() != nullptr);
+    QCOMPARE(statusText(window), QStringLiteral("Waiting for connection"));
+    QCOMPARE(connectStyle(window), waitingStyle);
+    QVERIFY(!connectEntry(window)->isEnabled());
+    QCOMPARE(window.cursor().shape(), Qt::WaitCursor);
+    QVERIFY(requestPending);
+}
+
+using Files = QMap<QString, QByteArray>;
+
+inline Files filesIn(const QString& dir)
+{
+    Files files;
+    for (const QString& name : QDir(dir).entryList(QDir::Files)) {
+        QFile file(dir + QLatin1Char('/') + name);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(name, file.readAll());
+    }
+    return files;
+}
+
+inline Scene& sceneOf(MainWindow& window)
+{
+    return *static_cast<Scene*>(child<QGraphicsView>(window, "graphicsView")->scene());
+}
+
+// The titles and texts seen, without the toast of the connection: a notice that arrives while
+// the toast is open is shown on top of it.
+inline QStringList withoutConnectedToast(const QStringList& seen)
+{
+    QStringList rest = seen;
+    rest.removeAll(QStringLiteral("Connection established"));
+    rest.removeAll(QStringLiteral("Connected to fake 2.1 [5.3]"));
+    return rest;
+}
+
+class ConnectionTest : public WindowTest
+{
+protected:
+    QString writeScript(const QStringList& lines)
+    {
+        const QString path = home->filePath(QStringLiteral("script%1.txt").arg(++scripts));
+        writeFile(path, lines.join(QLatin1Char('\n')).toUtf8());
+        return path;
+    }
+
+    // Settings read from the prepared files, with the given driver program.
+    void loadSettings(const QString& driverPath)
+    {
+        settings->load(Settings::settings_t::all);
+        settings->driver = driverPath.toStdString();
+        window->setSettings(qApp, settings.get());
+        window->show();
+    }
+
+    void connectByScript(const QStringList& lines, ModalAnswerer& answerer)
+    {
+        qputenv("FAKEDRIVER_SCRIPT", writeScript(lines).toUtf8());
+        loadSettings(TestPaths::fakeDriver());
+        window->start();
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.titles().contains(QStringLiteral("Connection established")), waitMs);
+        // Requests are free once the toast has closed.
+        QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+    }
+
+private:
+    int scripts = 0;
+};

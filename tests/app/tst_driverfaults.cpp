@@ -1,0 +1,308 @@
+// The main window against drivers that misbehave: one never read, floods of frames and errors,
+// huge texts, one that ignores "quit" or hangs.
+#include "connectiontest.h"
+
+namespace {
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// Records how many message boxes are open whenever one is shown; the test closes them.
+class BoxDepthProbe : public QObject
+{
+public:
+    std::function<void(QMessageBox*)> onShown;
+
+    BoxDepthProbe() { qApp->installEventFilter(this); }
+    ~BoxDepthProbe() override { qApp->removeEventFilter(this); }
+
+    int deepest() const { return maxOpen; }
+    const QStringList& titles() const { return shownTitles; }
+
+    int open() const
+    {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            count += qobject_cast<QMessageBox*>(widget) && widget->isVisible() ? 1 : 0;
+        return count;
+    }
+
+    void closeAll()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box && box->isVisible())
+                QTimer::singleShot(0, box, [box] { box->done(0); });
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show) {
+            shownTitles << box->windowTitle();
+            maxOpen = std::max(maxOpen, open());
+            if (onShown)
+                onShown(box);
+        }
+        return false;
+    }
+
+private:
+    QStringList shownTitles;
+    int maxOpen = 0;
+};
+
+} // namespace
+
+class TestDriverFaults : public ConnectionTest
+{
+    Q_OBJECT
+
+private slots:
+    // The Driver menu names its programs relative to the run directory.
+    void initTestCase() { QVERIFY(QDir::setCurrent(TestPaths::runDir())); }
+    // The simulator keeps its files in the window's data directories too.
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
+
+    void driverNeverReadIsNotStarted();
+    void frameWithoutEndIsCutOff();
+    void errorFloodShowsFewBoxes();
+    void steadyFloodShowsOneBoxAtATime_data();
+    void steadyFloodShowsOneBoxAtATime();
+    void hugeDriverTextIsShownCut();
+    void writingDriverIgnoringQuitIsStoppedInTime();
+    void endingHungDriverKeepsWindowPainting_data();
+    void endingHungDriverKeepsWindowPainting();
+};
+
+void TestDriverFaults::driverNeverReadIsNotStarted()
+{
+    // A program of the default name on the search path must not be run.
+    const QString binDir = home->filePath(QStringLiteral("bin"));
+    const QString marker = home->filePath(QStringLiteral("started"));
+    QVERIFY(QDir().mkpath(binDir));
+    writeFile(binDir + QStringLiteral("/Velto-MOC"), ("#!/bin/sh\ntouch '" + marker + "'\n").toUtf8());
+    QFile::setPermissions(binDir + QStringLiteral("/Velto-MOC"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", binDir.toUtf8() + ':' + path);
+    writeFile(dataDir + QStringLiteral("/gen.cnf"), "{ not json");
+    ModalAnswerer answerer;
+    QVERIFY_EXCEPTION_THROWN(settings->load(Settings::settings_t::all), std::runtime_error);
+    window->setSettings(qApp, settings.get());
+    window->show();
+
+    window->start();
+    qputenv("PATH", path);
+
+    QCOMPARE(answerer.texts(), QStringList{"No driver configured"});
+    verifyStopped(*window);
+    QVERIFY(!QFile::exists(marker));
+}
+
+void TestDriverFaults::frameWithoutEndIsCutOff()
+{
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel + QStringList{"flood 0123456789abcdef"}).toUtf8());
+    loadSettings(TestPaths::fakeDriver());
+    ModalAnswerer answerer(QMessageBox::No);
+    window->start();
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 3, waitMs);
+    const QString dropped = QStringLiteral("The driver sent a frame of more than 64 MB; connection dropped");
+    QCOMPARE(answerer.titles(), (QStringList{"Error", "Connection lost", "Enquiry"}));
+    QCOMPARE(answerer.texts(), (QStringList{dropped, dropped, "Try again?"}));
+    verifyStopped(*window);
+}
+
+void TestDriverFaults::errorFloodShowsFewBoxes()
+{
+    // A burst of equal errors: without merging each frame would wait for a box of its own.
+    QStringList burst;
+    for (int frame = 0; frame < 3000; ++frame)
+        burst.append(frameLine({{"exception", "boom"}, {"erc", 4096}}));
+    burst.append(QStringLiteral("await quit"));
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel + burst).toUtf8());
+    loadSettings(TestPaths::fakeDriver());
+    ModalAnswerer answerer;
+    window->start();
+    // The first box comes at once; the frames behind it are merged, not shown one by one.
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.count() >= 1, waitMs);
+    QTest::qWait(500);
+    window->stop();
+    QCOMPARE(answerer.texts().at(0).left(17), QStringLiteral("System error\nboom"));
+    QVERIFY2(answerer.count() < 50, qPrintable(QString::number(answerer.count())));
+}
+
+void TestDriverFaults::steadyFloodShowsOneBoxAtATime_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QString>("title");
+
+    const QJsonObject payload{{"addr", QJsonArray{5, 3, 2}}, {"br", 128}, {"ntx", 4}};
+    const QJsonObject indication{{"time", "2024-03-01 18:05:00"}, {"what", "scen_ind"}, {"payload", payload}};
+    QTest::newRow("driver errors") << frameLine({{"exception", "boom"}, {"erc", 4096}}) << "Information";
+    QTest::newRow("scenario switches") << eventLine("indication", indication) << "Message";
+}
+
+void TestDriverFaults::steadyFloodShowsOneBoxAtATime()
+{
+    QFETCH(QString, frame);
+    QFETCH(QString, title);
+
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection + QStringList{"flood " + frame.mid(4)}).toUtf8());
+    loadSettings(TestPaths::fakeDriver());
+    BoxDepthProbe probe;
+    int ticks = 0;
+    connect(child<QTimer>(*window, "infoTimer"), &QTimer::timeout, this, [&] { ++ticks; });
+    int ticksAtShow = 0;
+    probe.onShown = [&](QMessageBox*) { ticksAtShow = ticks; };
+    QTimer closer;
+    // The drain goes on as long as the flood does: the test ends the flood from inside it.
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (probe.deepest() > 1 || probe.titles().count(title) >= 3) {
+            window->stop();
+            probe.closeAll();
+        } else if (ticks - ticksAtShow >= 2 && !window->events().empty()) {
+            probe.closeAll();
+        }
+    });
+    closer.start(20);
+    window->start();
+    QTRY_VERIFY_WITH_TIMEOUT(window->link() == nullptr, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(probe.open() == 0, waitMs);
+    QCOMPARE(probe.deepest(), 1);
+    QVERIFY(probe.titles().count(title) >= 3);
+}
+
+void TestDriverFaults::hugeDriverTextIsShownCut()
+{
+    // Megabytes: over a thousand times what a box shows.
+    const QString detail(4 * 1024 * 1024, QLatin1Char('z'));
+    qputenv("FAKEDRIVER_SCRIPT",
+             writeScript(greeterAndChannel + QStringList{frameLine({{"exception", detail}, {"erc", 4096}})}).toUtf8());
+    loadSettings(TestPaths::fakeDriver());
+    ModalAnswerer answerer;
+    window->start();
+    QSignalSpy logged(window->link(), &Driver::monitor);
+    // The driver alone takes seconds to write that much.
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, 3 * waitMs);
+    const QString shown = answerer.texts().at(0);
+    QVERIFY2(shown.size() < 3000, qPrintable(QString::number(shown.size())));
+    const QString head = QStringLiteral("System error\n");
+    QVERIFY(shown.startsWith(head + QStringLiteral("zzz")));
+    QVERIFY(shown.endsWith(QStringLiteral("[cut short; the whole text has %1 characters]").arg(head.size() + detail.size())));
+    QStringList lines;
+    for (const QList<QVariant>& line : logged)
+        lines << line.at(0).toString();
+    QCOMPARE(lines.filter(head), QStringList{head + detail});
+}
+
+void TestDriverFaults::writingDriverIgnoringQuitIsStoppedInTime()
+{
+    const QString monitor = frameLine({{"monitor", "busy"}}).mid(4);
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel + QStringList{"ignore-quit", "flood " + monitor}).toUtf8());
+    loadSettings(TestPaths::fakeDriver());
+    ModalAnswerer answerer;
+    window->start();
+    QTRY_COMPARE_WITH_TIMEOUT(unitButtons(*window).size(), 1, waitMs);
+    QElapsedTimer stopping;
+    stopping.start();
+    window->stop();
+    // The wait for the driver to end after "quit" is 30 s; then it is killed.
+    QVERIFY2(stopping.elapsed() < 45000, qPrintable(QString::number(stopping.elapsed())));
+    verifyStopped(*window);
+}
+
+void TestDriverFaults::endingHungDriverKeepsWindowPainting_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("disconnect") << "disconnect";
+    QTest::newRow("close") << "close";
+    QTest::newRow("close during a disconnect") << "close during a disconnect";
+    QTest::newRow("new link during a disconnect") << "start during a disconnect";
+    // As in the program, the request closes the window: the new driver must not start then.
+    QTest::newRow("driver switch, window closed by the request") << "driver switch";
+}
+
+void TestDriverFaults::endingHungDriverKeepsWindowPainting()
+{
+    QFETCH(QString, how);
+    const TerminationSignal termination;
+    ModalAnswerer answerer(QMessageBox::Yes);
+    connectByScript(oneNcbConnection + QStringList{"ignore-quit"}, answerer);
+    auto* typed = new QLineEdit(window.get());
+    typed->show();
+    PaintCounter paints(window.get());
+    const bool switching = how == QLatin1String("driver switch");
+    if (switching)
+        connect(&termination, &TerminationSignal::received, window.get(), &MainWindow::endOnRequest);
+
+    bool linkStillEnding = false;
+    bool painted = false;
+    QString typedMeanwhile;
+    QTimer duringWait;
+    duringWait.setSingleShot(true);
+    connect(&duringWait, &QTimer::timeout, this, [&] {
+        linkStillEnding = window->link() != nullptr;
+        paints.count = 0;
+        window->update();
+        painted = QTest::qWaitFor([&] { return paints.count > 0; }, waitMs);
+        QTest::keyClicks(typed, QStringLiteral("typed"));
+        typedMeanwhile = typed->text();
+        if (how.endsWith(QLatin1String("during a disconnect"))) {
+            // The second stop waits for the same child's end.
+            QTimer::singleShot(0, &duringWait, [] { std::raise(SIGTERM); });
+            if (how.startsWith(QLatin1String("close")))
+                window->close();
+            else
+                window->start();
+        } else {
+            std::raise(SIGTERM);
+        }
+    });
+    connect(window->link(), &Driver::monitor, &duringWait, [&](const QString& line) {
+        if (line == QLatin1String(R"(<<TX>>{"cmd":"quit"})"))
+            duringWait.start(0);
+    });
+    if (how == QLatin1String("close"))
+        window->close();
+    else if (switching)
+        child<QAction>(*window, "actionSimulation")->trigger();
+    else
+        child<QPushButton>(*window, "connectButton")->click();
+
+    QVERIFY(linkStillEnding);
+    QVERIFY(painted);
+    QCOMPARE(typedMeanwhile, QString());
+    if (how == QLatin1String("start during a disconnect")) {
+        // The link started meanwhile is not the one the disconnect ended.
+        verifyWaiting(*window);
+        window->stop();
+    }
+    const bool closed = how.startsWith(QLatin1String("close")) || switching;
+    QCOMPARE(window->isVisible(), !closed);
+    if (closed) {
+        QCOMPARE(window->link(), nullptr);
+        QVERIFY(readJson(dataDir + QStringLiteral("/gui.cnf")).contains(QStringLiteral("winGeometry")));
+    } else {
+        verifyStopped(*window);
+    }
+}
+
+QTEST_MAIN(TestDriverFaults)
+#include "tst_driverfaults.moc"
