@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 #include "elidedlabel.h"
+#include "firstexposesignaler.h"
 #include "reportedaction.h"
 #include "blockednewsfilter.h"
 
@@ -31,6 +32,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidgetAction>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -244,15 +246,16 @@ void MainWindow::restoreLayout()
 // reach past the screen's edges.
 void MainWindow::fitIntoScreen()
 {
-    if (screen() == nullptr || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (screen() == nullptr || windowHandle() == nullptr || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QRect available = screen()->availableGeometry();
-    const QSize frameMargins = frameGeometry().size() - size();
-    resize(size().boundedTo(available.size() - frameMargins));
-    const QRect frame = frameGeometry();
+    // The window's own margins: the widget learns of a frame only when the window moves.
+    const QMargins margins = windowHandle()->frameMargins();
+    const QSize inside = size().boundedTo(available.marginsRemoved(margins).size());
+    const QRect frame = QRect(geometry().topLeft(), inside).marginsAdded(margins);
     const int left = std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
     const int top = std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
-    move(left, top);
+    setGeometry(QRect(QPoint(left + margins.left(), top + margins.top()), inside));
 }
 
 void MainWindow::shutdown()
@@ -299,10 +302,13 @@ void MainWindow::showEvent(QShowEvent* event)
 {
     scene->fitInView();
     QMainWindow::showEvent(event);
-    // Only a shown window knows the size of its frame.
+    // A window manager frames the window only after its show: fitted now with what is known,
+    // and again once the window is on the screen and its frame is known.
     if (!fittedIntoScreen) {
         fittedIntoScreen = true;
         fitIntoScreen();
+        auto* framed = new FirstExposeSignaler(windowHandle());
+        connect(framed, &FirstExposeSignaler::exposed, this, &MainWindow::fitIntoScreen);
     }
 }
 
