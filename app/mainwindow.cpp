@@ -303,12 +303,17 @@ void MainWindow::showEvent(QShowEvent* event)
     scene->fitInView();
     QMainWindow::showEvent(event);
     // A window manager frames the window only after its show: fitted now with what is known,
-    // and again once the window is on the screen and its frame is known.
+    // and again once the window is on the screen if a frame came meanwhile. Without one the fit
+    // stands, and so does any geometry given to the window since.
     if (!fittedIntoScreen) {
         fittedIntoScreen = true;
         fitIntoScreen();
         auto* framed = new FirstExposeSignaler(windowHandle());
-        connect(framed, &FirstExposeSignaler::exposed, this, &MainWindow::fitIntoScreen);
+        const QMargins fittedMargins = windowHandle()->frameMargins();
+        connect(framed, &FirstExposeSignaler::exposed, this, [this, fittedMargins] {
+            if (windowHandle()->frameMargins() != fittedMargins)
+                fitIntoScreen();
+        });
     }
 }
 

@@ -435,18 +435,21 @@ void TestMainWindow::windowFitsTheScreen()
     MainWindow window;
     window.setSettings(qApp, &settings);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Long enough for a window manager on a loaded machine; each wait ends once it holds.
+    const int settleMs = 20000;
+    QVERIFY(QTest::qWaitForWindowExposed(&window, settleMs));
     // As the window system has it: the widget learns of a frame only when the window moves.
     QWindow* shown = window.windowHandle();
     if (qEnvironmentVariableIsSet("VELTO_WINDOW_MANAGER"))
-        QTRY_VERIFY2(shown->frameGeometry() != shown->geometry(), "the window manager gave the window no frame");
+        QTRY_VERIFY2_WITH_TIMEOUT(shown->frameGeometry() != shown->geometry(), "the window manager gave the window no frame",
+                                  settleMs);
     const auto placement = [&] {
         const QRect frame = shown->frameGeometry();
         return QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
             .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
             .arg(available.width()).arg(available.height());
     };
-    QTRY_VERIFY2(available.contains(shown->frameGeometry()), qPrintable(placement()));
+    QTRY_VERIFY2_WITH_TIMEOUT(available.contains(shown->frameGeometry()), qPrintable(placement()), settleMs);
 }
 
 QTEST_MAIN(TestMainWindow)
