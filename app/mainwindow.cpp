@@ -2,6 +2,7 @@
 #include "actiontarget.h"
 #include "elidedlabel.h"
 #include "failure.h"
+#include "firstexposesignaler.h"
 #include "reportedaction.h"
 #include "driver.h"
 #include "driverevents.h"
@@ -27,6 +28,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidgetAction>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -206,15 +208,16 @@ void MainWindow::restoreLayout()
 // reach past the screen's edges.
 void MainWindow::fitIntoScreen()
 {
-    if (screen() == nullptr || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (screen() == nullptr || windowHandle() == nullptr || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QRect available = screen()->availableGeometry();
-    const QSize frameMargins = frameGeometry().size() - size();
-    resize(size().boundedTo(available.size() - frameMargins));
-    const QRect frame = frameGeometry();
+    // The window's own margins: the widget learns of a frame only when the window moves.
+    const QMargins margins = windowHandle()->frameMargins();
+    const QSize inside = size().boundedTo(available.marginsRemoved(margins).size());
+    const QRect frame = QRect(geometry().topLeft(), inside).marginsAdded(margins);
     const int left = std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
     const int top = std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
-    move(left, top);
+    setGeometry(QRect(QPoint(left + margins.left(), top + margins.top()), inside));
 }
 
 void MainWindow::shutdown()
@@ -261,10 +264,18 @@ void MainWindow::showEvent(QShowEvent* event)
 {
     scene->fitInView();
     QMainWindow::showEvent(event);
-    // Only a shown window knows the size of its frame.
+    // A window manager frames the window only after its show: fitted now with what is known,
+    // and again once the window is on the screen if a frame came meanwhile. Without one the fit
+    // stands, and so does any geometry given to the window since.
     if (!fittedIntoScreen) {
         fittedIntoScreen = true;
         fitIntoScreen();
+        auto* framed = new FirstExposeSignaler(windowHandle());
+        const QMargins fittedMargins = windowHandle()->frameMargins();
+        connect(framed, &FirstExposeSignaler::exposed, this, [this, fittedMargins] {
+            if (windowHandle()->frameMargins() != fittedMargins)
+                fitIntoScreen();
+        });
     }
 }
 

@@ -12,6 +12,8 @@ packages=(
   libbenchmark-dev
   clang libclang-rt-dev
   xvfb xauth
+  # the tests of window placement: an X screen with a window manager (tests/support/with-window-manager.sh)
+  openbox x11-utils
   poppler-utils
 )
 

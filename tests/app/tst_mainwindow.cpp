@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolBox>
+#include <QWindow>
 #include <QtTest>
 
 #include <optional>
@@ -407,29 +408,48 @@ void TestMainWindow::statusTextIsShown()
 void TestMainWindow::windowFitsTheScreen_data()
 {
     QTest::addColumn<QSize>("stored");
-    QTest::newRow("first window at the form's size") << QSize();
-    QTest::newRow("stored on a larger screen") << QSize(3000, 2000);
+    // How far the stored window reaches past the lower right corner of the screen; none: it
+    // starts at the upper left one.
+    QTest::addColumn<QPoint>("pastCorner");
+
+    QTest::newRow("first window at the form's size") << QSize() << QPoint();
+    QTest::newRow("stored on a larger screen") << QSize(3000, 2000) << QPoint();
+    QTest::newRow("stored past the lower right corner") << QSize(600, 400) << QPoint(100, 100);
 }
 
+// Offscreen there are no frames; under a window manager the frame comes after the show, and
+// the window must fit with it.
 void TestMainWindow::windowFitsTheScreen()
 {
     QFETCH(QSize, stored);
+    QFETCH(QPoint, pastCorner);
 
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     Settings settings;
     if (stored.isValid()) {
-        QMainWindow larger;
-        larger.resize(stored);
-        settings.winGeometry = larger.saveGeometry().toBase64().toStdString();
+        QMainWindow before;
+        const QPoint corner = available.bottomRight() + QPoint(1, 1) + pastCorner;
+        before.setGeometry(QRect(pastCorner.isNull() ? available.topLeft() : corner - QPoint(stored.width(), stored.height()), stored));
+        settings.winGeometry = before.saveGeometry().toBase64().toStdString();
     }
     MainWindow window;
     window.setSettings(qApp, &settings);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QRect available = window.screen()->availableGeometry();
-    const QRect frame = window.frameGeometry();
-    QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
-                                                      .arg(frame.x()).arg(frame.y()).arg(frame.width())
-                                                      .arg(frame.height()).arg(available.width()).arg(available.height())));
+    // Long enough for a window manager on a loaded machine; each wait ends once it holds.
+    const int settleMs = 20000;
+    QVERIFY(QTest::qWaitForWindowExposed(&window, settleMs));
+    // As the window system has it: the widget learns of a frame only when the window moves.
+    QWindow* shown = window.windowHandle();
+    if (qEnvironmentVariableIsSet("VELTO_WINDOW_MANAGER"))
+        QTRY_VERIFY2_WITH_TIMEOUT(shown->frameGeometry() != shown->geometry(), "the window manager gave the window no frame",
+                                  settleMs);
+    const auto placement = [&] {
+        const QRect frame = shown->frameGeometry();
+        return QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+            .arg(available.width()).arg(available.height());
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(available.contains(shown->frameGeometry()), qPrintable(placement()), settleMs);
 }
 
 QTEST_MAIN(TestMainWindow)
