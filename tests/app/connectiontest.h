@@ -5,6 +5,7 @@
 #include "deferreddeletion.h"
 #include "driver.h"
 #include "driverid.h"
+#include "folderfiles.h"
 #include "group.h"
 #include "scene.h"
 #include "globals.h"
@@ -126,19 +127,6 @@ inline void verifyWaiting(MainWindow& window)
     QVERIFY(!connectEntry(window)->isEnabled());
     QCOMPARE(window.cursor().shape(), Qt::WaitCursor);
     QVERIFY(requestPending);
-}
-
-using Files = QMap<QString, QByteArray>;
-
-inline Files filesIn(const QString& dir)
-{
-    Files files;
-    for (const QString& name : QDir(dir).entryList(QDir::Files)) {
-        QFile file(dir + QLatin1Char('/') + name);
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(name, file.readAll());
-    }
-    return files;
 }
 
 inline Scene& sceneOf(MainWindow& window)

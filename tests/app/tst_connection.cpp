@@ -457,7 +457,7 @@ void TestConnection::missingMarkerMidRunOpensNoWizardAndWritesNothing()
     window->start();
     QTRY_COMPARE_WITH_TIMEOUT(answerer.titles(), QStringList{"Connection established"}, waitMs);
     QVERIFY(QFile::remove(dataDir + QStringLiteral("/all.cnf")));
-    const Files before = filesIn(dataDir);
+    const FolderFiles before = filesIn(dataDir);
 
     window->start();
     QTRY_COMPARE_WITH_TIMEOUT(answerer.titles(), (QStringList{"Connection established", "Connection established"}), waitMs);

@@ -1,5 +1,6 @@
 // Start-up goes on after settings that could not be loaded; closing the window then must
 // neither write outside the data directory nor replace a good file with defaults it never read.
+#include "folderfiles.h"
 #include "globals.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
@@ -12,20 +13,7 @@
 
 namespace {
 
-using Files = QMap<QString, QByteArray>;
-
-Files filesIn(const QString& dir)
-{
-    Files files;
-    for (const QString& name : QDir(dir).entryList(QDir::Files)) {
-        QFile file(dir + QLatin1Char('/') + name);
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(name, file.readAll());
-    }
-    return files;
-}
-
-void writeFiles(const QString& dir, const Files& files)
+void writeFiles(const QString& dir, const FolderFiles& files)
 {
     for (auto file = files.cbegin(); file != files.cend(); ++file) {
         QFile out(dir + QLatin1Char('/') + file.key());
@@ -74,16 +62,16 @@ void TestFailedLoad::cleanup()
 
 void TestFailedLoad::closeWritesNothingItNeverRead_data()
 {
-    QTest::addColumn<Files>("stored");
+    QTest::addColumn<FolderFiles>("stored");
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("closeError");
     QTest::addColumn<int>("wizardRuns");
 
-    const Files good{{"all.cnf", R"({"timestamp": "1"})"},
+    const FolderFiles good{{"all.cnf", R"({"timestamp": "1"})"},
                      {"gen.cnf", R"({"driver": "./VeltoMOC.exe", "language": "de", "picture": ""})"},
                      {"gui.cnf", R"({"labelcolor": "#ff0000", "monitorOpen": true, "winGeometry": ""})"},
                      {"ncb.cnf", R"({"ncbs": [{"ip": [1, 1], "since": "", "areas": []}]})"}};
-    Files badGeneral = good;
+    FolderFiles badGeneral = good;
     badGeneral["gen.cnf"] = "{ not json";
     QTest::newRow("general section unreadable")
         << badGeneral << "Unable to parse configuration file"
@@ -92,13 +80,13 @@ void TestFailedLoad::closeWritesNothingItNeverRead_data()
         << 0;
     // Nothing is stored before a first start is finished, and the close says so.
     QTest::newRow("first start cancelled")
-        << Files() << "FirstStartWizard cancelled"
+        << FolderFiles() << "FirstStartWizard cancelled"
         << QStringLiteral("Unable to write file \"%1/gui.cnf\": the first start was not finished").arg(dataDir) << 1;
 }
 
 void TestFailedLoad::closeWritesNothingItNeverRead()
 {
-    QFETCH(Files, stored);
+    QFETCH(FolderFiles, stored);
     QFETCH(QString, failure);
     QFETCH(QString, closeError);
     QFETCH(int, wizardRuns);
@@ -126,7 +114,7 @@ void TestFailedLoad::closeWritesNothingItNeverRead()
     QCOMPARE(closeBoxes, closeError.isEmpty() ? QStringList() : QStringList{closeError});
     QCOMPARE(answerer.titles().mid(1), closeError.isEmpty() ? QStringList() : QStringList{"Error"});
     QCOMPARE(filesIn(dataDir), stored);
-    QCOMPARE(filesIn(work.path()), Files());
+    QCOMPARE(filesIn(work.path()), FolderFiles());
     QCOMPARE(answerer.answered(), wizardRuns);
 
     // The next start finds the same files and fails the same way.
