@@ -52,9 +52,17 @@ private:
     QPointer<Driver> link;
 };
 
+unsigned Driver::madeCount = 0;
+
 Driver::Driver()
 {
+    ++madeCount;
     requestPending = true;
+}
+
+unsigned Driver::linksMade()
+{
+    return madeCount;
 }
 
 Driver::~Driver()

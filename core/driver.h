@@ -25,6 +25,9 @@ public:
     void shutdown();
     // True while the child runs, so a request can reach it.
     bool isRunning() const;
+    // How many links this program has made: a request that ends after a new one was made
+    // must not free the requests of that link, which is still starting.
+    static unsigned linksMade();
     // Decodes the frame held in stdoutFrame; called by the standard-output handler only.
     void onReceive();
 
@@ -46,6 +49,8 @@ signals:
 
 private:
     class ChildSignalScope;
+
+    static unsigned madeCount;
 
     static bool writeFrame(QProcess* child, QByteArray text);
     static void awaitEnd(QProcess* child, QDeadlineTimer deadline);

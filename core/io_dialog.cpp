@@ -60,6 +60,7 @@ int IO_Dialog::transmit(QJsonObject& request, int timeoutMs)
         return 0;
 
     requestPending = true;
+    const unsigned linksBefore = Driver::linksMade();
     ended = false;
     connectLink();
     request.insert(QStringLiteral("id"), id.toString());
@@ -79,7 +80,9 @@ int IO_Dialog::transmit(QJsonObject& request, int timeoutMs)
     if (timeoutTimer)
         timeoutTimer->stop();
     disconnectLink();
-    requestPending = false;
+    // A link made while the dialog ran keeps its requests blocked until it is connected.
+    if (Driver::linksMade() == linksBefore)
+        requestPending = false;
     return result;
 }
 

@@ -70,6 +70,7 @@ private slots:
     void nothingSentWithoutLink_data();
     void nothingSentWithoutLink();
     void busyShowsWarningAndSendsNothing();
+    void linkDeletedDuringTransaction_data();
     void linkDeletedDuringTransaction();
     void simulatorTransaction_data();
     void simulatorTransaction();
@@ -485,18 +486,34 @@ void TestIoDialog::busyShowsWarningAndSendsNothing()
 
 // The main window deletes the link on a fatal exception; the waiting dialog must end, and must
 // not touch the link afterwards (no "cancel" through a deleted link).
+// "Try again?" answered Yes during the request makes a new link, which is still starting when
+// the dialog returns: its requests stay blocked until it is connected.
+void TestIoDialog::linkDeletedDuringTransaction_data()
+{
+    QTest::addColumn<bool>("newLinkMade");
+    QTest::addColumn<bool>("pendingAfter");
+    QTest::newRow("no new link") << false << false;
+    QTest::newRow("new link made") << true << true;
+}
+
 void TestIoDialog::linkDeletedDuringTransaction()
 {
+    QFETCH(bool, newLinkMade);
+    QFETCH(bool, pendingAfter);
     driver = startFake("await *\nout {\"exception\":\"lost\",\"ch\":-1}\\0");
     QVERIFY(driver);
     IO_Dialog dialog(nullptr, driver.get(), nullptr);
     ModalDeadline deadline(dialog);
-    connect(driver.get(), &Driver::fatal, this, [this] { driver.reset(); });
+    connect(driver.get(), &Driver::fatal, this, [this, newLinkMade] {
+        driver.reset();
+        if (newLinkMade)
+            driver = std::make_unique<Driver>();
+    });
     QJsonObject request{{"cmd", "getMaxBr"}};
 
     QCOMPARE(dialog.transmit(request, 0), 0);
-    QVERIFY(!driver);
-    QVERIFY(!requestPending);
+    QCOMPARE(bool(driver), newLinkMade);
+    QCOMPARE(bool(requestPending), pendingAfter);
 }
 
 void TestIoDialog::simulatorTransaction_data()
