@@ -167,8 +167,8 @@ void MainWindow::maxBrightnessDialog()
         return;
     MaxBrDialog dialog(this);
     dialog.setMaxBrightness(unit->maxBr);
-    sendAcceptedValue(dialog, tr("Set max. brightness"), "setMaxBr", [&] { return QJsonValue(dialog.maxBrightness); },
-                      [&] { unit->maxBr = dialog.maxBrightness; });
+    sendAcceptedValue(dialog, tr("Set max. brightness"), DriverProtocol::Cmd::setMaxBr,
+                      [&] { return QJsonValue(dialog.maxBrightness); }, [&] { unit->maxBr = dialog.maxBrightness; });
 }
 
 void MainWindow::ncbModeDialog()
@@ -178,7 +178,7 @@ void MainWindow::ncbModeDialog()
         return;
     NCBModeDialog dialog(this);
     dialog.setNCBMode(NCBModeDialog::NCBMode(unit->mode));
-    sendAcceptedValue(dialog, tr("Set control source"), "setCS",
+    sendAcceptedValue(dialog, tr("Set control source"), DriverProtocol::Cmd::setCS,
                       [&] { return QJsonValue(ControlSource::letterOf(dialog.mode)); }, [&] { unit->mode = dialog.mode; });
 }
 
@@ -189,8 +189,8 @@ void MainWindow::ntxDialog()
         return;
     NTXDialog dialog(this);
     dialog.setNTX(unit->ntx);
-    sendAcceptedValue(dialog, tr("Set number of TX attempts"), "setNTX", [&] { return QJsonValue(dialog.ntx); },
-                      [&] { unit->ntx = dialog.ntx; });
+    sendAcceptedValue(dialog, tr("Set number of TX attempts"), DriverProtocol::Cmd::setNTX,
+                      [&] { return QJsonValue(dialog.ntx); }, [&] { unit->ntx = dialog.ntx; });
 }
 
 // --- Other requests --------------------------------------------------------------------------

@@ -104,9 +104,10 @@ void MainWindow::onChannelsEvent(const QJsonValue& data)
     int position = 0;
     for (const DriverEvents::ChannelPort& port : channels.ports)
         nameUnit(port, position++ < UnitToolBar::batchSize);
+    // Before refusing: the infos that follow wait for these buttons.
+    unitToolBar->showQueuedButtons();
     if (!channels.refusal.isEmpty())
         fail(channels.refusal);
-    unitToolBar->showQueuedButtons();
 }
 
 void MainWindow::createUnits(int count)

@@ -12,7 +12,7 @@
 <context>
     <name>Driver</name>
     <message>
-        <location filename="../core/driver.cpp" line="+68"/>
+        <location filename="../core/driver.cpp" line="+69"/>
         <source>Driver already attached</source>
         <translation>Treiber ist bereits verbunden</translation>
     </message>
@@ -166,7 +166,7 @@
         <translation>NCB-Kommunikationsstatus</translation>
     </message>
     <message>
-        <location filename="../core/io_dialog.cpp" line="+56"/>
+        <location filename="../core/io_dialog.cpp" line="+55"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
@@ -482,58 +482,54 @@
         <translation>Sende&amp;versuche</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="+345"/>
-        <location line="+9"/>
-        <location line="+3"/>
-        <location line="+152"/>
-        <location line="+3"/>
-        <location line="+67"/>
-        <location filename="../app/mainwindow_power.cpp" line="+153"/>
+        <location filename="../app/mainwindow_connection.cpp" line="+49"/>
+        <location filename="../app/mainwindow_notices.cpp" line="+75"/>
+        <location filename="../app/mainwindow_power.cpp" line="+155"/>
         <location line="+4"/>
         <location line="+90"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+250"/>
-        <location line="+17"/>
-        <location filename="../app/mainwindow_settings.cpp" line="+228"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+245"/>
+        <location line="+18"/>
+        <location filename="../app/mainwindow_settings.cpp" line="+225"/>
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-234"/>
+        <location line="+0"/>
         <source>No driver configured</source>
         <translation>Kein Treiber eingestellt</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+6"/>
         <source>Unable to etablish connection with NCB</source>
         <translation>Die Verbindung mit dem NCB kann nicht hergestellt werden</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+12"/>
         <source>Waiting for connection</source>
         <translation>Warte auf Verbindung</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+38"/>
         <source>Connect Driver</source>
         <translation>Treiber verbinden</translation>
     </message>
     <message>
-        <location line="+90"/>
-        <location line="+144"/>
+        <location line="+60"/>
+        <location filename="../app/mainwindow_notices.cpp" line="+50"/>
         <location filename="../app/mainwindow_power.cpp" line="-37"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-88"/>
-        <location line="+100"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-89"/>
+        <location line="+101"/>
         <location line="+22"/>
         <source>Enquiry</source>
         <translation>Rückfrage</translation>
     </message>
     <message>
-        <location line="-145"/>
+        <location line="-1"/>
         <source>Do you really want to disconnect the NCB?</source>
         <translation>Soll die Verbindung zum NCB wirklich getrennt werden?</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location filename="../app/mainwindow_notices.cpp" line="-80"/>
         <source>No answer from driver</source>
         <translation>Keine Antwort vom Treiber</translation>
     </message>
@@ -544,14 +540,14 @@
         <translation>Information</translation>
     </message>
     <message>
-        <location line="-353"/>
-        <location line="+336"/>
+        <location filename="../app/mainwindow.cpp" line="+160"/>
+        <location filename="../app/mainwindow_notices.cpp" line="-17"/>
         <location line="+14"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
     <message>
-        <location line="-352"/>
+        <location line="-2"/>
         <source>Unable to read the site picture &quot;%1&quot;</source>
         <translation>Das Hintergrundbild &quot;%1&quot; kann nicht gelesen werden</translation>
     </message>
@@ -561,7 +557,7 @@
         <translation>Das Hintergrundbild &quot;%1&quot; kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <location line="+337"/>
+        <location filename="../app/mainwindow_notices.cpp" line="-14"/>
         <source>%1 further notices were not shown</source>
         <translation>%1 weitere Meldungen wurden nicht angezeigt</translation>
     </message>
@@ -598,7 +594,7 @@
         <translation>Erneut versuchen?</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location filename="../app/mainwindow_driverevents.cpp" line="+54"/>
         <source>Received info event without event type</source>
         <translation>Info-Ereignis ohne Ereignistyp empfangen</translation>
     </message>
@@ -608,24 +604,23 @@
         <translation>Ereignis mit unbekanntem Typ &quot;%1&quot; empfangen</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location filename="../core/driverevents.cpp" line="+44"/>
         <source>Malformed channel list in info indication</source>
         <translation>Fehlerhafte Kanalliste in der Info-Meldung</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location filename="../app/mainwindow_driverevents.cpp" line="+47"/>
         <source>Unable to register NCB object</source>
         <translation>Das NCB-Objekt kann nicht registriert werden</translation>
     </message>
     <message>
-        <location line="+10"/>
-        <location line="+59"/>
+        <location filename="../core/driverevents.cpp" line="-23"/>
+        <location line="+44"/>
         <source>Missing channel in info indication</source>
         <translation>Kanal fehlt in der Info-Meldung</translation>
     </message>
     <message>
-        <location line="-55"/>
-        <location line="+65"/>
+        <location line="+24"/>
         <source>Channel %1 not found</source>
         <translation>Kanal %1 nicht gefunden</translation>
     </message>
@@ -635,49 +630,49 @@
         <translation>Port fehlt in der Info-Meldung</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Missing name in info indication</source>
         <translation>Name fehlt in der Info-Meldung</translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+43"/>
         <source>Malformed IP address in info indication</source>
         <translation>Fehlerhafte IP-Adresse in der Info-Meldung</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+5"/>
         <source>Malformed MAC address in info indication</source>
         <translation>Fehlerhafte MAC-Adresse in der Info-Meldung</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+19"/>
         <source>No NCB&apos;s found</source>
         <translation>Keine NCBs gefunden</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+1"/>
         <source>Connected to </source>
         <translation>Verbunden mit </translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+9"/>
         <source>Received indication with unknown what &quot;%1&quot;</source>
         <translation>Meldung mit unbekannter Art &quot;%1&quot; empfangen</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location filename="../app/mainwindow_driverevents.cpp" line="+78"/>
         <source>Scenario switch at: %1 for group: %2.%3,
   brightness: %4, sent %5 times</source>
         <translation>Szenariowechsel um: %1 für Gruppe: %2.%3,
   Helligkeit: %4, %5-mal gesendet</translation>
     </message>
     <message>
-        <location line="+189"/>
+        <location filename="../app/mainwindow_selection.cpp" line="+117"/>
         <source>G %1.*</source>
         <translation>G %1.*</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_controller.cpp" line="+63"/>
+        <location filename="../app/mainwindow_controller.cpp" line="+64"/>
         <source>Get max. brightness</source>
         <translation>Max. Helligkeit abfragen</translation>
     </message>
@@ -707,22 +702,22 @@
         <translation>NCB-Informationen</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+50"/>
         <source>Set max. brightness</source>
         <translation>Max. Helligkeit einstellen</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+11"/>
         <source>Set control source</source>
         <translation>Steuerquelle einstellen</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+11"/>
         <source>Set number of TX attempts</source>
         <translation>Anzahl der Sendeversuche einstellen</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>NCB reboot request</source>
         <translation>NCB-Neustart</translation>
     </message>
@@ -752,7 +747,7 @@
         <translation>Debug aus</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_live.cpp" line="+149"/>
+        <location filename="../app/mainwindow_live.cpp" line="+150"/>
         <location line="+10"/>
         <source>Set Brightness</source>
         <translation>Helligkeit einstellen</translation>
@@ -763,7 +758,7 @@
         <translation>Das vierte Adressbyte %1 ist größer als 255; es wurde nichts gesendet.</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_power.cpp" line="-119"/>
+        <location filename="../app/mainwindow_power.cpp" line="-120"/>
         <source>ever</source>
         <translation>Beginn</translation>
     </message>
@@ -773,7 +768,7 @@
         <translation>Energieverbrauch herunterladen</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>Invalid number of groups: (%1)</source>
         <translation>Ungültige Anzahl von Gruppen: (%1)</translation>
     </message>
@@ -803,7 +798,7 @@
         <translation>Leistung einstellen</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-121"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-122"/>
         <source>%1 delete?</source>
         <translation>%1 löschen?</translation>
     </message>
@@ -848,48 +843,48 @@
         <translation>Szenario hochladen</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>Upload failed</source>
         <translation>Hochladen fehlgeschlagen</translation>
     </message>
     <message>
-        <location line="+49"/>
-        <location line="+27"/>
+        <location line="+47"/>
+        <location line="+22"/>
         <source>VELTO scenario files (*.vsc)</source>
         <translation>VELTO-Szenariodateien (*.vsc)</translation>
     </message>
     <message>
-        <location line="-24"/>
+        <location line="-21"/>
         <source>Exportiere scenario for %1</source>
         <translation>Szenario für %1 exportieren</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>Unable to write file &quot;%1&quot;: %2</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+13"/>
         <source>Import scenario</source>
         <translation>Szenario importieren</translation>
     </message>
     <message>
-        <location line="-278"/>
+        <location line="-270"/>
         <source>Unable to read file &quot;%1&quot;</source>
         <translation>Die Datei &quot;%1&quot; kann nicht gelesen werden</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_settings.cpp" line="-133"/>
+        <location filename="../app/mainwindow_settings.cpp" line="-129"/>
         <source>Group label color</source>
         <translation>Farbe der Gruppennamen</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+15"/>
         <source>Graphics files (*.png *.gif *.jpg *.bmp)</source>
         <translation>Grafikdateien (*.png *.gif *.jpg *.bmp)</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+47"/>
         <source>Restart</source>
         <translation>Neustart</translation>
     </message>
@@ -904,7 +899,7 @@
         <translation>Datei nicht gefunden: &quot;%1&quot;</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+208"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+209"/>
         <source>The scenarios of NCB %1 were not downloaded.
 Upload replaces every scenario on it. Upload anyway?</source>
         <translation>Die Szenarien von NCB %1 wurden nicht heruntergeladen.
@@ -1154,7 +1149,7 @@ Fortfahren?</translation>
         <translation>Schließen</translation>
     </message>
     <message>
-        <location filename="../editors/powerconsumptiondialog.cpp" line="+247"/>
+        <location filename="../editors/powerconsumptiondialog.cpp" line="+244"/>
         <source>ever</source>
         <translation>Beginn</translation>
     </message>
@@ -1164,12 +1159,12 @@ Fortfahren?</translation>
         <translation>Gruppe</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+5"/>
         <source>CSV Files (*.csv)</source>
         <translation>CSV-Dateien (*.csv)</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+14"/>
         <source>Enquiry</source>
         <translation>Rückfrage</translation>
     </message>
@@ -1255,7 +1250,7 @@ Soll die Datei ersetzt werden?</translation>
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../core/error.cpp" line="+20"/>
+        <location filename="../core/error.cpp" line="+22"/>
         <source>Unknown error</source>
         <translation>Unbekannter Fehler</translation>
     </message>
@@ -1291,8 +1286,8 @@ Soll die Datei ersetzt werden?</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../app/mainwindow.cpp" line="-917"/>
-        <location line="+273"/>
+        <location filename="../app/mainwindow.cpp" line="-64"/>
+        <location filename="../app/mainwindow_connection.cpp" line="-36"/>
         <source>Not connected</source>
         <translation>Nicht verbunden</translation>
     </message>
@@ -1317,7 +1312,7 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Fehlernummer %1</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location filename="../core/errorbox.cpp" line="+8"/>
         <source>Information</source>
         <translation>Information</translation>
     </message>
@@ -1332,12 +1327,12 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Die Fläche ist bereits festgelegt</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-277"/>
+        <location filename="../app/mainwindow.cpp" line="-4"/>
         <source> Version </source>
         <translation> Version </translation>
     </message>
     <message>
-        <location filename="../editors/setrealtimeclockdialog.cpp" line="+34"/>
+        <location filename="../editors/setrealtimeclockdialog.cpp" line="+35"/>
         <source>Set Realtime Clock</source>
         <translation>Echtzeituhr stellen</translation>
     </message>
@@ -1376,7 +1371,7 @@ Soll die Datei ersetzt werden?</translation>
 <context>
     <name>Scene</name>
     <message>
-        <location filename="../editors/scene.cpp" line="+579"/>
+        <location filename="../editors/scene.cpp" line="+580"/>
         <source>Context Menu</source>
         <translation>Kontextmenü</translation>
     </message>
@@ -1440,7 +1435,7 @@ Soll die Datei ersetzt werden?</translation>
     </message>
     <message>
         <location line="+30"/>
-        <location filename="../editors/sceneryeditor.cpp" line="+16"/>
+        <location filename="../editors/sceneryeditor.cpp" line="+17"/>
         <source>Monday</source>
         <translation>Montag</translation>
     </message>

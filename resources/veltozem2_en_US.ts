@@ -12,7 +12,7 @@
 <context>
     <name>Driver</name>
     <message>
-        <location filename="../core/driver.cpp" line="+68"/>
+        <location filename="../core/driver.cpp" line="+69"/>
         <source>Driver already attached</source>
         <translation type="unfinished"></translation>
     </message>
@@ -166,7 +166,7 @@
         <translation>NCB Communication Status</translation>
     </message>
     <message>
-        <location filename="../core/io_dialog.cpp" line="+56"/>
+        <location filename="../core/io_dialog.cpp" line="+55"/>
         <source>Warning</source>
         <translation type="unfinished"></translation>
     </message>
@@ -482,58 +482,54 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="+345"/>
-        <location line="+9"/>
-        <location line="+3"/>
-        <location line="+152"/>
-        <location line="+3"/>
-        <location line="+67"/>
-        <location filename="../app/mainwindow_power.cpp" line="+153"/>
+        <location filename="../app/mainwindow_connection.cpp" line="+49"/>
+        <location filename="../app/mainwindow_notices.cpp" line="+75"/>
+        <location filename="../app/mainwindow_power.cpp" line="+155"/>
         <location line="+4"/>
         <location line="+90"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+250"/>
-        <location line="+17"/>
-        <location filename="../app/mainwindow_settings.cpp" line="+228"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+245"/>
+        <location line="+18"/>
+        <location filename="../app/mainwindow_settings.cpp" line="+225"/>
         <source>Error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-234"/>
+        <location line="+0"/>
         <source>No driver configured</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+6"/>
         <source>Unable to etablish connection with NCB</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+12"/>
         <source>Waiting for connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+38"/>
         <source>Connect Driver</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+90"/>
-        <location line="+144"/>
+        <location line="+60"/>
+        <location filename="../app/mainwindow_notices.cpp" line="+50"/>
         <location filename="../app/mainwindow_power.cpp" line="-37"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-88"/>
-        <location line="+100"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-89"/>
+        <location line="+101"/>
         <location line="+22"/>
         <source>Enquiry</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-145"/>
+        <location line="-1"/>
         <source>Do you really want to disconnect the NCB?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location filename="../app/mainwindow_notices.cpp" line="-80"/>
         <source>No answer from driver</source>
         <translation type="unfinished"></translation>
     </message>
@@ -544,14 +540,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-353"/>
-        <location line="+336"/>
+        <location filename="../app/mainwindow.cpp" line="+160"/>
+        <location filename="../app/mainwindow_notices.cpp" line="-17"/>
         <location line="+14"/>
         <source>Warning</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-352"/>
+        <location line="-2"/>
         <source>Unable to read the site picture &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -561,7 +557,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+337"/>
+        <location filename="../app/mainwindow_notices.cpp" line="-14"/>
         <source>%1 further notices were not shown</source>
         <translation type="unfinished"></translation>
     </message>
@@ -597,7 +593,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location filename="../app/mainwindow_driverevents.cpp" line="+54"/>
         <source>Received info event without event type</source>
         <translation type="unfinished"></translation>
     </message>
@@ -607,24 +603,23 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location filename="../core/driverevents.cpp" line="+44"/>
         <source>Malformed channel list in info indication</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location filename="../app/mainwindow_driverevents.cpp" line="+47"/>
         <source>Unable to register NCB object</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
-        <location line="+59"/>
+        <location filename="../core/driverevents.cpp" line="-23"/>
+        <location line="+44"/>
         <source>Missing channel in info indication</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-55"/>
-        <location line="+65"/>
+        <location line="+24"/>
         <source>Channel %1 not found</source>
         <translation type="unfinished"></translation>
     </message>
@@ -634,48 +629,48 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Missing name in info indication</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+43"/>
         <source>Malformed IP address in info indication</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+5"/>
         <source>Malformed MAC address in info indication</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+19"/>
         <source>No NCB&apos;s found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+1"/>
         <source>Connected to </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+9"/>
         <source>Received indication with unknown what &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location filename="../app/mainwindow_driverevents.cpp" line="+78"/>
         <source>Scenario switch at: %1 for group: %2.%3,
   brightness: %4, sent %5 times</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+189"/>
+        <location filename="../app/mainwindow_selection.cpp" line="+117"/>
         <source>G %1.*</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_controller.cpp" line="+63"/>
+        <location filename="../app/mainwindow_controller.cpp" line="+64"/>
         <source>Get max. brightness</source>
         <translation type="unfinished"></translation>
     </message>
@@ -705,22 +700,22 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+50"/>
         <source>Set max. brightness</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+11"/>
         <source>Set control source</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+11"/>
         <source>Set number of TX attempts</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>NCB reboot request</source>
         <translation type="unfinished"></translation>
     </message>
@@ -750,7 +745,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_live.cpp" line="+149"/>
+        <location filename="../app/mainwindow_live.cpp" line="+150"/>
         <location line="+10"/>
         <source>Set Brightness</source>
         <translation type="unfinished"></translation>
@@ -761,7 +756,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_power.cpp" line="-119"/>
+        <location filename="../app/mainwindow_power.cpp" line="-120"/>
         <source>ever</source>
         <translation type="unfinished"></translation>
     </message>
@@ -771,7 +766,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>Invalid number of groups: (%1)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -801,7 +796,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-121"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-122"/>
         <source>%1 delete?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -846,48 +841,48 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>Upload failed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+49"/>
-        <location line="+27"/>
+        <location line="+47"/>
+        <location line="+22"/>
         <source>VELTO scenario files (*.vsc)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-24"/>
+        <location line="-21"/>
         <source>Exportiere scenario for %1</source>
         <translation>Export scenario for %1</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>Unable to write file &quot;%1&quot;: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+13"/>
         <source>Import scenario</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-278"/>
+        <location line="-270"/>
         <source>Unable to read file &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_settings.cpp" line="-133"/>
+        <location filename="../app/mainwindow_settings.cpp" line="-129"/>
         <source>Group label color</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+15"/>
         <source>Graphics files (*.png *.gif *.jpg *.bmp)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+47"/>
         <source>Restart</source>
         <translation type="unfinished"></translation>
     </message>
@@ -902,7 +897,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+208"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+209"/>
         <source>The scenarios of NCB %1 were not downloaded.
 Upload replaces every scenario on it. Upload anyway?</source>
         <translation type="unfinished"></translation>
@@ -1150,7 +1145,7 @@ Continue?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../editors/powerconsumptiondialog.cpp" line="+247"/>
+        <location filename="../editors/powerconsumptiondialog.cpp" line="+244"/>
         <source>ever</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1160,12 +1155,12 @@ Continue?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+5"/>
         <source>CSV Files (*.csv)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+14"/>
         <source>Enquiry</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1250,7 +1245,7 @@ Do you want to replace it?</source>
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../core/error.cpp" line="+20"/>
+        <location filename="../core/error.cpp" line="+22"/>
         <source>Unknown error</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1286,8 +1281,8 @@ Do you want to replace it?</source>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../app/mainwindow.cpp" line="-917"/>
-        <location line="+273"/>
+        <location filename="../app/mainwindow.cpp" line="-64"/>
+        <location filename="../app/mainwindow_connection.cpp" line="-36"/>
         <source>Not connected</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1312,7 +1307,7 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location filename="../core/errorbox.cpp" line="+8"/>
         <source>Information</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1327,12 +1322,12 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="-277"/>
+        <location filename="../app/mainwindow.cpp" line="-4"/>
         <source> Version </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../editors/setrealtimeclockdialog.cpp" line="+34"/>
+        <location filename="../editors/setrealtimeclockdialog.cpp" line="+35"/>
         <source>Set Realtime Clock</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1371,7 +1366,7 @@ Do you want to replace it?</source>
 <context>
     <name>Scene</name>
     <message>
-        <location filename="../editors/scene.cpp" line="+579"/>
+        <location filename="../editors/scene.cpp" line="+580"/>
         <source>Context Menu</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1435,7 +1430,7 @@ Do you want to replace it?</source>
     </message>
     <message>
         <location line="+30"/>
-        <location filename="../editors/sceneryeditor.cpp" line="+16"/>
+        <location filename="../editors/sceneryeditor.cpp" line="+17"/>
         <source>Monday</source>
         <translation type="unfinished"></translation>
     </message>

@@ -9,6 +9,7 @@
 #include "group.h"
 #include "mainwindow.h"
 #include "silentlinktesting.h"
+#include "unittoolbar.h"
 #include "windowtesting.h"
 
 #include <QJsonArray>
@@ -84,6 +85,7 @@ private slots:
     void channelsGiveGreyButtonsInListOrder();
     void badChannelsKeepWhatWasMade_data();
     void badChannelsKeepWhatWasMade();
+    void badChannelPastFirstBatchKeepsButtonsAndConnects();
     void channelNamedTwiceKeepsOneButton();
     void channelListBeyondAddressesIsRefused_data();
     void channelListBeyondAddressesIsRefused();
@@ -194,6 +196,33 @@ void TestDriverEvents::badChannelsKeepWhatWasMade()
     QCOMPARE(takeNotices(), (QList<Notice>{Notice{Event::Error, "Unable to register NCB object"}}));
     QCOMPARE(int(ncbs.units.size()), list.size());
     QCOMPARE(buttonTexts(*window), buttons);
+}
+
+// The refused element lies in the queued part of the list: the queued buttons before it are
+// still made, and the infos that follow are handled once they are there.
+void TestDriverEvents::badChannelPastFirstBatchKeepsButtonsAndConnects()
+{
+    constexpr int named = UnitToolBar::batchSize + 4;
+    startSilentLink();
+    QJsonArray list;
+    QStringList expected;
+    for (int i = 0; i < named; ++i) {
+        list.append(channel(i, QStringLiteral("COM%1").arg(i)));
+        if (i > 0)
+            expected << QStringLiteral("COM%1").arg(i);
+    }
+    expected << QStringLiteral("5.3");
+    list.append(channel(named + 10, QStringLiteral("COMX")));
+    window->on_info(info("channels", list));
+    const QString refusal = QStringLiteral("Channel %1 not found").arg(named + 10);
+    QCOMPARE(takeNotices(), (QList<Notice>{Notice{Event::Error, refusal}}));
+    window->on_info(info("connect_indication", indication(0, QJsonArray{5, 3})));
+    window->on_info(info("init_done"));
+
+    auto* status = child<QLabel>(*window, "statusLabel");
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(QLatin1String("Connected to")), 10000);
+    QCOMPARE(buttonTexts(*window), expected);
+    QCOMPARE(currentNCB, &ncbs.units[0]);
 }
 
 void TestDriverEvents::channelNamedTwiceKeepsOneButton()

@@ -108,7 +108,8 @@ void graphDragStep(benchmark::State& state)
     for (auto _ : state) {
         const double level = turn++ % 2 ? percent : (percent < 50 ? percent + 20 : percent - 20);
         graph.send(QEvent::MouseMove, graph.viewPoint(minutes, level), Qt::LeftButton);
-        graph.counter.waitForPaint();
+        if (!graph.counter.waitForPaint(state))
+            break;
     }
     graph.send(QEvent::MouseButtonRelease, graph.viewPoint(minutes, percent), Qt::NoButton);
 }
@@ -121,14 +122,16 @@ void graphDoubleClick(benchmark::State& state)
     graph.scenario.normalize(nullptr);
     static_cast<ScenarioScene*>(graph.view->scene())->refreshPolygon();
     graph.view->viewport()->update();
-    graph.counter.waitForPaint();
+    if (!graph.counter.waitForPaint(state))
+        return;
     const QPoint at = graph.viewPoint(722.5, 50);
     for (auto _ : state) {
         graph.send(QEvent::MouseButtonPress, at, Qt::LeftButton);
         graph.send(QEvent::MouseButtonRelease, at, Qt::NoButton);
         graph.send(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
         graph.send(QEvent::MouseButtonRelease, at, Qt::NoButton);
-        graph.counter.waitForPaint();
+        if (!graph.counter.waitForPaint(state))
+            break;
     }
     state.counters["points"] = double(graph.scenario.events.size());
 }
@@ -165,7 +168,8 @@ void bareSegmentGraph(benchmark::State& state)
     int turn = 0;
     for (auto _ : state) {
         moved->setRect(turn++ % 2 ? rest : rest.adjusted(0, 20, 0, 0));
-        counter.waitForPaint();
+        if (!counter.waitForPaint(state))
+            break;
     }
     view.viewport()->removeEventFilter(&counter);
 }
@@ -195,7 +199,8 @@ void monitorFlood(benchmark::State& state)
         for (const QString& line : lines)
             monitor.on_monitor(line);
         log->viewport()->update();
-        counter.waitForPaint();
+        if (!counter.waitForPaint(state))
+            break;
     }
     log->viewport()->removeEventFilter(&counter);
     state.SetItemsProcessed(state.iterations() * lines.size());
@@ -218,7 +223,8 @@ void bareMonitorFlood(benchmark::State& state)
     for (auto _ : state) {
         log.appendPlainText(lines.mid(std::max(0, lines.size() - kept)).join(QLatin1Char('\n')));
         log.viewport()->update();
-        counter.waitForPaint();
+        if (!counter.waitForPaint(state))
+            break;
     }
     log.viewport()->removeEventFilter(&counter);
     state.SetItemsProcessed(state.iterations() * lines.size());
@@ -374,7 +380,8 @@ void showMerged(benchmark::State& state, Merge merge)
     for (auto _ : state) {
         all = merge(lists);
         model.setScenarios(&all);
-        counter.waitForPaint();
+        if (!counter.waitForPaint(state))
+            break;
     }
     view.viewport()->removeEventFilter(&counter);
     state.SetComplexityN(state.range(0));
@@ -414,7 +421,8 @@ void bareTitleList(benchmark::State& state)
             titles << QString::asprintf("G 1.%d: %d. %s", k % 16 + 1, k / 16 % 28 + 1, "December");
         titles.sort();
         model.setStringList(titles);
-        counter.waitForPaint();
+        if (!counter.waitForPaint(state))
+            break;
     }
     view.viewport()->removeEventFilter(&counter);
     state.SetComplexityN(state.range(0));
@@ -456,7 +464,8 @@ void showImported(benchmark::State& state, Insert insert)
         SceneryList list;
         insert(list, ScenarioFile::read(text, 0x010100));
         model.setScenarios(&list);
-        counter.waitForPaint();
+        if (!counter.waitForPaint(state))
+            break;
     }
     view.viewport()->removeEventFilter(&counter);
     state.SetComplexityN(state.range(0));
@@ -498,7 +507,8 @@ void bareImport(benchmark::State& state)
         }
         titles.sort();
         model.setStringList(titles);
-        counter.waitForPaint();
+        if (!counter.waitForPaint(state))
+            break;
     }
     view.viewport()->removeEventFilter(&counter);
     state.SetComplexityN(state.range(0));

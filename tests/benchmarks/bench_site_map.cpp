@@ -78,8 +78,8 @@ public:
         QCoreApplication::sendEvent(view->viewport(), &event);
     }
 
-    // Returns once the viewport painted after the call.
-    void waitForPaint() { counter.waitForPaint(); }
+    // Whether the viewport painted after the call; a missed paint ends the case.
+    bool waitForPaint(benchmark::State& state) { return counter.waitForPaint(state); }
 
     QPointF centreOf(int id) const
     {
@@ -162,7 +162,8 @@ void selectGroup(benchmark::State& state)
         const QPoint at = points[turn++ % 2];
         site.send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
         site.send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-        site.waitForPaint();
+        if (!site.waitForPaint(state))
+            break;
     }
 }
 
@@ -181,7 +182,8 @@ void dragKnee(benchmark::State& state)
     for (auto _ : state) {
         const QPoint at = start + QPoint(turn++ % 2 ? 0 : 3, 0);
         site.send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
-        site.waitForPaint();
+        if (!site.waitForPaint(state))
+            break;
     }
     site.send(QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
 }
@@ -195,7 +197,8 @@ void repaintBareItem(benchmark::State& state)
         item->setPos(item->pos().x() > 0 ? 0 : 3, 0);
         const QRectF dirty = item->sceneBoundingRect().adjusted(-3, 0, 3, 0);
         site.view->viewport()->update(site.view->mapFromScene(dirty).boundingRect().adjusted(-2, -2, 2, 2));
-        site.waitForPaint();
+        if (!site.waitForPaint(state))
+            break;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QObject>
 
+#include <benchmark/benchmark.h>
+
 // Polls the event loop until done() holds; a limit keeps a broken run from hanging.
 template <typename Condition>
 bool runEventsUntil(Condition done, int limitMs = 120000)
@@ -26,11 +28,15 @@ class PaintCounter : public QObject
 public:
     int paints = 0;
 
-    // Returns once the watched widget painted after the call.
-    void waitForPaint(int limitMs = 200000)
+    // Whether the watched widget painted after the call within the limit; a missed paint ends
+    // the case with an error, and the caller leaves its loop.
+    bool waitForPaint(benchmark::State& state, int limitMs = 30000)
     {
         const int before = paints;
-        runEventsUntil([&] { return paints > before; }, limitMs);
+        if (runEventsUntil([&] { return paints > before; }, limitMs))
+            return true;
+        state.SkipWithError("the widget did not repaint");
+        return false;
     }
 
 protected:
