@@ -149,7 +149,7 @@ void MainWindow::setSettings(QApplication*, Settings* settings)
 bool MainWindow::showSitePicture(const QString& path)
 {
     QByteArray bytes;
-    const RegularFile::Problem problem = RegularFile::read(path, bytes);
+    const RegularFile::Problem problem = RegularFile::read(path, RegularFile::anySize, bytes);
     // The suffix names the format to try first, as in a load from the path.
     const QByteArray format = QFileInfo(path).suffix().toLatin1();
     QPixmap picture;

@@ -12,6 +12,7 @@
 #include "group.h"
 #include "io_dialog.h"
 #include "ncb.h"
+#include "regularfile.h"
 #include "scenariofile.h"
 #include "scene.h"
 #include "sceneryeditor.h"
@@ -20,8 +21,6 @@
 #include "ui_mainwindow.h"
 #include "wholefilewriter.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QMessageBox>
 #include <QStringList>
@@ -54,14 +53,13 @@ SceneryList* ownListOf(const Scenario& scenario)
     return &owner.scenarios[scenario.grId & 15];
 }
 
-// Only a regular file: opening a FIFO would block the window until a writer comes, and a
-// device may never end.
 QByteArray readScenarioFile(const QString& path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        fail(MainWindow::tr("Unable to read file \"%1\"").arg(path));
-    return file.readAll();
+    QByteArray text;
+    const RegularFile::Problem problem = RegularFile::read(path, RegularFile::anySize, text);
+    if (problem != RegularFile::Problem::None)
+        fail(MainWindow::tr("Unable to read file \"%1\": %2").arg(path, RegularFile::reason(problem)));
+    return text;
 }
 
 // One text for every record refused for its group number: a reply may bring thousands.

@@ -245,7 +245,7 @@ void Settings::markUnread(const std::string& sectionDir, settings_t which)
 QJsonObject Settings::readSection(const QString& path)
 {
     QByteArray text;
-    const RegularFile::Problem problem = RegularFile::read(path, text);
+    const RegularFile::Problem problem = RegularFile::read(path, RegularFile::anySize, text);
     if (problem != RegularFile::Problem::None)
         throw failure(tr("Unable to parse configuration file \"%1\": %2").arg(path, RegularFile::reason(problem)));
     const int nul = text.indexOf('\0');

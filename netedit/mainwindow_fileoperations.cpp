@@ -4,6 +4,7 @@
 
 #include "editorerror.h"
 #include "portfilter.h"
+#include "regularfile.h"
 #include "serial.h"
 #include "ui_mainwindow.h"
 
@@ -50,7 +51,8 @@ bool MainWindow::load()
 {
     try {
         const std::string path = getVeltoNCBDataFileName();
-        if (fs::exists(fs::u8path(path)))
+        // A link that leads nowhere is something there, to be refused with the rest.
+        if (!RegularFile::isAbsent(QString::fromStdString(path)))
             return load(path);
         if (!askYesNo(tr("Create default network configuration file?"))) {
             clearNetwork();

@@ -3,12 +3,13 @@
 
 #include "editorerror.h"
 #include "networkdeviceitem.h"
+#include "networkfile.h"
+#include "regularfile.h"
 #include "treebatch.h"
 #include "ui_mainwindow.h"
 #include "wholefilewriter.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -78,10 +79,10 @@ NetworkPortItem::port_type_t portTypeOf(const QString& text)
 
 QByteArray fileBytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QByteArray();
-    QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    const RegularFile::Problem problem = RegularFile::read(path, NetworkFile::largestBytes, bytes);
+    if (problem != RegularFile::Problem::None)
+        throw EditorError::of(MainWindow::tr("Unable to read file \"%1\": %2").arg(path, RegularFile::reason(problem)));
     const int nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);

@@ -193,7 +193,7 @@
     </message>
     <message>
         <location line="+110"/>
-        <location filename="../netedit/mainwindow_fileoperations.cpp" line="+110"/>
+        <location filename="../netedit/mainwindow_fileoperations.cpp" line="+112"/>
         <source>Enquiry</source>
         <translation>Rückfrage</translation>
     </message>
@@ -218,12 +218,12 @@
         <translation>Schnittstelle %1 löschen?</translation>
     </message>
     <message>
-        <location filename="../netedit/mainwindow_fileoperations.cpp" line="-81"/>
+        <location filename="../netedit/mainwindow_fileoperations.cpp" line="-82"/>
         <source>VELTO network files (*.net)</source>
         <translation>VELTO-Netzwerkdateien (*.net)</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+27"/>
         <source>Create default network configuration file?</source>
         <translation>Standard-Netzwerkkonfigurationsdatei anlegen?</translation>
     </message>
@@ -235,7 +235,7 @@
     </message>
     <message>
         <location line="-56"/>
-        <location filename="../netedit/mainwindow_networkfile.cpp" line="+128"/>
+        <location filename="../netedit/mainwindow_networkfile.cpp" line="+129"/>
         <source>Load network configuration file</source>
         <translation>Netzwerkkonfigurationsdatei laden</translation>
     </message>
@@ -281,7 +281,12 @@
         <translation>Ungültiger Gerätetyp &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+8"/>
+        <source>Unable to read file &quot;%1&quot;: %2</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <location line="+29"/>
         <source>Unable to write file &quot;%1&quot;: %2</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: %2</translation>
     </message>
@@ -463,6 +468,29 @@
         <location line="+1"/>
         <source>Master ID:</source>
         <translation>Master-ID:</translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <location filename="../platform/regularfile.cpp" line="+100"/>
+        <source>it does not exist</source>
+        <translation>nicht vorhanden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is not a regular file</source>
+        <translation>keine reguläre Datei</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it cannot be read</source>
+        <translation>nicht lesbar</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is larger than a file of its kind can be</source>
+        <translation>größer, als eine solche Datei sein kann</translation>
     </message>
 </context>
 <context>

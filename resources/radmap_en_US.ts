@@ -193,7 +193,7 @@
     </message>
     <message>
         <location line="+110"/>
-        <location filename="../netedit/mainwindow_fileoperations.cpp" line="+110"/>
+        <location filename="../netedit/mainwindow_fileoperations.cpp" line="+112"/>
         <source>Enquiry</source>
         <translation type="unfinished"></translation>
     </message>
@@ -218,12 +218,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../netedit/mainwindow_fileoperations.cpp" line="-81"/>
+        <location filename="../netedit/mainwindow_fileoperations.cpp" line="-82"/>
         <source>VELTO network files (*.net)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+27"/>
         <source>Create default network configuration file?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -235,7 +235,7 @@
     </message>
     <message>
         <location line="-56"/>
-        <location filename="../netedit/mainwindow_networkfile.cpp" line="+128"/>
+        <location filename="../netedit/mainwindow_networkfile.cpp" line="+129"/>
         <source>Load network configuration file</source>
         <translation type="unfinished"></translation>
     </message>
@@ -281,7 +281,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+8"/>
+        <source>Unable to read file &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+29"/>
         <source>Unable to write file &quot;%1&quot;: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -462,6 +467,29 @@
         <location line="+4"/>
         <location line="+1"/>
         <source>Master ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <location filename="../platform/regularfile.cpp" line="+100"/>
+        <source>it does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is larger than a file of its kind can be</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

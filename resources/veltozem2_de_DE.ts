@@ -12,7 +12,7 @@
 <context>
     <name>Driver</name>
     <message>
-        <location filename="../core/driver.cpp" line="+69"/>
+        <location filename="../core/driver.cpp" line="+77"/>
         <source>Driver already attached</source>
         <translation>Treiber ist bereits verbunden</translation>
     </message>
@@ -487,7 +487,7 @@
         <location filename="../app/mainwindow_power.cpp" line="+155"/>
         <location line="+4"/>
         <location line="+90"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+245"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+243"/>
         <location line="+18"/>
         <location filename="../app/mainwindow_settings.cpp" line="+225"/>
         <source>Error</source>
@@ -828,7 +828,12 @@
         <translation>Ungültige Gruppennummer </translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-18"/>
+        <source>Unable to read file &quot;%1&quot;: %2</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>Invalid group numbers %1</source>
         <translation>Ungültige Gruppennummern %1</translation>
     </message>
@@ -869,11 +874,6 @@
         <translation>Szenario importieren</translation>
     </message>
     <message>
-        <location line="-270"/>
-        <source>Unable to read file &quot;%1&quot;</source>
-        <translation>Die Datei &quot;%1&quot; kann nicht gelesen werden</translation>
-    </message>
-    <message>
         <location filename="../app/mainwindow_settings.cpp" line="-129"/>
         <source>Group label color</source>
         <translation>Farbe der Gruppennamen</translation>
@@ -899,7 +899,7 @@
         <translation>Datei nicht gefunden: &quot;%1&quot;</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+209"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-61"/>
         <source>The scenarios of NCB %1 were not downloaded.
 Upload replaces every scenario on it. Upload anyway?</source>
         <translation>Die Szenarien von NCB %1 wurden nicht heruntergeladen.
@@ -1340,7 +1340,7 @@ Soll die Datei ersetzt werden?</translation>
 <context>
     <name>RegularFile</name>
     <message>
-        <location filename="../core/regularfile.cpp" line="+76"/>
+        <location filename="../platform/regularfile.cpp" line="+100"/>
         <source>it does not exist</source>
         <translation>nicht vorhanden</translation>
     </message>
@@ -1353,6 +1353,11 @@ Soll die Datei ersetzt werden?</translation>
         <location line="+2"/>
         <source>it cannot be read</source>
         <translation>nicht lesbar</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is larger than a file of its kind can be</source>
+        <translation>größer, als eine solche Datei sein kann</translation>
     </message>
 </context>
 <context>

@@ -12,7 +12,7 @@
 <context>
     <name>Driver</name>
     <message>
-        <location filename="../core/driver.cpp" line="+69"/>
+        <location filename="../core/driver.cpp" line="+77"/>
         <source>Driver already attached</source>
         <translation type="unfinished"></translation>
     </message>
@@ -487,7 +487,7 @@
         <location filename="../app/mainwindow_power.cpp" line="+155"/>
         <location line="+4"/>
         <location line="+90"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+245"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+243"/>
         <location line="+18"/>
         <location filename="../app/mainwindow_settings.cpp" line="+225"/>
         <source>Error</source>
@@ -826,7 +826,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-18"/>
+        <source>Unable to read file &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>Invalid group numbers %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -867,11 +872,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-270"/>
-        <source>Unable to read file &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <location filename="../app/mainwindow_settings.cpp" line="-129"/>
         <source>Group label color</source>
         <translation type="unfinished"></translation>
@@ -897,7 +897,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+209"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-61"/>
         <source>The scenarios of NCB %1 were not downloaded.
 Upload replaces every scenario on it. Upload anyway?</source>
         <translation type="unfinished"></translation>
@@ -1335,7 +1335,7 @@ Do you want to replace it?</source>
 <context>
     <name>RegularFile</name>
     <message>
-        <location filename="../core/regularfile.cpp" line="+76"/>
+        <location filename="../platform/regularfile.cpp" line="+100"/>
         <source>it does not exist</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1347,6 +1347,11 @@ Do you want to replace it?</source>
     <message>
         <location line="+2"/>
         <source>it cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is larger than a file of its kind can be</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,10 +1,11 @@
 #include "networkconfig.h"
 
 #include "jsonread.h"
+#include "networkfile.h"
+#include "regularfile.h"
 #include "wholefilewriter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,15 +62,15 @@ QString NetworkConfig::filePath()
     return folder() + QStringLiteral("/config.net");
 }
 
-bool NetworkConfig::load(const QString& path, QString* error)
+ReadOutcome NetworkConfig::load(const QString& path, QString* error)
 {
     specs.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return false;
+    QByteArray bytes;
+    const RegularFile::Problem problem = RegularFile::read(path, NetworkFile::largestBytes, bytes);
+    if (problem != RegularFile::Problem::None) {
+        *error = RegularFile::reason(problem);
+        return ReadOutcome::Refused;
     }
-    QByteArray bytes = file.readAll();
     const int nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
@@ -77,14 +78,14 @@ bool NetworkConfig::load(const QString& path, QString* error)
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (document.isNull()) {
         *error = parseError.errorString();
-        return false;
+        return ReadOutcome::Unusable;
     }
     const QJsonValue ports = document.object().value("net");
     if (!ports.isArray()) {
         *error = QStringLiteral("\"net\" is not a list of ports");
-        return false;
+        return ReadOutcome::Unusable;
     }
-    return readPorts(ports.toArray(), error);
+    return readPorts(ports.toArray(), error) ? ReadOutcome::Read : ReadOutcome::Unusable;
 }
 
 bool NetworkConfig::readPorts(const QJsonArray& ports, QString* error)

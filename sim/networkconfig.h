@@ -1,5 +1,7 @@
 #pragma once
 
+#include "readoutcome.h"
+
 #include <QString>
 #include <QVector>
 
@@ -29,8 +31,8 @@ public:
     static QString folder();   // the driver folder "veltoncb", created when missing
     static QString filePath(); // folder() + "/config.net"
 
-    // False with a reason in `error` when the file cannot be read or is not a network.
-    bool load(const QString& path, QString* error);
+    // With a reason in `error` when the file is refused or is not a network.
+    ReadOutcome load(const QString& path, QString* error);
     void useBuiltInSite();
 
     // The built-in site as the network editor writes it, so that the editor opens the network

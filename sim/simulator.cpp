@@ -5,10 +5,10 @@
 #include "jsonread.h"
 #include "networkconfig.h"
 #include "projectversion.h"
+#include "regularfile.h"
 #include "simncb.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUuid>
@@ -33,12 +33,27 @@ Simulator::Simulator(QObject* parent)
     connect(&saveTimer, &QTimer::timeout, this, &Simulator::saveState);
 }
 
-// An unreadable state file is kept, moved aside, rather than saved over with defaults.
 double Simulator::loadStateFile()
 {
     QString problem;
-    if (stateFile.load(&problem))
-        return stateFile.timeScale();
+    switch (stateFile.load(&problem)) {
+    case ReadOutcome::Read:
+        break;
+    case ReadOutcome::Refused:
+        // What is there may be anything, or more than a save can keep up with: it is left alone.
+        stateSaveRefused = true;
+        startProblems << QStringLiteral("Unable to read state file \"%1\": %2; starting afresh, nothing is saved")
+                             .arg(stateFile.path(), problem);
+        break;
+    case ReadOutcome::Unusable:
+        return moveStateFileAside(problem);
+    }
+    return stateFile.timeScale();
+}
+
+// An unusable state file is kept, moved aside, rather than saved over with defaults.
+double Simulator::moveStateFileAside(const QString& problem)
+{
     QString asidePath;
     if (stateFile.moveAside(&asidePath)) {
         stateFileProblem = QStringLiteral("State file %1 unreadable (%2), kept as %3; starting afresh")
@@ -60,9 +75,8 @@ void Simulator::start()
     if (!buildNetwork())
         return;
     announceNetwork();
-    // The main program drops the notices that came before init_done.
-    if (!networkFileProblem.isEmpty())
-        reportProblem(networkFileProblem);
+    for (const QString& problem : qAsConst(startProblems))
+        reportProblem(problem);
     saveOnceAnnounced();
     saveTimer.start(counterSaveIntervalMs);
 }
@@ -82,29 +96,45 @@ void Simulator::saveOnceAnnounced()
     });
 }
 
-bool Simulator::buildNetwork()
+// False after a fatal exception: the file there is no network.
+bool Simulator::loadNetwork(NetworkConfig& network)
 {
-    NetworkConfig network;
     const QString path = NetworkConfig::filePath();
-    if (!QFileInfo::exists(path)) {
+    QString problem;
+    if (RegularFile::isAbsent(path)) {
         network.useBuiltInSite();
-        QString problem;
         if (NetworkConfig::writeBuiltInSite(path, &problem))
             sendMonitor(QStringLiteral("No %1, simulating the built-in site, written there").arg(path));
         else
-            networkFileProblem = QStringLiteral("Unable to write network file \"%1\": %2; simulating the built-in site")
-                                     .arg(path, problem);
-    } else {
-        QString problem;
-        if (!network.load(path, &problem)) {
-            // A negative channel makes the exception fatal: without its network the driver is of no use.
-            send({{"exception", QStringLiteral("Unable to read network file \"%1\": %2").arg(path, problem)},
-                  {"erc", Erc::system},
-                  {"ch", -1}});
-            return false;
-        }
-        sendMonitor(QStringLiteral("Simulating the network of %1").arg(path));
+            startProblems << QStringLiteral("Unable to write network file \"%1\": %2; simulating the built-in site")
+                                 .arg(path, problem);
+        return true;
     }
+    switch (network.load(path, &problem)) {
+    case ReadOutcome::Read:
+        sendMonitor(QStringLiteral("Simulating the network of %1").arg(path));
+        return true;
+    case ReadOutcome::Refused:
+        // Nothing is written over what is there.
+        network.useBuiltInSite();
+        startProblems << QStringLiteral("Unable to read network file \"%1\": %2; simulating the built-in site")
+                             .arg(path, problem);
+        return true;
+    case ReadOutcome::Unusable:
+        break;
+    }
+    // A negative channel makes the exception fatal: without its network the driver is of no use.
+    send({{"exception", QStringLiteral("Unable to read network file \"%1\": %2").arg(path, problem)},
+          {"erc", Erc::system},
+          {"ch", -1}});
+    return false;
+}
+
+bool Simulator::buildNetwork()
+{
+    NetworkConfig network;
+    if (!loadNetwork(network))
+        return false;
     const QVector<ChannelSpec>& specs = network.channels();
     for (int channel = 0; channel < specs.size(); ++channel) {
         const ChannelSpec& channelSpec = specs.at(channel);

@@ -7,9 +7,11 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 #include <QVector>
 
+class NetworkConfig;
 class SimNcb;
 
 // The simulating driver: reports its network as the real driver does (greeter, channels,
@@ -25,7 +27,9 @@ public:
 
 private:
     double loadStateFile();
+    double moveStateFileAside(const QString& problem);
     bool buildNetwork();
+    bool loadNetwork(NetworkConfig& network);
     void announceNetwork();
     void saveOnceAnnounced();
 
@@ -44,8 +48,10 @@ private:
     Framing framing;
     StateFile stateFile;
     QString stateFileProblem;
-    QString networkFileProblem;
-    // Set when an unreadable state file could not be moved aside: it must not be saved over.
+    // Told once the network is announced: the main program drops the notices before it.
+    QStringList startProblems;
+    // Set when the state file was refused, or was unusable and could not be moved aside: it must
+    // not be saved over.
     bool stateSaveRefused = false;
     // Set while the state file cannot be written: the user is told once, not at every change.
     bool stateSaveFailing = false;

@@ -1,5 +1,6 @@
 #include "statefile.h"
 
+#include "regularfile.h"
 #include "wholefilewriter.h"
 
 #include <QFile>
@@ -73,29 +74,30 @@ const QString& StateFile::path() const
     return filePath;
 }
 
-bool StateFile::load(QString* error)
+ReadOutcome StateFile::load(QString* error)
 {
     document = {};
-    QFile file(filePath);
-    if (!file.exists())
-        return true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return false;
+    if (RegularFile::isAbsent(filePath))
+        return ReadOutcome::Read;
+    QByteArray bytes;
+    const RegularFile::Problem fileProblem = RegularFile::read(filePath, largestBytes, bytes);
+    if (fileProblem != RegularFile::Problem::None) {
+        *error = RegularFile::reason(fileProblem);
+        return ReadOutcome::Refused;
     }
     QJsonParseError parseError;
-    const QJsonDocument parsed = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument parsed = QJsonDocument::fromJson(bytes, &parseError);
     if (!parsed.isObject()) {
         *error = parsed.isNull() ? parseError.errorString() : QStringLiteral("not a JSON object");
-        return false;
+        return ReadOutcome::Unusable;
     }
     const QString problem = typeProblem(parsed.object());
     if (!problem.isEmpty()) {
         *error = problem;
-        return false;
+        return ReadOutcome::Unusable;
     }
     document = parsed.object();
-    return true;
+    return ReadOutcome::Read;
 }
 
 bool StateFile::save(QString* error) const

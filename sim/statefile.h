@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ncbstate.h"
+#include "readoutcome.h"
 
 #include <QJsonObject>
 #include <QPair>
@@ -16,15 +17,20 @@
 //        "groups": [16 x {"watt", "br", "totalFull", "totalDimmed", "periodFull", "periodDimmed"}]}}}
 // Entries of NCBs that are not in the present network are kept untouched. Every save replaces
 // the file whole or not at all. Values out of their range read as their defaults; a member of
-// the wrong type makes the file unusable, as text that does not parse does.
+// the wrong type makes the file unusable, as text that does not parse does. A file larger than
+// the state of the largest network is refused unread.
 class StateFile
 {
 public:
+    // The largest network the editor makes holds 255 x 255 NCBs, whose entries, every value at
+    // its widest but without switch points, take 5747 bytes each: 374 MB.
+    static constexpr qint64 largestBytes = 384 * 1024 * 1024;
+
     explicit StateFile(const QString& path);
 
     const QString& path() const;
-    // A missing file is an empty state; false with a reason for a file that cannot be used.
-    bool load(QString* error);
+    // Nothing at the path is an empty state; a file refused or of no use gives a reason.
+    ReadOutcome load(QString* error);
     bool save(QString* error) const;
     // Renames the file to a free name beside it, which goes to asidePath; false when it cannot.
     bool moveAside(QString* asidePath) const;

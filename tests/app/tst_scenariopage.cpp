@@ -357,7 +357,8 @@ void TestScenarioPage::importThatCannotReadSaysSo()
     press(*window, "importSceneryButton");
     QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
     QCOMPARE(answerer.titles(), QStringList{"Error"});
-    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to read file \"%1\"").arg(path)});
+    QCOMPARE(answerer.texts(),
+             QStringList{QStringLiteral("Unable to read file \"%1\": it is not a regular file").arg(path)});
     QVERIFY(currentNCB->scenarios[2].empty());
 }
 

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     NetworkConfig network;
     QString problem;
-    if (network.load(path, &problem)) {
+    if (network.load(path, &problem) == ReadOutcome::Read) {
         for (const ChannelSpec& channel : network.channels())
             channel.address();
     }

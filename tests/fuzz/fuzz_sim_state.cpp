@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     StateFile state(path);
     QString problem;
-    if (!state.load(&problem))
+    if (state.load(&problem) != ReadOutcome::Read)
         return 0;
     const SimClock clock(state.timeScale());
     clock.realDelayFor(60000);

@@ -89,7 +89,7 @@ void TestNetworkConfig::channelsOfPorts()
 
     NetworkConfig config;
     QString error;
-    QVERIFY2(config.load(write(file), &error), qPrintable(error));
+    QVERIFY2(config.load(write(file), &error) == ReadOutcome::Read, qPrintable(error));
     QCOMPARE(describe(config.channels()), channels);
 }
 
@@ -124,7 +124,7 @@ void TestNetworkConfig::refusedFiles()
 
     NetworkConfig config;
     QString error;
-    QVERIFY(!config.load(write(file), &error));
+    QVERIFY(config.load(write(file), &error) == ReadOutcome::Unusable);
     QVERIFY(!error.isEmpty());
     if (!reason.isEmpty())
         QCOMPARE(error, reason);
@@ -135,7 +135,7 @@ void TestNetworkConfig::missingFileIsRefused()
 {
     NetworkConfig config;
     QString error;
-    QVERIFY(!config.load(dir->filePath(QStringLiteral("none.net")), &error));
+    QVERIFY(config.load(dir->filePath(QStringLiteral("none.net")), &error) == ReadOutcome::Refused);
     QVERIFY(!error.isEmpty());
 }
 
@@ -150,7 +150,7 @@ void TestNetworkConfig::builtInSiteReadsBackAsWritten()
     QString error;
     QVERIFY2(NetworkConfig::writeBuiltInSite(path, &error), qPrintable(error));
     NetworkConfig reread;
-    QVERIFY2(reread.load(path, &error), qPrintable(error));
+    QVERIFY2(reread.load(path, &error) == ReadOutcome::Read, qPrintable(error));
     QCOMPARE(describe(reread.channels()), site);
 }
 

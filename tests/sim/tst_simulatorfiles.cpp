@@ -1,8 +1,12 @@
 // Runs the simulating driver as a black box over its pipes: what it makes of its network file
 // and its state file, and what it writes into them.
+#include "childmemory.h"
 #include "constrainedsave.h"
 #include "datahome.h"
 #include "ncbvalues.h"
+#include "networkfile.h"
+#include "specialpaths.h"
+#include "statefile.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/ioctl.h>
@@ -81,6 +85,8 @@ private slots:
     void builtInSiteThatCannotBeWrittenLeavesNoFile();
     void unreadableNetworkFile_data();
     void unreadableNetworkFile();
+    void fileThatIsNoRegularFileIsRefusedAtOnce_data();
+    void fileThatIsNoRegularFileIsRefusedAtOnce();
     void stateKeptAcrossProcesses();
     void startStateIsSavedOnceTheAnnouncementIsRead();
     void unreadableStateFileIsKept_data();
@@ -235,6 +241,62 @@ void TestSimulatorFiles::unreadableNetworkFile()
     QVERIFY(sim.infos("channels").isEmpty());
     QVERIFY(sim.infos("init_done").isEmpty());
     QVERIFY(sim.quit());
+}
+
+void TestSimulatorFiles::fileThatIsNoRegularFileIsRefusedAtOnce_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<SpecialPaths::Kind>("kind");
+    QTest::addColumn<qint64>("size"); // of a regular file made sparse
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<qint64>("capMb");
+
+    const QString network = "Unable to read network file \"%1\": %2; simulating the built-in site";
+    const QString state = "Unable to read state file \"%1\": %2; starting afresh, nothing is saved";
+    const QList<std::tuple<const char*, QString, qint64>> files{
+        {"config.net", network, NetworkFile::largestBytes}, {"veltomoc-state.json", state, StateFile::largestBytes}};
+    for (const auto& [file, told, cap] : files) {
+        for (const SpecialPaths::Case& path : SpecialPaths::cases()) {
+            // Root reads an unreadable file all the same; its refusal is the reader's own test.
+            if (path.kind != SpecialPaths::Regular && path.kind != SpecialPaths::Missing
+                && path.kind != SpecialPaths::Unreadable)
+                QTest::addRow("%s, %s", file, path.name)
+                    << file << path.kind << qint64(0) << told.arg("%1", path.reason) << cap / (1024 * 1024);
+        }
+        QTest::addRow("%s, a byte larger than its kind can be", file)
+            << file << SpecialPaths::Regular << cap + 1
+            << told.arg("%1", "it is larger than a file of its kind can be") << cap / (1024 * 1024);
+    }
+}
+
+// The simulator goes on with its built-in site and state, writes nothing over what is there and
+// ends on SIGTERM.
+void TestSimulatorFiles::fileThatIsNoRegularFileIsRefusedAtOnce()
+{
+    QFETCH(QString, file);
+    QFETCH(SpecialPaths::Kind, kind);
+    QFETCH(qint64, size);
+    QFETCH(QString, told);
+    QFETCH(qint64, capMb);
+    DataHome home;
+    const QString path = home.path() + "/veltoncb/" + file;
+    QVERIFY(size > 0 ? SpecialPaths::makeSparse(path, size) : SpecialPaths::make(path, kind, QByteArray()));
+    const SpecialPaths::FifoWatchdog watchdog(path);
+
+    SimProcess sim(home.path());
+    QVERIFY(sim.start());
+    QCOMPARE(announcedNcbs(sim), builtInSiteAnnounced);
+    QCOMPARE(sim.result("getMaxBr", 0), QJsonValue(100));
+    QCOMPARE(sim.result("setMaxBr", 0, 60), QJsonValue(true));
+    QCOMPARE(sim.problemReports(), QStringList{"VeltoMOC: " + told.arg(path)});
+    QVERIFY2(!watchdog.fired(), "the simulator waited on the FIFO");
+    sim.process.terminate();
+    QVERIFY(QTest::qWaitFor([&] { return sim.process.state() == QProcess::NotRunning; }, timeoutMs));
+    QVERIFY2(sim.problems.isEmpty(), qPrintable(sim.problems.join('\n')));
+    // Nothing of the file was held: the simulator stays at its own size, far below the cap.
+    const qint64 peakMb = largestChildPeakMb();
+    QVERIFY2(peakMb > 0 && peakMb < 128 + capMb, qPrintable(QString::number(peakMb)));
+    QVERIFY(size > 0 ? QFileInfo(path).size() == size : SpecialPaths::isStill(path, kind));
 }
 
 void TestSimulatorFiles::stateKeptAcrossProcesses()

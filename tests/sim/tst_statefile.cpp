@@ -59,7 +59,7 @@ void TestStateFile::missingFileIsAnEmptyState()
 {
     StateFile state(path);
     QString error;
-    QVERIFY(state.load(&error));
+    QVERIFY(state.load(&error) == ReadOutcome::Read);
     QCOMPARE(state.timeScale(), 1.0);
     QCOMPARE(state.ncb(QStringLiteral("1.1")).toJson(), NcbState().toJson());
 }
@@ -93,7 +93,7 @@ void TestStateFile::unusableFileIsRefused()
     write(bytes);
     StateFile state(path);
     QString error;
-    QVERIFY(!state.load(&error));
+    QVERIFY(state.load(&error) == ReadOutcome::Unusable);
     QVERIFY(!error.isEmpty());
     if (!reason.isEmpty())
         QCOMPARE(error, reason);
@@ -123,7 +123,7 @@ void TestStateFile::outOfRangeValuesReadAsDefaults()
     write(bytes);
     StateFile state(path);
     QString error;
-    QVERIFY2(state.load(&error), qPrintable(error));
+    QVERIFY2(state.load(&error) == ReadOutcome::Read, qPrintable(error));
     QCOMPARE(state.timeScale(), timeScale);
     QCOMPARE(state.ncb(QStringLiteral("1.1")).maxBr, maxBr);
 }
@@ -135,7 +135,7 @@ void TestStateFile::switchPointsAreBounded()
     write(QJsonDocument(QJsonObject{{"ncbs", ncbs}}).toJson());
     StateFile state(path);
     QString error;
-    QVERIFY2(state.load(&error), qPrintable(error));
+    QVERIFY2(state.load(&error) == ReadOutcome::Read, qPrintable(error));
     QCOMPARE(state.ncb(QStringLiteral("1.1")).schedule.toJson().size(), 4096);
     QCOMPARE(state.ncb(QStringLiteral("1.2")).schedule.toJson().size(), 0);
 }
@@ -145,14 +145,14 @@ void TestStateFile::saveKeepsEntriesOfOtherNcbs()
     write(R"({"timeScale": 30, "ncbs": {"9.9": {"release": "kept", "future": 1}, "1.1": {"maxBr": 40}}})");
     StateFile state(path);
     QString error;
-    QVERIFY(state.load(&error));
+    QVERIFY(state.load(&error) == ReadOutcome::Read);
     NcbState changed;
     changed.maxBr = 60;
     state.setNcbs({{QStringLiteral("1.1"), changed}});
     QVERIFY2(state.save(&error), qPrintable(error));
 
     StateFile reread(path);
-    QVERIFY(reread.load(&error));
+    QVERIFY(reread.load(&error) == ReadOutcome::Read);
     QCOMPARE(reread.timeScale(), 30.0);
     QCOMPARE(reread.ncb(QStringLiteral("1.1")).maxBr, 60);
     QFile file(path);

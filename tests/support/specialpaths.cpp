@@ -84,6 +84,12 @@ bool isStill(const QString& path, Kind kind)
     return false;
 }
 
+bool makeSparse(const QString& path, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(size);
+}
+
 FifoWatchdog::FifoWatchdog(const QString& path)
 {
     std::signal(SIGPIPE, SIG_IGN);

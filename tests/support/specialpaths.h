@@ -10,7 +10,7 @@
 #include <thread>
 
 // Paths that name something other than a readable regular file, for tests of what reads or
-// writes settings and pictures.
+// writes files.
 namespace SpecialPaths {
 
 enum Kind { Regular, Missing, Fifo, Folder, DanglingLink, LinkToEndlessDevice, Unreadable };
@@ -28,6 +28,10 @@ QList<Case> cases();
 bool make(const QString& path, Kind kind, const QByteArray& content);
 // True while path still names that kind of thing, as make left it.
 bool isStill(const QString& path, Kind kind);
+
+// A regular file of size bytes that takes no room on the disk: one too large to be read, made at
+// once.
+bool makeSparse(const QString& path, qint64 size);
 
 // Ends every blocked open of the FIFO at path from a few seconds on, and counts as fired then,
 // so that code that opens it fails its test instead of hanging it. A write into the FIFO may
