@@ -4,6 +4,7 @@
 
 #include "driver.h"
 #include "driverevents.h"
+#include "driverprotocol.h"
 #include "failure.h"
 #include "globals.h"
 #include "group.h"
@@ -56,16 +57,16 @@ bool MainWindow::dispatchInfo(const QJsonObject& info)
     }
     const QString event = info.value(QLatin1String("event")).toString();
     const QJsonValue data = info.value(QLatin1String("data"));
-    if (event == QLatin1String("greeter")) {
+    if (event == QLatin1String(DriverProtocol::Info::greeter)) {
         onGreeterEvent(data);
-    } else if (event == QLatin1String("connect_indication")) {
+    } else if (event == QLatin1String(DriverProtocol::Info::connectIndication)) {
         onConnectIndicationEvent(data);
-    } else if (event == QLatin1String("channels")) {
+    } else if (event == QLatin1String(DriverProtocol::Info::channels)) {
         onChannelsEvent(data);
-    } else if (event == QLatin1String("init_done")) {
+    } else if (event == QLatin1String(DriverProtocol::Info::initDone)) {
         onInitDoneEvent(data);
         linkNCB_Info();
-    } else if (event == QLatin1String("indication")) {
+    } else if (event == QLatin1String(DriverProtocol::Info::indication)) {
         onIndicationEvent(data);
     } else {
         eventQueue.send(Event::Warning, tr("Received event with unknown type \"%1\"").arg(event).toStdString());

@@ -1,5 +1,6 @@
 #include "driverevents.h"
 
+#include "driverprotocol.h"
 #include "jsonfields.h"
 #include "switchtime.h"
 
@@ -100,7 +101,7 @@ InitDone initDone(std::size_t addressedUnits, const QString& driverIdentity, con
 QString indicationRefusal(const QJsonValue& data)
 {
     const QString what = data[QLatin1String("what")].toString();
-    if (what == QLatin1String("scen_ind"))
+    if (what == QLatin1String(DriverProtocol::Info::scenarioSwitch))
         return QString();
     return QCoreApplication::translate("MainWindow", "Received indication with unknown what \"%1\"").arg(what);
 }

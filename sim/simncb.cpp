@@ -273,9 +273,9 @@ void SimNcb::switchGroup(const SceneryRecord& record, const QDateTime& minute)
     const QJsonObject payload{{"addr", QJsonArray{channelSpec.ip0, channelSpec.ip1, record.grNo}},
                               {"br", record.br},
                               {"ntx", state.ntx}};
-    emit info(QStringLiteral("indication"),
+    emit info(QString::fromLatin1(DriverProtocol::Info::indication),
               QJsonObject{{"time", minute.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-                          {"what", "scen_ind"},
+                          {"what", DriverProtocol::Info::scenarioSwitch},
                           {"payload", payload}});
 }
 

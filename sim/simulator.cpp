@@ -69,7 +69,7 @@ double Simulator::moveStateFileAside(const QString& problem)
 
 void Simulator::start()
 {
-    sendInfo(QStringLiteral("greeter"), QJsonObject{{"name", "VeltoMOC"}, {"version", ProjectVersion::text}});
+    sendInfo(QString::fromLatin1(DriverProtocol::Info::greeter), QJsonObject{{"name", "VeltoMOC"}, {"version", ProjectVersion::text}});
     if (!stateFileProblem.isEmpty())
         sendMonitor(stateFileProblem);
     if (!buildNetwork())
@@ -152,12 +152,12 @@ void Simulator::announceNetwork()
     QJsonArray channels;
     for (const SimNcb* ncb : qAsConst(ncbs))
         channels.append(ncb->channelEntry());
-    sendInfo(QStringLiteral("channels"), channels);
+    sendInfo(QString::fromLatin1(DriverProtocol::Info::channels), channels);
     for (const SimNcb* ncb : qAsConst(ncbs)) {
         if (ncb->answers())
-            sendInfo(QStringLiteral("connect_indication"), ncb->connectIndication());
+            sendInfo(QString::fromLatin1(DriverProtocol::Info::connectIndication), ncb->connectIndication());
     }
-    sendInfo(QStringLiteral("init_done"), QJsonObject());
+    sendInfo(QString::fromLatin1(DriverProtocol::Info::initDone), QJsonObject());
 }
 
 void Simulator::receive(const QByteArray& bytes)

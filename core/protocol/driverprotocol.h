@@ -51,4 +51,14 @@ constexpr char debugOn[] = "debugOn";
 constexpr char debugOff[] = "debugOff";
 } // namespace Cmd
 
+// The "event" names of the driver's info frames, and the one "what" of an "indication".
+namespace Info {
+constexpr char greeter[] = "greeter";
+constexpr char channels[] = "channels";
+constexpr char connectIndication[] = "connect_indication";
+constexpr char initDone[] = "init_done";
+constexpr char indication[] = "indication";
+constexpr char scenarioSwitch[] = "scen_ind";
+} // namespace Info
+
 } // namespace DriverProtocol
