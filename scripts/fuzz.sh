@@ -12,8 +12,14 @@ cmake --build build-fuzz --target velto_fuzzers -j"$(nproc)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# What a harness leaves in the temporary folder when it crashes or is stopped goes with the run.
+# What a harness leaves in the temporary folder when it crashes or is stopped goes with the run,
+# and so do the folders of the windows that harnesses build: none of the user's own is touched.
 export TMPDIR="$work"
+export HOME="$work/home"
+export XDG_DATA_HOME="$HOME/data" XDG_CONFIG_HOME="$HOME/config" XDG_CACHE_HOME="$HOME/cache"
+export XDG_STATE_HOME="$HOME/state" XDG_RUNTIME_DIR="$HOME/runtime"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir -p build-fuzz/crashes
 export QT_QPA_PLATFORM=offscreen
 # Qt keeps its one-time caches until exit; leaks are not what the harnesses look for.

@@ -4,6 +4,7 @@
 #include "modalanswerer.h"
 #include "settings.h"
 #include "testpaths.h"
+#include "timedwait.h"
 #include "windowtesting.h"
 
 #include <QJsonArray>
@@ -77,7 +78,8 @@ void TestCitySite::linksAgainstSimulatorAndLeavesSiteFileAlone()
     ModalAnswerer answerer(QMessageBox::Close);
     window->start();
 
-    QTRY_VERIFY_WITH_TIMEOUT(answerer.titles().contains(QStringLiteral("Connection established")), 120000);
+    TIMED_VERIFY2(answerer.titles().contains(QStringLiteral("Connection established")), "the site did not connect",
+                  60000);
     QCOMPARE(ncbs.byAddress.size(), std::size_t(units));
     int shown = 0;
     for (const NCB& unit : ncbs.units)

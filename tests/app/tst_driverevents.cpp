@@ -9,6 +9,7 @@
 #include "group.h"
 #include "mainwindow.h"
 #include "silentlinktesting.h"
+#include "timedwait.h"
 #include "unittoolbar.h"
 #include "windowtesting.h"
 
@@ -265,7 +266,7 @@ void TestDriverEvents::channelListBeyondAddressesIsRefused()
     QTRY_VERIFY(buttonsWhenAnswered >= 0);
     if (units > 0)
         QVERIFY(buttonsWhenAnswered < units);
-    QTRY_COMPARE_WITH_TIMEOUT(unitButtons(*window).size(), units, 300000);
+    TIMED_COMPARE(unitButtons(*window).size(), units, 60000);
 }
 
 void TestDriverEvents::infosAfterLongChannelListWaitForItsButtons()
@@ -280,7 +281,7 @@ void TestDriverEvents::infosAfterLongChannelListWaitForItsButtons()
     window->on_info(info("init_done"));
     QVERIFY(takeNotices().isEmpty());
 
-    QTRY_COMPARE_WITH_TIMEOUT(unitButtons(*window).size(), 2000, 120000);
+    TIMED_COMPARE(unitButtons(*window).size(), 2000, 60000);
     QVERIFY(child<QLabel>(*window, "statusLabel")->text().startsWith(QLatin1String("Connected to")));
     QCOMPARE(unitButtons(*window).last()->text(), QString::fromStdString(ncbs.units[1999].toString()));
     QCOMPARE(currentNCB, &ncbs.units[1999]);

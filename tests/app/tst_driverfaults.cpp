@@ -2,6 +2,12 @@
 // huge texts, one that ignores "quit" or hangs.
 #include "connectiontest.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
 namespace {
 
 // Counts the paint events of one widget.
@@ -19,6 +25,55 @@ protected:
             ++count;
         return false;
     }
+};
+
+// Once started, kills every fake driver of this process that runs past the bound, and counts as
+// fired then: a wait for a hung driver that the request to end does not cut short would keep
+// the test for the driver's whole grace, wait after wait.
+class DriverWatchdog : public QObject
+{
+public:
+    explicit DriverWatchdog(int boundMs)
+        : boundMs(boundMs)
+    {
+        connect(&timer, &QTimer::timeout, this, &DriverWatchdog::killDrivers);
+    }
+
+    void start() { timer.start(boundMs); }
+    bool fired() const { return hasFired; }
+
+private:
+    // Running children only: one that ended has no program file any more.
+    static QList<pid_t> runningDrivers()
+    {
+        const QString driver = QFileInfo(TestPaths::fakeDriver()).canonicalFilePath();
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(::getpid());
+        QList<pid_t> found;
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile children(tasks + QLatin1Char('/') + task + QStringLiteral("/children"));
+            if (!children.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& pid : children.readAll().simplified().split(' ')) {
+                const QString program = QStringLiteral("/proc/%1/exe").arg(QString::fromLatin1(pid));
+                if (!pid.isEmpty() && QFileInfo(program).canonicalFilePath() == driver)
+                    found << pid_t(pid.toInt());
+            }
+        }
+        return found;
+    }
+
+    void killDrivers()
+    {
+        const QList<pid_t> running = runningDrivers();
+        hasFired = hasFired || !running.isEmpty();
+        for (pid_t pid : running)
+            ::kill(pid, SIGKILL);
+        timer.start(100);
+    }
+
+    const int boundMs;
+    QTimer timer;
+    bool hasFired = false;
 };
 
 // Records how many message boxes are open whenever one is shown; the test closes them.
@@ -79,7 +134,12 @@ private slots:
     void initTestCase() { QVERIFY(QDir::setCurrent(TestPaths::runDir())); }
     // The simulator keeps its files in the window's data directories too.
     void init() { openWindow(); }
-    void cleanup() { closeWindow(); }
+    // A watchdog of the test also ends the drivers that the window's close would wait for.
+    void cleanup()
+    {
+        closeWindow();
+        graceOverrun.reset();
+    }
 
     void driverNeverReadIsNotStarted();
     void frameWithoutEndIsCutOff();
@@ -90,6 +150,9 @@ private slots:
     void writingDriverIgnoringQuitIsStoppedInTime();
     void endingHungDriverKeepsWindowPainting_data();
     void endingHungDriverKeepsWindowPainting();
+
+private:
+    std::unique_ptr<DriverWatchdog> graceOverrun;
 };
 
 void TestDriverFaults::driverNeverReadIsNotStarted()
@@ -251,6 +314,12 @@ void TestDriverFaults::endingHungDriverKeepsWindowPainting()
     const bool switching = how == QLatin1String("driver switch");
     if (switching)
         connect(&termination, &TerminationSignal::received, window.get(), &MainWindow::endOnRequest);
+    // Well past the moment's grace that the request leaves the driver, also on a loaded machine.
+    graceOverrun = std::make_unique<DriverWatchdog>(10000);
+    const auto requestEnd = [this] {
+        std::raise(SIGTERM);
+        graceOverrun->start();
+    };
 
     bool linkStillEnding = false;
     bool painted = false;
@@ -266,13 +335,13 @@ void TestDriverFaults::endingHungDriverKeepsWindowPainting()
         typedMeanwhile = typed->text();
         if (how.endsWith(QLatin1String("during a disconnect"))) {
             // The second stop waits for the same child's end.
-            QTimer::singleShot(0, &duringWait, [] { std::raise(SIGTERM); });
+            QTimer::singleShot(0, &duringWait, requestEnd);
             if (how.startsWith(QLatin1String("close")))
                 window->close();
             else
                 window->start();
         } else {
-            std::raise(SIGTERM);
+            requestEnd();
         }
     });
     connect(window->link(), &Driver::monitor, &duringWait, [&](const QString& line) {
@@ -286,6 +355,8 @@ void TestDriverFaults::endingHungDriverKeepsWindowPainting()
     else
         child<QPushButton>(*window, "connectButton")->click();
 
+    const char* const overrun = "a driver was still waited for 10 s after the request to end the program";
+    QVERIFY2(!graceOverrun->fired(), overrun);
     QVERIFY(linkStillEnding);
     QVERIFY(painted);
     QCOMPARE(typedMeanwhile, QString());
@@ -293,6 +364,7 @@ void TestDriverFaults::endingHungDriverKeepsWindowPainting()
         // The link started meanwhile is not the one the disconnect ended.
         verifyWaiting(*window);
         window->stop();
+        QVERIFY2(!graceOverrun->fired(), overrun);
     }
     const bool closed = how.startsWith(QLatin1String("close")) || switching;
     QCOMPARE(window->isVisible(), !closed);

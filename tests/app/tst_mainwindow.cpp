@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "settings.h"
+#include "timedwait.h"
 #include "specialpaths.h"
 #include "windowtesting.h"
 
@@ -441,15 +442,14 @@ void TestMainWindow::windowFitsTheScreen()
     // As the window system has it: the widget learns of a frame only when the window moves.
     QWindow* shown = window.windowHandle();
     if (qEnvironmentVariableIsSet("VELTO_WINDOW_MANAGER"))
-        QTRY_VERIFY2_WITH_TIMEOUT(shown->frameGeometry() != shown->geometry(), "the window manager gave the window no frame",
-                                  settleMs);
+        TIMED_VERIFY2(shown->frameGeometry() != shown->geometry(), "the window manager gave the window no frame", settleMs);
     const auto placement = [&] {
         const QRect frame = shown->frameGeometry();
         return QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
             .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
             .arg(available.width()).arg(available.height());
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(available.contains(shown->frameGeometry()), qPrintable(placement()), settleMs);
+    TIMED_VERIFY2(available.contains(shown->frameGeometry()), placement(), settleMs);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -3,6 +3,7 @@
 #include "singleinstanceguard.h"
 #include "specialpaths.h"
 #include "testpaths.h"
+#include "timedwait.h"
 #include "windowtesting.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ const char programPlatform[] = "offscreen";
 
 const int startTimeoutMs = 30000;
 // 64 MB through a pipe, and the program's start before it, on a machine busy with other tests.
-const int floodTimeoutMs = 180000;
+const int floodTimeoutMs = 60000;
 
 QString program()
 {
@@ -360,7 +361,8 @@ void TestProgram::floodWithoutFrameEndsKeepsMemoryBoundedAndEnds()
     writeSettings(TestPaths::fakeDriver());
     auto process = start();
     waitUntilStarted(*process);
-    QTRY_VERIFY_WITH_TIMEOUT((startLog += process->readAllStandardError()).contains("driver killed"), floodTimeoutMs);
+    TIMED_VERIFY2((startLog += process->readAllStandardError()).contains("driver killed"), "the flood went on",
+                  floodTimeoutMs);
     const qint64 peakMb = peakMemoryMb(*process);
     // Without a bound the link's buffer grows by about 100 MB a second.
     QVERIFY2(peakMb > 0 && peakMb < 1024, qPrintable(QString::number(peakMb)));

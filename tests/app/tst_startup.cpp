@@ -1,5 +1,6 @@
 // Runs whole start-up passes in this process, so it has its own main: every pass builds its
 // own QApplication, which a test-wide one would forbid.
+#include "driver.h"
 #include "getopt.h"
 #include "globals.h"
 #include "mainwindow.h"
@@ -13,6 +14,8 @@
 #include <QMenu>
 #include <QSplashScreen>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -32,6 +35,8 @@ QList<PassRecord> passes;
 QList<int> exitCodes;
 QElapsedTimer passClock;
 bool clickSplashAway = false;
+// A request to end the program from outside as the splash shows; it then ends the pass.
+bool terminateAtSplash = false;
 
 class PassObserver : public QObject
 {
@@ -62,6 +67,8 @@ private:
         pass().firstSplashShownAt = passClock.elapsed();
         if (clickSplashAway)
             QTimer::singleShot(0, splash, [splash] { QTest::mouseClick(splash, Qt::LeftButton); });
+        if (terminateAtSplash)
+            std::raise(SIGTERM);
     }
 
     void windowShown(MainWindow* window)
@@ -74,6 +81,8 @@ private:
         pass().language = QString::fromStdString(lang);
         pass().developerMenuVisible = window->findChild<QMenu*>(QStringLiteral("menuDeveloper"))->menuAction()->isVisible();
         pass().boxTitles = answerer.titles();
+        if (terminateAtSplash)
+            return;
         const int code = exitCodes.value(passes.size() - 1, 0);
         // Runs once the event loop of the pass is up.
         QTimer::singleShot(0, [code] { QCoreApplication::exit(code); });
@@ -130,6 +139,7 @@ private slots:
 
     void restartCodeStartsNewPassKeepingOptions();
     void failedSettingsLoadIsFatalBoxAndPassGoesOn();
+    void terminationBeforeEventLoopStartsNoDriver();
 
 private:
     void writeSettings(const QByteArray& gen);
@@ -161,6 +171,7 @@ void TestStartup::init()
     my_optind = 1;
     my_optreset = 1;
     clickSplashAway = false;
+    terminateAtSplash = false;
     passClock.start();
 }
 
@@ -211,6 +222,23 @@ void TestStartup::failedSettingsLoadIsFatalBoxAndPassGoesOn()
     QCOMPARE(passes.at(0).language, QStringLiteral("en"));
     QVERIFY(!passes.at(0).developerMenuVisible);
     QVERIFY(!passes.at(0).splashReopened);
+}
+
+void TestStartup::terminationBeforeEventLoopStartsNoDriver()
+{
+    writeSettings(R"({"driver": "./VeltoMOC.exe", "language": "en", "picture": ""})");
+    terminateAtSplash = true;
+    Arguments arguments({programPath});
+    const unsigned linksBefore = Driver::linksMade();
+
+    QVERIFY(Startup::readOptions(arguments.count, arguments.argv()));
+    QCOMPARE(Startup::runPasses(arguments.count, arguments.argv()), 0);
+
+    // The window came up and closed as after a close by the user, with no link made.
+    QCOMPARE(passes.size(), 1);
+    QVERIFY(passes.at(0).windowShownAt >= 0);
+    QCOMPARE(Driver::linksMade(), linksBefore);
+    QVERIFY(readJson(dataDir + QStringLiteral("/gui.cnf")).contains(QStringLiteral("winGeometry")));
 }
 
 int main(int argc, char* argv[])

@@ -3,6 +3,7 @@
 #include "globals.h"
 #include "terminationsignal.h"
 #include "testpaths.h"
+#include "timedwait.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -415,7 +416,7 @@ void TestDriver::oversizedFrameIsReportedOnce()
     Driver driver;
     SignalLog log(&driver);
     QVERIFY(attachFake(driver, "flood 0123456789abcdef"));
-    QTRY_VERIFY_WITH_TIMEOUT(log.hasPrefix("monitor: <<EVENT>>Driver exit: "), 60000);
+    TIMED_VERIFY2(log.hasPrefix("monitor: <<EVENT>>Driver exit: "), "the flooding driver did not end", 60000);
     const QString dropped = "The driver sent a frame of more than 64 MB; connection dropped";
     QCOMPARE(log.events.filter(QRegularExpression("^(error|fatal): ")), QStringList{"fatal: " + dropped});
 }

@@ -235,6 +235,7 @@ void TestUtf::safeReaderTurnsFailuresOfTheSourceIntoInvalid_data()
     QTest::newRow("empty unit source") << true << "" << "empty";
     QTest::newRow("unit source failing at once") << true << "" << "throws";
     QTest::newRow("unit source failing after a high surrogate") << true << "D83D" << "throws";
+    QTest::newRow("unit source throwing no standard exception") << true << "D83D" << "throws an int";
 }
 
 void TestUtf::safeReaderTurnsFailuresOfTheSourceIntoInvalid()

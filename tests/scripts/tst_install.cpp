@@ -1,6 +1,7 @@
 // `cmake --install` into an empty folder: the tree holds the run directory of the build, and the
 // main program started there from another folder runs the simulator beside it and ends cleanly.
 #include "testpaths.h"
+#include "timedwait.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -133,9 +134,9 @@ void TestInstall::programStartsWithTheSimulatorBesideIt()
     QVERIFY(program.waitForStarted(waitMs));
 
     const QString simulator = QFileInfo(runDir + "/VeltoMOC.exe").canonicalFilePath();
-    QTRY_VERIFY_WITH_TIMEOUT(childPrograms(program.processId()).contains(simulator), waitMs);
+    TIMED_VERIFY2(childPrograms(program.processId()).contains(simulator), "the simulator did not start", waitMs);
     // The simulator writes its network where the editor keeps it, once it runs.
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(work.filePath("data/veltoncb/config.net")), waitMs);
+    TIMED_VERIFY2(QFile::exists(work.filePath("data/veltoncb/config.net")), "the simulator wrote no network", waitMs);
     ::kill(pid_t(program.processId()), SIGTERM);
     QVERIFY(program.waitForFinished(waitMs));
     const QByteArray log = program.readAllStandardError();

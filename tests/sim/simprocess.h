@@ -34,13 +34,15 @@ inline bool isAnswer(const QJsonObject& frame)
     return !frame.contains("progress") && !frame.contains("monitor") && !frame.contains("info");
 }
 
-// The simulator child with a record of every frame it sent. Protocol faults found while reading
-// (a frame that is no JSON, a missing or falling "tm", an answer or progress for no pending
-// request, a second answer) are collected in `problems`.
+// The simulator child (the built one unless another copy is named) with a record of every frame
+// it sent. Protocol faults found while reading (a frame that is no JSON, a missing or falling
+// "tm", an answer or progress for no pending request, a second answer) are collected in
+// `problems`.
 class SimProcess
 {
 public:
-    explicit SimProcess(const QString& dataHome)
+    explicit SimProcess(const QString& dataHome, const QString& program = TestPaths::simulator())
+        : program(program)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_HOME", dataHome);
@@ -59,7 +61,7 @@ public:
     // Starts the child and waits for the end of its start-up: "init_done" or a fatal exception.
     bool start()
     {
-        process.start(TestPaths::simulator(), {});
+        process.start(program, {});
         return process.waitForStarted(timeoutMs) && QTest::qWaitFor([this] { return startedUp(); }, timeoutMs);
     }
 
@@ -222,6 +224,7 @@ private:
         return frame.contains("exception") && !QUuid(id).isNull() && QUuid(id) != Driver_ID && !sent.contains(id);
     }
 
+    const QString program;
     QByteArray buffer;
     QSet<QString> pending;
     QSet<QString> sent;

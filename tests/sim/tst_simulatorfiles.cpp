@@ -202,9 +202,11 @@ void TestSimulatorFiles::builtInSiteThatCannotBeWrittenLeavesNoFile()
     QFETCH(QString, reason);
     QVERIFY(QDir(constrained.folder()).mkpath("veltoncb"));
     const QString path = constrained.folder() + "/veltoncb/config.net";
+    const QString simulator = constrained.runnableCopy(TestPaths::simulator());
+    QVERIFY(!simulator.isEmpty());
     QVERIFY(constrained.constrain(room));
 
-    SimProcess sim(constrained.folder());
+    SimProcess sim(constrained.folder(), simulator);
     QVERIFY(sim.start());
     QCOMPARE(announcedNcbs(sim), builtInSiteAnnounced);
     QVERIFY(sim.quit());
@@ -438,10 +440,12 @@ void TestSimulatorFiles::stateThatDoesNotFitKeepsPreviousFile()
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(previous), previous.size());
     file.close();
+    const QString simulator = constrained.runnableCopy(TestPaths::simulator());
+    QVERIFY(!simulator.isEmpty());
     // The state of the four NCBs of the built-in site is larger.
     QVERIFY(constrained.constrain(previous.size()));
 
-    SimProcess sim(constrained.folder());
+    SimProcess sim(constrained.folder(), simulator);
     QVERIFY(sim.start());
     QCOMPARE(sim.result("setMaxBr", 0, 60), QJsonValue(true));
     // Saved at start, after the change and at the end: told once.

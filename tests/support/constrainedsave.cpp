@@ -120,6 +120,14 @@ ConstrainedSave::ConstrainedSave(Constraint constraint)
         whyUnavailable = QStringLiteral("the files of another user in a sticky folder need root to make");
 }
 
+QString ConstrainedSave::runnableCopy(const QString& program) const
+{
+    const QString copy = QFileInfo(folderPath).path() + QLatin1Char('/') + QFileInfo(program).fileName();
+    const QFile::Permissions runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    return QFile::copy(program, copy) && QFile::setPermissions(copy, runnable) ? copy : QString();
+}
+
 bool ConstrainedSave::constrain(qint64 room)
 {
     switch (constraint) {

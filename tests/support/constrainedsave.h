@@ -21,7 +21,8 @@
 // A test function over a column "constraint" starts with
 //     CONSTRAINED_SAVE_CHILD(constrained);
 // and in the child builds its files in constrained.folder() and calls constrain() right before
-// the save. The child checks what the save did; its failure or skip becomes the test row's.
+// the save; a program it starts after that comes from runnableCopy(). The child checks what the
+// save did; its failure or skip becomes the test row's.
 class ConstrainedSave
 {
 public:
@@ -62,6 +63,10 @@ public:
     // Empty when the machine allows the constraint, else why not (the row is then skipped).
     const QString& unavailable() const { return whyUnavailable; }
     const QString& folder() const { return folderPath; }
+    // Child, before constrain(): a copy of the program beside the folder, which the child still
+    // runs after it dropped to "nobody", whom the folders of the build may keep out. Empty when
+    // it could not be made.
+    QString runnableCopy(const QString& program) const;
     // Applies the constraint. Past it at most `room` bytes more can be written: into each file
     // under a file-size limit (half of them below the previous size), on the full file system in
     // all (whole blocks of it only). With the standard rows, room is the previous file's size.

@@ -39,8 +39,10 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # The number comes through a pipe: read returns when Xvfb wrote it, or at once when Xvfb ended.
+# By default the server resets when its last client leaves, and drops a client that connects
+# meanwhile: openbox, when the probe below came first and went.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -noreset -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
 number=""
 read -r -t "$wait_seconds" number <"$work/display" || true
@@ -58,7 +60,15 @@ manager=$!
 manager_up() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_FRAME_EXTENTS'; }
 deadline=$((SECONDS + wait_seconds))
 until manager_up; do
-  if ! kill -0 "$manager" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
+  if ! kill -0 "$manager" 2>/dev/null; then
+    status=0
+    wait "$manager" || status=$?
+    manager=""
+    echo "openbox ended with status $status before it came up on $DISPLAY" >&2
+    cat "$work/openbox.log" >&2
+    exit 2
+  fi
+  if [ "$SECONDS" -ge "$deadline" ]; then
     echo "openbox did not come up on $DISPLAY within $wait_seconds s" >&2
     cat "$work/openbox.log" >&2
     exit 2
