@@ -1,6 +1,7 @@
 // A first start of the main program with the simulation, then the network editor from its
 // Settings menu: the editor opens the network that the main window shows, without asking to
 // create one of its own, and a device added there joins the site and nothing else changes.
+// The groups of the demo's controllers, from either template, each have a name of their own.
 #include "firststartwizard.h"
 #include "globals.h"
 #include "group.h"
