@@ -76,13 +76,16 @@ void MainWindow::monitorFont()
 }
 
 // Offers field's font; an accepted choice is applied, stored in field and saved to "gui.cnf".
+// The dialog offers an alias family such as "Sans Serif" without its bold or its style hint,
+// so a font accepted as it was offered keeps the stored one.
 void MainWindow::chooseFont(QFont& field, const std::function<void(const QFont&)>& apply)
 {
     runReported(this, [&] {
-        bool accepted = false;
-        const QFont font = QFontDialog::getFont(&accepted, field, this, QString(), QFontDialog::FontDialogOptions());
-        if (!accepted)
+        QFontDialog dialog(field, this);
+        const QFont offered = dialog.currentFont();
+        if (dialog.exec() != QDialog::Accepted)
             return;
+        const QFont font = dialog.selectedFont() == offered ? field : dialog.selectedFont();
         if (apply)
             apply(font);
         field = font;

@@ -3,6 +3,7 @@
 # there (the simulating driver is its default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_TARGET=programs bash scripts/build.sh
+# Configured as test.sh configures build/, so that test.sh afterwards compiles only the tests.
+BUILD_TARGET=programs bash scripts/build.sh -DVELTO_WERROR=ON
 cd build/bin
 exec ./veltozem2 "$@"

@@ -3,6 +3,7 @@
 # seconds; ends with CTest's summary, and fails when either the tests or the fuzzing failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# run.sh configures build/ the same way: neither compiles what the other built again.
 bash scripts/build.sh -DVELTO_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
 log=$(mktemp)

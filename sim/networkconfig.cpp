@@ -41,9 +41,9 @@ QJsonObject builtInSite()
                           {"master_id", 2},
                           {"retries", 5},
                           {"delay", 5000},
-                          {"ncbs", QJsonArray{QJsonObject{{"submaster_id", 1}},
-                                              QJsonObject{{"submaster_id", 2}},
-                                              QJsonObject{{"submaster_id", 3}}}}};
+                          {"ncbs", QJsonArray{QJsonObject{{"submaster_id", 2}},
+                                              QJsonObject{{"submaster_id", 3}},
+                                              QJsonObject{{"submaster_id", 4}}}}};
     return {{"net", QJsonArray{direct, lrr}}};
 }
 

@@ -1,5 +1,5 @@
 // A main window connected to our simulating driver over the built-in site: the direct
-// controller 1.1 on "auto" (channel 0) and the radio controllers 2.1, 2.2 and 2.3 on "COM2";
+// controller 1.1 on "auto" (channel 0) and the radio controllers 2.2, 2.3 and 2.4 on "COM2";
 // or to the fake driver for answers the simulator never gives.
 #pragma once
 

@@ -105,9 +105,9 @@ void TestConnection::simulatorThatCannotWriteItsFilesSaysWhy()
     };
     for (const QString& text : told)
         QTRY_COMPARE_WITH_TIMEOUT(shown(text), QStringLiteral("Information"), waitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(answerer.texts().contains(QStringLiteral("Connected to VeltoMOC 1.0 [1.1,2.1,2.2,2.3]")),
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.texts().contains(QStringLiteral("Connected to VeltoMOC 1.0 [1.1,2.2,2.3,2.4]")),
                              waitMs);
-    QCOMPARE(buttonTexts(*window), (QStringList{"1.1", "2.1", "2.2", "2.3"}));
+    QCOMPARE(buttonTexts(*window), (QStringList{"1.1", "2.2", "2.3", "2.4"}));
 }
 
 void TestConnection::driverMenuStoresPathAndStarts_data()
@@ -123,10 +123,10 @@ void TestConnection::driverMenuStoresPathAndStarts_data()
     const QString unwritable = QStringLiteral("Unable to write file");
     QTest::newRow("live") << "actionLive" << true << "./VeltoNCB.exe" << "./VeltoNCB.exe" << didNotStart;
     QTest::newRow("simulation") << "actionSimulation" << true << "./VeltoMOC.exe" << "./VeltoMOC.exe"
-                                << QStringList{"Connected to VeltoMOC 1.0 [1.1,2.1,2.2,2.3]"};
+                                << QStringList{"Connected to VeltoMOC 1.0 [1.1,2.2,2.3,2.4]"};
     QTest::newRow("live, not saved") << "actionLive" << false << "" << "./VeltoNCB" << didNotStart + QStringList{unwritable};
     QTest::newRow("simulation, not saved") << "actionSimulation" << false << "" << ""
-                                           << QStringList{unwritable, "Connected to VeltoMOC 1.0 [1.1,2.1,2.2,2.3]"};
+                                           << QStringList{unwritable, "Connected to VeltoMOC 1.0 [1.1,2.2,2.3,2.4]"};
 }
 
 void TestConnection::driverMenuStoresPathAndStarts()
@@ -447,7 +447,7 @@ void TestConnection::storedAreaWithoutCornersIsNoArea()
 void TestConnection::missingMarkerMidRunOpensNoWizardAndWritesNothing()
 {
     // Every unit of the simulated site has its record: linking has nothing to add.
-    writeSite({record(1, 1, {areaOf(1, 100)}), record(2, 1), record(2, 2), record(2, 3)});
+    writeSite({record(1, 1, {areaOf(1, 100)}), record(2, 2), record(2, 3), record(2, 4)});
     loadSettings(TestPaths::simulator());
     ModalAnswerer answerer;
     answerer.answerEach<QWizard>([](QWizard* wizard) {
@@ -469,8 +469,8 @@ void TestConnection::missingMarkerMidRunOpensNoWizardAndWritesNothing()
 
 void TestConnection::missingSitePictureKeepsEveryArea()
 {
-    writeSite({record(1, 1, {areaOf(1, 100), areaOf(2, 1000)}), record(2, 1, {areaOf(3, 2000)}), record(2, 2),
-               record(2, 3)});
+    writeSite({record(1, 1, {areaOf(1, 100), areaOf(2, 1000)}), record(2, 2, {areaOf(3, 2000)}), record(2, 3),
+               record(2, 4)});
     const QString picture = home->filePath(QStringLiteral("gone.png"));
     writeFile(dataDir + QStringLiteral("/gen.cnf"),
               QJsonDocument(QJsonObject{{"driver", ""}, {"language", "en"}, {"picture", picture}}).toJson());
@@ -510,7 +510,7 @@ void TestConnection::missingSitePictureKeepsEveryArea()
                           .arg(qRound(knee.value("y").toDouble() / 10) * 10);
         }
     }
-    QCOMPARE(stored, (QStringList{"1.1 g1: 480,480", "1.1 g2: 1300,400", "2.1 g3: 2300,400"}));
+    QCOMPARE(stored, (QStringList{"1.1 g1: 480,480", "1.1 g2: 1300,400", "2.2 g3: 2300,400"}));
 }
 
 QTEST_MAIN(TestConnection)

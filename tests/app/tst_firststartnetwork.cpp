@@ -1,8 +1,10 @@
 // A first start of the main program with the simulation, then the network editor from its
 // Settings menu: the editor opens the network that the main window shows, without asking to
 // create one of its own, and a device added there joins the site and nothing else changes.
+// The groups of the demo's controllers, from either template, each have a name of their own.
 #include "firststartwizard.h"
 #include "globals.h"
+#include "group.h"
 #include "modalanswerer.h"
 #include "settings.h"
 #include "testpaths.h"
@@ -10,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -21,9 +25,10 @@ const int waitMs = 30000;
 // The demo's network as the editor shows it on a computer without adapters.
 const QString demoTree = QStringLiteral("auto | Direct NCB\n"
                                         "COM2 | LRR ID: 2, retries: 5, delay: 5000\n"
-                                        "  2.1 | retries: 5 (inherit), delay: 5000 (inherit)\n"
                                         "  2.2 | retries: 5 (inherit), delay: 5000 (inherit)\n"
-                                        "  2.3 | retries: 5 (inherit), delay: 5000 (inherit)\n");
+                                        "  2.3 | retries: 5 (inherit), delay: 5000 (inherit)\n"
+                                        "  2.4 | retries: 5 (inherit), delay: 5000 (inherit)\n");
+const QStringList demoUnits{"1.1", "2.2", "2.3", "2.4"};
 
 QString textOf(const QString& path)
 {
@@ -31,11 +36,11 @@ QString textOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// The areas of the street lamps' template, the site of the first start.
-std::set<int> templateAreas()
+// The areas of a template ("streets", the wizard's default, or "halls"), the site of the first start.
+std::set<int> templateAreas(const QString& name = QStringLiteral("streets"))
 {
     std::set<int> ids;
-    const QString path = TestPaths::runDir() + QStringLiteral("/templates/streets/ncb.cnf");
+    const QString path = TestPaths::runDir() + QStringLiteral("/templates/%1/ncb.cnf").arg(name);
     for (const QJsonValue& record : readJson(path).value("ncbs").toArray()) {
         const QJsonArray ip = record.toObject().value("ip").toArray();
         for (const QJsonValue& area : record.toObject().value("areas").toArray())
@@ -55,10 +60,12 @@ private slots:
     void cleanup();
     void editorOpensTheSimulatedSite();
     void deviceAddedInEditorJoinsTheSimulatedSite();
+    void groupNamesOfTheDemoDiffer_data();
+    void groupNamesOfTheDemoDiffer();
 
 private:
     void useEditorProbe(const QString& arguments);
-    void startFirstTime();
+    void startFirstTime(const QString& usecase = QStringLiteral("Street lamps"));
 
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<QTemporaryDir> runDir;
@@ -105,13 +112,17 @@ void TestFirstStartNetwork::useEditorProbe(const QString& arguments)
     QVERIFY(QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
-// The first-start wizard accepted, the main window connects to the simulator.
-void TestFirstStartNetwork::startFirstTime()
+// The first-start wizard accepted with the usecase, the main window connects to the simulator.
+void TestFirstStartNetwork::startFirstTime(const QString& usecase)
 {
     lang = "en";
     Settings::setFirstStartDialog(&FirstStartWizard::ask);
-    // Accepted with its defaults: street lamps, English, simulation.
-    ModalAnswerer::onNext<FirstStartWizard>([](FirstStartWizard* wizard) { wizard->accept(); });
+    // Accepted with the usecase and the defaults: English, simulation.
+    ModalAnswerer::onNext<FirstStartWizard>([usecase](FirstStartWizard* wizard) {
+        auto* usecases = wizard->page(wizard->pageIds().at(1))->findChild<QComboBox*>();
+        usecases->setCurrentIndex(usecases->findText(usecase));
+        wizard->accept();
+    });
     settings = std::make_unique<Settings>();
     settings->load(Settings::settings_t::all);
     window = std::make_unique<MainWindow>();
@@ -125,7 +136,7 @@ void TestFirstStartNetwork::editorOpensTheSimulatedSite()
 {
     useEditorProbe(QString());
     startFirstTime();
-    QTRY_COMPARE_WITH_TIMEOUT(buttonTexts(*window), (QStringList{"1.1", "2.1", "2.2", "2.3"}), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(buttonTexts(*window), demoUnits, waitMs);
 
     child<QAction>(*window, "actionNetworkConfiguration")->trigger();
     QCOMPARE(textOf(runDir->filePath(QStringLiteral("tree.txt"))), demoTree);
@@ -134,9 +145,9 @@ void TestFirstStartNetwork::editorOpensTheSimulatedSite()
 // The areas are stored by address: a controller that moved would lose its areas from the map.
 void TestFirstStartNetwork::deviceAddedInEditorJoinsTheSimulatedSite()
 {
-    useEditorProbe(QStringLiteral("add COM2 4"));
+    useEditorProbe(QStringLiteral("add COM2 5"));
     startFirstTime();
-    QTRY_COMPARE_WITH_TIMEOUT(buttonTexts(*window), (QStringList{"1.1", "2.1", "2.2", "2.3"}), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(buttonTexts(*window), demoUnits, waitMs);
     const std::set<int> areas = templateAreas();
     QVERIFY(!areas.empty());
     QTRY_COMPARE_WITH_TIMEOUT(areasOnMap(*window), areas, waitMs);
@@ -145,8 +156,37 @@ void TestFirstStartNetwork::deviceAddedInEditorJoinsTheSimulatedSite()
     QCOMPARE(textOf(runDir->filePath(QStringLiteral("tree.txt"))), demoTree);
     window->stop();
     window->start();
-    QTRY_COMPARE_WITH_TIMEOUT(buttonTexts(*window), (QStringList{"1.1", "2.1", "2.2", "2.3", "2.4"}), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(buttonTexts(*window), (QStringList{"1.1", "2.2", "2.3", "2.4", "2.5"}), waitMs);
     QTRY_COMPARE_WITH_TIMEOUT(areasOnMap(*window), areas, waitMs);
+}
+
+void TestFirstStartNetwork::groupNamesOfTheDemoDiffer_data()
+{
+    QTest::addColumn<QString>("usecase");
+    QTest::addColumn<QString>("templateName");
+    QTest::newRow("street lamps") << "Street lamps" << "streets";
+    QTest::newRow("production halls") << "Production Halls" << "halls";
+}
+
+// A group is named by its controller's second address byte: two controllers of the demo that
+// shared one would show the same names on the map, in the group fields and in the power table.
+void TestFirstStartNetwork::groupNamesOfTheDemoDiffer()
+{
+    QFETCH(QString, usecase);
+    QFETCH(QString, templateName);
+    startFirstTime(usecase);
+    QTRY_COMPARE_WITH_TIMEOUT(buttonTexts(*window), demoUnits, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(areasOnMap(*window), templateAreas(templateName), waitMs);
+
+    QStringList names;
+    for (const NCB& unit : ncbs.units) {
+        for (unsigned index = 0; index < 16; ++index)
+            names << Group::fromId(Group::idOf(unit, index)).getQName();
+    }
+    QStringList repeated = names;
+    for (const QString& name : QSet<QString>(names.begin(), names.end()))
+        repeated.removeOne(name);
+    QVERIFY2(repeated.isEmpty(), qPrintable(QStringLiteral("named twice: ") + repeated.join(QStringLiteral(", "))));
 }
 
 int main(int argc, char* argv[])

@@ -17,7 +17,7 @@ namespace {
 
 const int lockMs = 3000;
 
-// Controllers 1.1 and 2.2 under remote control; 2.1 follows its scenarios.
+// Controllers 1.1 and 2.2 under remote control; 2.3 and 2.4 follow their scenarios.
 QJsonObject remoteControlled()
 {
     return {{"1.1", QJsonObject{{"cs", "K"}}}, {"2.2", QJsonObject{{"cs", "K"}}}};
@@ -382,7 +382,7 @@ void TestLivePage::addressFollowsTheCurrentController()
     release(45);
     QCOMPARE(sent->withCommand("setBR").last().value("data").toObject().value("ip").toArray(),
              (QJsonArray{2, 2, 3, 255}));
-    QCOMPARE(sent->withCommand("setBR").last().value("ch").toInt(-1), 2);
+    QCOMPARE(sent->withCommand("setBR").last().value("ch").toInt(-1), 1);
 }
 
 void TestLivePage::refusedCommandPutsTheSliderBack()

@@ -143,7 +143,7 @@ void TestProgramFolder::firstStartFromAnotherFolder()
     QVERIFY(german.load(TestPaths::runDir() + "/veltozem2_de_DE.qm"));
     const QString connected = german.translate("MainWindow", "Connection established");
     QVERIFY(!connected.isEmpty());
-    const QString expected = QStringLiteral("box: %1 | %2VeltoMOC 1.0 [1.1,2.1,2.2,2.3]\n")
+    const QString expected = QStringLiteral("box: %1 | %2VeltoMOC 1.0 [1.1,2.2,2.3,2.4]\n")
                                  .arg(connected, german.translate("MainWindow", "Connected to "));
     QVERIFY2(output.startsWith(expected), qPrintable(output));
     QVERIFY2(output.contains("connect entry: " + german.translate("MainWindow", "Disconnect Driver")), qPrintable(output));

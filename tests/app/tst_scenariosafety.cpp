@@ -522,15 +522,15 @@ void TestScenarioSafety::questionNamesEveryChangedNcb()
     connectSimulator();
     makeChange(Cleared);
     const QList<QPushButton*> buttons = unitButtons(*window);
-    QCOMPARE(buttonTexts(*window), (QStringList{"1.1", "2.1", "2.2", "2.3"}));
+    QCOMPARE(buttonTexts(*window), (QStringList{"1.1", "2.2", "2.3", "2.4"}));
     buttons.at(3)->click();
-    QCOMPARE(currentNCB->toString(), std::string("2.3"));
+    QCOMPARE(currentNCB->toString(), std::string("2.4"));
     makeChange(Cleared);
     answerer->setAnswer(QMessageBox::No);
     answerer->clear();
 
     child<QPushButton>(*window, "connectButton")->click();
-    QCOMPARE(answerer->texts(), QStringList{changesLost.arg("1.1, 2.3")});
+    QCOMPARE(answerer->texts(), QStringList{changesLost.arg("1.1, 2.4")});
 }
 
 QTEST_MAIN(TestScenarioSafety)

@@ -180,6 +180,8 @@ private slots:
     void fontAndColorStoredOnlyWhenAccepted_data();
     void fontAndColorStoredOnlyWhenAccepted();
     void labelFontAndColorChangeEveryLabelAtOnce();
+    void fontAcceptedUnchangedKeepsItsWeight_data();
+    void fontAcceptedUnchangedKeepsItsWeight();
     void choicesThatChangeNothing_data();
     void choicesThatChangeNothing();
     void unreadablePictureIsNotStored();
@@ -301,6 +303,41 @@ void TestSettingsActions::labelFontAndColorChangeEveryLabelAtOnce()
         QCOMPARE(label->font().pointSize(), chosenFont.pointSize());
         QCOMPARE(label->pen().color(), chosenColor);
     }
+}
+
+void TestSettingsActions::fontAcceptedUnchangedKeepsItsWeight_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("headfont") << "actionHeadFont" << "headfont";
+    QTest::newRow("datafont") << "actionDataFont" << "datafont";
+    QTest::newRow("labelfont") << "actionLabelFont" << "labelfont";
+    QTest::newRow("monitorfont") << "actionMonitorFont" << "monitorfont";
+}
+
+// The templates' bold fonts name the alias "Sans Serif", which the dialog offers as normal.
+void TestSettingsActions::fontAcceptedUnchangedKeepsItsWeight()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, key);
+
+    const QString guiFile = dataDir + QStringLiteral("/gui.cnf");
+    writeFile(guiFile, QJsonDocument(QJsonObject{{key, "Sans Serif,9,-1,5,75,0,0,0,0,0"}}).toJson());
+    loadSettings();
+    ModalAnswerer answerer;
+    answerer.answerEach<QFontDialog>([](QFontDialog* dialog) {
+        dialog->accept();
+        return true;
+    });
+    child<QAction>(*window, action.toLatin1().constData())->trigger();
+    QCOMPARE(answerer.answered(), 1);
+
+    QFont stored;
+    QVERIFY(stored.fromString(readJson(guiFile).value(key).toString()));
+    QCOMPARE(stored.family(), QStringLiteral("Sans Serif"));
+    QCOMPARE(stored.pointSize(), 9);
+    QCOMPARE(stored.weight(), int(QFont::Bold));
 }
 
 void TestSettingsActions::choicesThatChangeNothing_data()

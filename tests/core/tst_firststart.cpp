@@ -260,7 +260,7 @@ void TestFirstStart::shippedTemplates()
     QList<int> keys;
     for (const auto& entry : ncbs.infos)
         keys << entry.first;
-    QCOMPARE(keys, (QList<int>{0x0101, 0x0201, 0x0202, 0x0203}));
+    QCOMPARE(keys, (QList<int>{0x0101, 0x0202, 0x0203, 0x0204}));
 
     // The site map fits the picture into 4096 x 2614 scene units (after its placeholder picture).
     const QSizeF frame = QSizeF(image.size()).scaled(4096, 2614, Qt::KeepAspectRatio);

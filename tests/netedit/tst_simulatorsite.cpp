@@ -14,7 +14,7 @@ namespace {
 
 using Edit = std::function<void(MainWindow&)>;
 
-const QStringList builtInSite{"auto 1.1", "COM2 2.1", "COM2 2.2", "COM2 2.3"};
+const QStringList builtInSite{"auto 1.1", "COM2 2.2", "COM2 2.3", "COM2 2.4"};
 
 } // namespace
 
@@ -53,18 +53,18 @@ void TestSimulatorSite::editReachesSimulatorAlone_data()
     QTest::newRow("nothing changed") << Edit([](MainWindow&) {}) << builtInSite;
     QTest::newRow("radio device added") << Edit([](MainWindow& window) {
         select(window, QStringLiteral("COM2"));
-        addDeviceByWizard(window, QStringLiteral("4"));
-    }) << builtInSite + QStringList{"COM2 2.4"};
+        addDeviceByWizard(window, QStringLiteral("5"));
+    }) << builtInSite + QStringList{"COM2 2.5"};
     // The dialog shows the direct port's master identifier 0 as 1.
     QTest::newRow("direct port made a radio network") << Edit([](MainWindow& window) {
         select(window, QStringLiteral("auto"));
         makeRadioNetworkInDialog(window);
-    }) << QStringList{"COM2 2.1", "COM2 2.2", "COM2 2.3"};
+    }) << QStringList{"COM2 2.2", "COM2 2.3", "COM2 2.4"};
     QTest::newRow("direct port made a radio network with a device") << Edit([](MainWindow& window) {
         select(window, QStringLiteral("auto"));
         makeRadioNetworkInDialog(window);
         addDeviceByWizard(window, QStringLiteral("7"));
-    }) << QStringList{"auto 1.7", "COM2 2.1", "COM2 2.2", "COM2 2.3"};
+    }) << QStringList{"auto 1.7", "COM2 2.2", "COM2 2.3", "COM2 2.4"};
 }
 
 // The edit, then OK, as the operator leaves the editor.

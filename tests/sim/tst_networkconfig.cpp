@@ -143,7 +143,7 @@ void TestNetworkConfig::builtInSiteReadsBackAsWritten()
 {
     NetworkConfig builtIn;
     builtIn.useBuiltInSite();
-    const QStringList site{"auto 1.1 direct", "COM2 2.1 remote", "COM2 2.2 remote", "COM2 2.3 remote"};
+    const QStringList site{"auto 1.1 direct", "COM2 2.2 remote", "COM2 2.3 remote", "COM2 2.4 remote"};
     QCOMPARE(describe(builtIn.channels()), site);
 
     const QString path = dir->filePath(QStringLiteral("config.net"));

@@ -53,8 +53,8 @@ void TestSimulator::startUpEvents()
              QJsonDocument::fromJson(R"([{"channel": 0, "port": {"name": "auto"}}, {"channel": 1, "port": {"name": "COM2"}},
                                          {"channel": 2, "port": {"name": "COM2"}}, {"channel": 3, "port": {"name": "COM2"}}])")
                  .array());
-    const char* expected[] = {R"({"ch": 0, "ip": [1, 1], "rm": false})", R"({"ch": 1, "ip": [2, 1], "rm": true})",
-                              R"({"ch": 2, "ip": [2, 2], "rm": true})", R"({"ch": 3, "ip": [2, 3], "rm": true})"};
+    const char* expected[] = {R"({"ch": 0, "ip": [1, 1], "rm": false})", R"({"ch": 1, "ip": [2, 2], "rm": true})",
+                              R"({"ch": 2, "ip": [2, 3], "rm": true})", R"({"ch": 3, "ip": [2, 4], "rm": true})"};
     const QVector<QJsonObject> indications = sim.infos("connect_indication");
     for (int i = 0; i < 4; ++i) {
         QJsonObject data = indications.at(i).value("data").toObject();
@@ -316,7 +316,7 @@ void TestSimulator::cancelDropsJob()
 void TestSimulator::silentAndFailingNcbs()
 {
     DataHome home;
-    home.writeState(object(R"({"ncbs": {"2.2": {"answers": false}, "1.1": {"fail": {"getMaxBr": 4098, "reboot": 4108}}}})"));
+    home.writeState(object(R"({"ncbs": {"2.3": {"answers": false}, "1.1": {"fail": {"getMaxBr": 4098, "reboot": 4108}}}})"));
     SimProcess sim(home.path());
     QVERIFY(sim.start());
 

@@ -27,13 +27,13 @@ const QByteArray builtInSiteFile = R"({
             "name": "COM2",
             "ncbs": [
                 {
-                    "submaster_id": 1
-                },
-                {
                     "submaster_id": 2
                 },
                 {
                     "submaster_id": 3
+                },
+                {
+                    "submaster_id": 4
                 }
             ],
             "retries": 5,
@@ -49,7 +49,7 @@ QByteArray bytesOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const QStringList builtInSiteAnnounced{"auto 1.1", "COM2 2.1", "COM2 2.2", "COM2 2.3"};
+const QStringList builtInSiteAnnounced{"auto 1.1", "COM2 2.2", "COM2 2.3", "COM2 2.4"};
 
 // "port ip0.ip1" of each NCB announced.
 QStringList announcedNcbs(const SimProcess& sim)
@@ -313,7 +313,7 @@ void TestSimulatorFiles::stateKeptAcrossProcesses()
         QCOMPARE(first.result("setNTX", 1, 1), QJsonValue(true));
         QCOMPARE(first.result("SceneryUpload", 1, twoRecords), QJsonValue(true));
         QCOMPARE(first.result("setPC", 1, value(R"({"grNo": 5, "watt": 300})")), QJsonValue(true));
-        QCOMPARE(first.result("setBR", 1, value(R"({"ip": [2, 1, 5, 255], "br": 17})")), QJsonValue(true));
+        QCOMPARE(first.result("setBR", 1, value(R"({"ip": [2, 2, 5, 255], "br": 17})")), QJsonValue(true));
         QCOMPARE(first.result("setRTC", 1, clockData(setTime)), QJsonValue(true));
         QVERIFY(first.quit());
     }
@@ -506,7 +506,7 @@ void TestSimulatorFiles::fullScenarioMemoryAtFastClockStillQuits()
     DataHome home;
     // Ten simulated minutes pass every real millisecond.
     QJsonObject ncb{{"scenery", idleRecords(4096)}};
-    home.writeState({{"timeScale", 600000}, {"ncbs", QJsonObject{{"1.1", ncb}, {"2.1", ncb}}}});
+    home.writeState({{"timeScale", 600000}, {"ncbs", QJsonObject{{"1.1", ncb}, {"2.2", ncb}}}});
     SimProcess sim(home.path());
     QVERIFY(sim.start());
     QTest::qWait(500);
