@@ -134,18 +134,17 @@ public slots:
     void on_toolBox_currentChanged(int index);
     void on_scenariosList_pressed(const QModelIndex& index);
     void on_pc_query_button_clicked();
-    void on_setPowerButton_clicked();
-    void on_pc_table_button_clicked();
-    // The scenario page acts on the release: a dialog or request started on the press takes the
-    // release away from its button, which then stays down and keeps the mouse.
-    void on_addScenarioButton_clicked();
+    // The page buttons act on the press; each slot ends the press itself (PressedButton).
+    void on_setPowerButton_pressed();
+    void on_pc_table_button_pressed();
+    void on_addScenarioButton_pressed();
     void on_scenariosList_doubleClicked(const QModelIndex& index);
-    void on_removeScenarioButton_clicked();
-    void on_deleteSceneryButton_clicked();
-    void on_downloadSceneryButton_clicked();
-    void on_uploadSceneryButton_clicked();
-    void on_exportSceneryButton_clicked();
-    void on_importSceneryButton_clicked();
+    void on_removeScenarioButton_pressed();
+    void on_deleteSceneryButton_pressed();
+    void on_downloadSceneryButton_pressed();
+    void on_uploadSceneryButton_pressed();
+    void on_exportSceneryButton_pressed();
+    void on_importSceneryButton_pressed();
 
     void headerFont();
     void dataFont();
@@ -170,6 +169,7 @@ public slots:
     void on_liveSlider_valueChanged(int value);
     void on_liveSlider_sliderReleased();
     void on_liveIPCheckBox_clicked(bool checked);
+    void on_liveIPCheckBox_stateChanged(int state);
     void on_liveIP3_editingFinished();
     void on_liveIP4_editingFinished();
 

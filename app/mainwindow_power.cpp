@@ -1,6 +1,7 @@
 // The power-consumption page of the main window and the callbacks of its table dialog.
 #include "mainwindow.h"
 #include "actiontarget.h"
+#include "pressedbutton.h"
 #include "reportedaction.h"
 
 #include "driverprotocol.h"
@@ -240,8 +241,9 @@ bool MainWindow::clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent)
     return true;
 }
 
-void MainWindow::on_setPowerButton_clicked()
+void MainWindow::on_setPowerButton_pressed()
 {
+    const PressedButton press(ui->setPowerButton);
     if (currentGroup == nullptr)
         return;
     const Wattage::Entry entry = Wattage::read(ui->pc_A->text());
@@ -271,10 +273,14 @@ void MainWindow::on_pc_query_button_clicked()
     updateTabs();
 }
 
-void MainWindow::on_pc_table_button_clicked()
+void MainWindow::on_pc_table_button_pressed()
 {
     PowerConsumptionInfoSet records;
-    downloadPowerConsumption(records, true);
+    {
+        // Up again before the table opens: the table has requests of its own.
+        const PressedButton press(ui->pc_table_button);
+        downloadPowerConsumption(records, true);
+    }
     PowerConsumptionDialog dialog(this, records, settings);
     dialog.setModal(true);
     dialog.exec();
