@@ -31,7 +31,6 @@ class Scene;
 class SceneryList;
 class SceneryListModel;
 class Settings;
-class SetRealtimeClockDialog;
 class Ui_MainWindow;
 class UnitToolBar;
 namespace DriverEvents {
@@ -250,7 +249,6 @@ private:
     NCB* unitKnowing(const std::function<bool(const NCB&)>& known, void (MainWindow::*fetch)(NCB&));
     void sendAcceptedValue(QDialog& dialog, const QString& title, const char* cmd,
                            const std::function<QJsonValue()>& value, const std::function<void()>& store);
-    bool clockDialogAwaits(const QString& id) const;
     void showLiveBrightness(int percent);
     // Sends the slider's value for the selected group, unless the lock after a send holds.
     void sendLiveBrightness();
@@ -292,6 +290,4 @@ private:
     bool fittedIntoScreen = false;
     // Set while the info timer's handler shows the queued notices.
     bool draining = false;
-    // The open clock dialog; null while none is open.
-    SetRealtimeClockDialog* clockDialog = nullptr;
 };

@@ -74,11 +74,8 @@ bool MainWindow::dispatchInfo(const QJsonObject& info)
     return true;
 }
 
-void MainWindow::on_error(QString msg, QString id)
+void MainWindow::on_error(QString msg, QString)
 {
-    // The clock dialog tells the user of its own requests' failures itself.
-    if (clockDialogAwaits(id))
-        return;
     eventQueue.send(Event::Error, msg.toStdString());
 }
 
