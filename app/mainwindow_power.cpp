@@ -216,13 +216,11 @@ void MainWindow::deletePowerConsumption(QWidget* parent)
         || !target.stillCurrent())
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    bool cleared = false;
-    // Units cleared before a lost link did start a new period: their records are stored.
-    for (std::size_t n = 0; n < ncbs.units.size() && target.stillCurrent(); ++n)
-        cleared = clearPeriodOf(ncbs.units[n], now, parent) || cleared;
-    // One write for all units: the new period starts are stored together.
-    if (cleared)
-        runReported(this, [this] { settings->save(Settings::settings_t::ncb); });
+    // Stored after each unit: the file holds every period started so far, whatever ends the loop.
+    for (std::size_t n = 0; n < ncbs.units.size() && target.stillCurrent(); ++n) {
+        if (clearPeriodOf(ncbs.units[n], now, parent))
+            runReported(this, [this] { settings->save(Settings::settings_t::ncb); });
+    }
     updateTabs();
 }
 
