@@ -31,8 +31,6 @@ void MainWindow::on_info(const QJsonObject& info)
         return;
     }
     ui->mainToolBar->show();
-    // Delaying the tick would postpone notices that already wait.
-    const bool nothingWaited = eventQueue.empty();
     try {
         if (dispatchInfo(info))
             return;
@@ -43,8 +41,7 @@ void MainWindow::on_info(const QJsonObject& info)
         setCursor(Qt::ArrowCursor);
         eventQueue.send(Event::Error, "...");
     }
-    if (nothingWaited)
-        restartInfoTimer(failedInfoDelayMs);
+    restartInfoTimer(failedInfoDelayMs);
 }
 
 // False when the info object could not be handled; a notice about it is queued then.
