@@ -31,7 +31,6 @@ class Scene;
 class SceneryList;
 class SceneryListModel;
 class Settings;
-class SetRealtimeClockDialog;
 class Ui_MainWindow;
 class UnitToolBar;
 namespace DriverEvents {
@@ -134,18 +133,17 @@ public slots:
     void on_toolBox_currentChanged(int index);
     void on_scenariosList_pressed(const QModelIndex& index);
     void on_pc_query_button_clicked();
-    void on_setPowerButton_clicked();
-    void on_pc_table_button_clicked();
-    // The scenario page acts on the release: a dialog or request started on the press takes the
-    // release away from its button, which then stays down and keeps the mouse.
-    void on_addScenarioButton_clicked();
+    // The page buttons act on the press; each slot ends the press itself (PressedButton).
+    void on_setPowerButton_pressed();
+    void on_pc_table_button_pressed();
+    void on_addScenarioButton_pressed();
     void on_scenariosList_doubleClicked(const QModelIndex& index);
-    void on_removeScenarioButton_clicked();
-    void on_deleteSceneryButton_clicked();
-    void on_downloadSceneryButton_clicked();
-    void on_uploadSceneryButton_clicked();
-    void on_exportSceneryButton_clicked();
-    void on_importSceneryButton_clicked();
+    void on_removeScenarioButton_pressed();
+    void on_deleteSceneryButton_pressed();
+    void on_downloadSceneryButton_pressed();
+    void on_uploadSceneryButton_pressed();
+    void on_exportSceneryButton_pressed();
+    void on_importSceneryButton_pressed();
 
     void headerFont();
     void dataFont();
@@ -170,6 +168,7 @@ public slots:
     void on_liveSlider_valueChanged(int value);
     void on_liveSlider_sliderReleased();
     void on_liveIPCheckBox_clicked(bool checked);
+    void on_liveIPCheckBox_stateChanged(int state);
     void on_liveIP3_editingFinished();
     void on_liveIP4_editingFinished();
 
@@ -250,7 +249,6 @@ private:
     NCB* unitKnowing(const std::function<bool(const NCB&)>& known, void (MainWindow::*fetch)(NCB&));
     void sendAcceptedValue(QDialog& dialog, const QString& title, const char* cmd,
                            const std::function<QJsonValue()>& value, const std::function<void()>& store);
-    bool clockDialogAwaits(const QString& id) const;
     void showLiveBrightness(int percent);
     // Sends the slider's value for the selected group, unless the lock after a send holds.
     void sendLiveBrightness();
@@ -292,6 +290,4 @@ private:
     bool fittedIntoScreen = false;
     // Set while the info timer's handler shows the queued notices.
     bool draining = false;
-    // The open clock dialog; null while none is open.
-    SetRealtimeClockDialog* clockDialog = nullptr;
 };

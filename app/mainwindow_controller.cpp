@@ -16,7 +16,6 @@
 #include "ui_mainwindow.h"
 
 #include <QMessageBox>
-#include <QScopedValueRollback>
 
 void MainWindow::connectControllerActions()
 {
@@ -226,11 +225,5 @@ void MainWindow::setRealtimeClock()
 {
     SetRealtimeClockDialog dialog(this, driver);
     dialog.setModal(true);
-    const QScopedValueRollback<SetRealtimeClockDialog*> open(clockDialog, &dialog);
     dialog.exec();
-}
-
-bool MainWindow::clockDialogAwaits(const QString& id) const
-{
-    return clockDialog != nullptr && clockDialog->awaits(id);
 }

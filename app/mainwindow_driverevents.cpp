@@ -32,8 +32,6 @@ void MainWindow::on_info(const QJsonObject& info)
         return;
     }
     ui->mainToolBar->show();
-    // Delaying the tick would postpone notices that already wait.
-    const bool nothingWaited = eventQueue.empty();
     try {
         if (dispatchInfo(info))
             return;
@@ -44,8 +42,7 @@ void MainWindow::on_info(const QJsonObject& info)
         setCursor(Qt::ArrowCursor);
         eventQueue.send(Event::Error, "...");
     }
-    if (nothingWaited)
-        restartInfoTimer(failedInfoDelayMs);
+    restartInfoTimer(failedInfoDelayMs);
 }
 
 // False when the info object could not be handled; a notice about it is queued then.
@@ -75,11 +72,8 @@ bool MainWindow::dispatchInfo(const QJsonObject& info)
     return true;
 }
 
-void MainWindow::on_error(QString msg, QString id)
+void MainWindow::on_error(QString msg, QString)
 {
-    // The clock dialog tells the user of its own requests' failures itself.
-    if (clockDialogAwaits(id))
-        return;
     eventQueue.send(Event::Error, msg.toStdString());
 }
 

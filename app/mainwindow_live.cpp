@@ -184,6 +184,11 @@ void MainWindow::on_liveIPCheckBox_clicked(bool checked)
     ui->liveIP4->setText(QStringLiteral("255"));
 }
 
+// The box's clicks decide; a change of its state by the program needs nothing more.
+void MainWindow::on_liveIPCheckBox_stateChanged(int)
+{
+}
+
 void MainWindow::on_liveIP3_editingFinished()
 {
     if (currentGroup != nullptr)

@@ -1,6 +1,7 @@
 // The power-consumption page of the main window and the callbacks of its table dialog.
 #include "mainwindow.h"
 #include "actiontarget.h"
+#include "pressedbutton.h"
 #include "reportedaction.h"
 
 #include "driverprotocol.h"
@@ -215,13 +216,11 @@ void MainWindow::deletePowerConsumption(QWidget* parent)
         || !target.stillCurrent())
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    bool cleared = false;
-    // Units cleared before a lost link did start a new period: their records are stored.
-    for (std::size_t n = 0; n < ncbs.units.size() && target.stillCurrent(); ++n)
-        cleared = clearPeriodOf(ncbs.units[n], now, parent) || cleared;
-    // One write for all units: the new period starts are stored together.
-    if (cleared)
-        runReported(this, [this] { settings->save(Settings::settings_t::ncb); });
+    // Stored after each unit: the file holds every period started so far, whatever ends the loop.
+    for (std::size_t n = 0; n < ncbs.units.size() && target.stillCurrent(); ++n) {
+        if (clearPeriodOf(ncbs.units[n], now, parent))
+            runReported(this, [this] { settings->save(Settings::settings_t::ncb); });
+    }
     updateTabs();
 }
 
@@ -240,8 +239,9 @@ bool MainWindow::clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent)
     return true;
 }
 
-void MainWindow::on_setPowerButton_clicked()
+void MainWindow::on_setPowerButton_pressed()
 {
+    const PressedButton press(ui->setPowerButton);
     if (currentGroup == nullptr)
         return;
     const Wattage::Entry entry = Wattage::read(ui->pc_A->text());
@@ -271,10 +271,14 @@ void MainWindow::on_pc_query_button_clicked()
     updateTabs();
 }
 
-void MainWindow::on_pc_table_button_clicked()
+void MainWindow::on_pc_table_button_pressed()
 {
     PowerConsumptionInfoSet records;
-    downloadPowerConsumption(records, true);
+    {
+        // Up again before the table opens: the table has requests of its own.
+        const PressedButton press(ui->pc_table_button);
+        downloadPowerConsumption(records, true);
+    }
     PowerConsumptionDialog dialog(this, records, settings);
     dialog.setModal(true);
     dialog.exec();

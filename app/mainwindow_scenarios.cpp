@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "actiontarget.h"
 #include "failure.h"
+#include "pressedbutton.h"
 #include "reportedaction.h"
 
 #include "driverprotocol.h"
@@ -106,8 +107,9 @@ void MainWindow::clearSceneries()
     sceneryListModel->setScenarios(nullptr);
 }
 
-void MainWindow::on_addScenarioButton_clicked()
+void MainWindow::on_addScenarioButton_pressed()
 {
+    const PressedButton press(ui->addScenarioButton);
     if (currentGroup == nullptr || currentNCB->channel < 0)
         return;
     Scenario scenario(Group::idOf(currentGroup->channel, currentGroup->index));
@@ -157,8 +159,9 @@ void MainWindow::on_scenariosList_doubleClicked(const QModelIndex& index)
     sceneryListModel->setScenarios(&shown);
 }
 
-void MainWindow::on_removeScenarioButton_clicked()
+void MainWindow::on_removeScenarioButton_pressed()
 {
+    const PressedButton press(ui->removeScenarioButton);
     if (currentNCB->channel < 0)
         return;
     const int row = ui->scenariosList->currentIndex().row();
@@ -187,8 +190,9 @@ void MainWindow::on_removeScenarioButton_clicked()
     sceneryListModel->setScenarios(&shown);
 }
 
-void MainWindow::on_deleteSceneryButton_clicked()
+void MainWindow::on_deleteSceneryButton_pressed()
 {
+    const PressedButton press(ui->deleteSceneryButton);
     if (currentNCB->channel < 0)
         return;
     const QString what = currentGroup != nullptr ? tr("group") : tr("NCB");
@@ -213,8 +217,9 @@ void MainWindow::on_deleteSceneryButton_clicked()
     }
 }
 
-void MainWindow::on_downloadSceneryButton_clicked()
+void MainWindow::on_downloadSceneryButton_pressed()
 {
+    const PressedButton press(ui->downloadSceneryButton);
     downloadScenery();
     if (currentGroup != nullptr)
         on_groupChange(Group::idOf(currentNCB->channel, currentGroup->index));
@@ -243,8 +248,9 @@ void MainWindow::downloadScenery()
         QMessageBox::critical(this, tr("Error"), refusedRecordsText(refused), QMessageBox::Ok);
 }
 
-void MainWindow::on_uploadSceneryButton_clicked()
+void MainWindow::on_uploadSceneryButton_pressed()
 {
+    const PressedButton press(ui->uploadSceneryButton);
     if (driver == nullptr || currentNCB->channel < 0 || !mayReplaceUnreadScenarios())
         return;
     const ActionTarget target(*this);
@@ -296,8 +302,9 @@ bool MainWindow::mayDropScenarioChanges()
                   == QMessageBox::Yes;
 }
 
-void MainWindow::on_exportSceneryButton_clicked()
+void MainWindow::on_exportSceneryButton_pressed()
 {
+    const PressedButton press(ui->exportSceneryButton);
     if (currentNCB->channel < 0 || currentGroup == nullptr)
         return;
     runReported(this, [this] { exportScenery(); });
@@ -318,8 +325,9 @@ void MainWindow::exportScenery()
         fail(tr("Unable to write file \"%1\": %2").arg(path, result.reason));
 }
 
-void MainWindow::on_importSceneryButton_clicked()
+void MainWindow::on_importSceneryButton_pressed()
 {
+    const PressedButton press(ui->importSceneryButton);
     if (currentNCB->channel < 0 || currentGroup == nullptr)
         return;
     runReported(this, [this] { importScenery(); });

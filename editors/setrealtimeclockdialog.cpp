@@ -2,11 +2,9 @@
 
 #include "clocktext.h"
 #include "driver.h"
-#include "driverid.h"
 #include "driverprotocol.h"
 #include "globals.h"
 #include "mainwindow.h"
-#include "noticetext.h"
 #include "ui_setrealtimeclockdialog.h"
 
 #include <QCloseEvent>
@@ -28,22 +26,18 @@ SetRealtimeClockDialog::SetRealtimeClockDialog(MainWindow* mainWindow, Driver* d
     , ui(new Ui_SetRealtimeClockDialog)
     , driver(driver)
     , timer(new QTimer(this))
-    , replyTimer(new QTimer(this))
     , state(Initial)
 {
     ui->setupUi(this);
     setWindowTitle(QObject::tr("Set Realtime Clock"));
     timer->setSingleShot(true);
-    replyTimer->setSingleShot(true);
     // The pauses are lower bounds: a coarse timer may fire a little early.
     timer->setTimerType(Qt::PreciseTimer);
-    replyTimer->setTimerType(Qt::PreciseTimer);
 }
 
 SetRealtimeClockDialog::~SetRealtimeClockDialog()
 {
     delete timer;
-    delete replyTimer;
     delete ui;
 }
 
@@ -54,14 +48,12 @@ int SetRealtimeClockDialog::exec()
         return 0;
     connections = {
         connect(timer, &QTimer::timeout, this, &SetRealtimeClockDialog::ncbTimer_timeout),
-        connect(replyTimer, &QTimer::timeout, this, &SetRealtimeClockDialog::onReplyTimeout),
         connect(driver, &Driver::receive, this, &SetRealtimeClockDialog::driver_receive),
         connect(driver, &Driver::error, this, &SetRealtimeClockDialog::driver_error),
         connect(driver, &QObject::destroyed, this, &SetRealtimeClockDialog::onLinkDestroyed),
     };
     const int result = QDialog::exec();
     timer->stop();
-    replyTimer->stop();
     awaitedId = QUuid();
     for (const QMetaObject::Connection& connection : connections)
         disconnect(connection);
@@ -122,7 +114,6 @@ void SetRealtimeClockDialog::send(const QString& cmd, const QJsonObject& data, S
     awaitedId = QUuid::createUuid();
     awaitedCommand = cmd;
     state = awaiting;
-    replyTimer->start(replyTimeoutMs);
     QJsonObject request{{"cmd", cmd}, {"ch", currentNCB->channel}, {"id", awaitedId.toString()}};
     if (!data.isEmpty())
         request.insert(QStringLiteral("data"), data);
@@ -136,7 +127,6 @@ bool SetRealtimeClockDialog::awaits(const QString& id) const
 
 bool SetRealtimeClockDialog::endAwaiting()
 {
-    replyTimer->stop();
     timer->stop();
     awaitedId = QUuid();
     return awaitedCommand == writeCommand;
@@ -153,9 +143,8 @@ void SetRealtimeClockDialog::driver_receive(QJsonObject response)
     // Replies to other requests of the link are none of this dialog's business.
     if (!awaits(response.value(QLatin1String("id")).toString()))
         return;
-    const bool wasSet = endAwaiting();
-    if (wasSet) {
-        afterSet(response.contains(QLatin1String("result")), QString());
+    if (endAwaiting()) {
+        afterSet(response.contains(QLatin1String("result")));
         return;
     }
     read_result(response);
@@ -167,55 +156,28 @@ void SetRealtimeClockDialog::driver_receive(QJsonObject response)
         toIdle(pollIntervalMs);
 }
 
-void SetRealtimeClockDialog::afterSet(bool accepted, const QString& detail)
+void SetRealtimeClockDialog::afterSet(bool accepted)
 {
     ui->setButton->setIcon(QIcon(QStringLiteral(":/res/start.ico")));
     if (!accepted)
-        tell(detail.isEmpty() ? tr("The NCB refused the new time") : tr("The NCB refused the new time:\n%1").arg(detail));
+        QMessageBox::critical(this, windowTitle(), tr("The NCB refused the new time"), QMessageBox::Ok);
     if (state == Closing)
         close();
     else
         toIdle(shortPauseMs);
 }
 
-void SetRealtimeClockDialog::driver_error(QString message, QString id)
+// Whatever request the error is for, and the link's own failures alike: the main window tells
+// the user.
+void SetRealtimeClockDialog::driver_error(QString message, QString)
 {
     qDebug() << "Realtime clock:" << message;
-    // The link itself failed: no answer will come.
-    if (QUuid(id) == Driver_ID) {
-        reject();
-        return;
-    }
-    if (!awaits(id))
-        return;
-    if (endAwaiting()) {
-        afterSet(false, message);
-        return;
-    }
-    if (state != Closing)
-        tell(tr("The clock of the NCB could not be read:\n%1").arg(message));
-    reject();
-}
-
-void SetRealtimeClockDialog::onReplyTimeout()
-{
-    const bool wasSet = endAwaiting();
-    if (state != Closing) {
-        ui->setButton->setIcon(QIcon(QStringLiteral(":/res/start.ico")));
-        tell(wasSet ? tr("The NCB did not answer within %1 seconds; its clock may not be set.").arg(replyTimeoutMs / 1000)
-                    : tr("The NCB did not answer within %1 seconds.").arg(replyTimeoutMs / 1000));
-    }
     reject();
 }
 
 void SetRealtimeClockDialog::onLinkDestroyed()
 {
     reject();
-}
-
-void SetRealtimeClockDialog::tell(const QString& text)
-{
-    QMessageBox::critical(this, windowTitle(), NoticeText::forBox(text), QMessageBox::Ok);
 }
 
 void SetRealtimeClockDialog::read_result(const QJsonObject& reply)

@@ -17,7 +17,8 @@ class Ui_SetRealtimeClockDialog;
 
 // Shows the current unit's clock beside the computer's, refreshed about every five seconds,
 // and sets the unit's clock to the computer's local time. It sends its own "getRTC" and
-// "setRTC" through the driver link and takes only the replies and errors of those requests.
+// "setRTC" through the driver link and takes only the replies to those requests. Any error of
+// the link ends it; the main window tells the user of the error.
 class SetRealtimeClockDialog : public QDialog
 {
     Q_OBJECT
@@ -28,8 +29,6 @@ public:
     static constexpr int pollIntervalMs = 5000;
     // Pause before the first reading and after a setting.
     static constexpr int shortPauseMs = 100;
-    // How long a request waits for its reply before the dialog gives up.
-    static constexpr int replyTimeoutMs = 10000;
 
     // driver may be null: exec then shows nothing.
     SetRealtimeClockDialog(MainWindow* mainWindow, Driver* driver);
@@ -37,8 +36,6 @@ public:
 
     // 0 at once without a link or a current unit; else runs the dialog modally.
     int exec() override;
-    // True while the reply to the request with this id is awaited.
-    bool awaits(const QString& id) const;
 
     // Index 0 = Monday .. 6 = Sunday, translated; "???" for any other index.
     static QString getDayName(int index);
@@ -59,18 +56,17 @@ private:
     void write();
     void send(const QString& cmd, const QJsonObject& data, State awaiting);
     void read_result(const QJsonObject& reply);
+    // True while the reply to the request with this id is awaited.
+    bool awaits(const QString& id) const;
     // Forgets the request awaited; true when it was the "setRTC".
     bool endAwaiting();
     void toIdle(int pauseMs);
-    void afterSet(bool accepted, const QString& detail);
-    void onReplyTimeout();
+    void afterSet(bool accepted);
     void onLinkDestroyed();
-    void tell(const QString& text);
 
     Ui_SetRealtimeClockDialog* ui;
     QPointer<Driver> driver;
     QTimer* timer;
-    QTimer* replyTimer;
     int state;
     // The request awaited; null while none is.
     QUuid awaitedId;

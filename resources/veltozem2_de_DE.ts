@@ -484,12 +484,12 @@
     <message>
         <location filename="../app/mainwindow_connection.cpp" line="+49"/>
         <location filename="../app/mainwindow_notices.cpp" line="+75"/>
-        <location filename="../app/mainwindow_power.cpp" line="+155"/>
+        <location filename="../app/mainwindow_power.cpp" line="+156"/>
         <location line="+4"/>
-        <location line="+90"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+243"/>
-        <location line="+18"/>
-        <location filename="../app/mainwindow_settings.cpp" line="+225"/>
+        <location line="+89"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+248"/>
+        <location line="+19"/>
+        <location filename="../app/mainwindow_settings.cpp" line="+228"/>
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
@@ -516,9 +516,9 @@
     <message>
         <location line="+60"/>
         <location filename="../app/mainwindow_notices.cpp" line="+50"/>
-        <location filename="../app/mainwindow_power.cpp" line="-37"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-89"/>
-        <location line="+101"/>
+        <location filename="../app/mainwindow_power.cpp" line="-36"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-92"/>
+        <location line="+104"/>
         <location line="+22"/>
         <source>Enquiry</source>
         <translation>Rückfrage</translation>
@@ -594,7 +594,7 @@
         <translation>Erneut versuchen?</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_driverevents.cpp" line="+54"/>
+        <location filename="../app/mainwindow_driverevents.cpp" line="+52"/>
         <source>Received info event without event type</source>
         <translation>Info-Ereignis ohne Ereignistyp empfangen</translation>
     </message>
@@ -604,12 +604,12 @@
         <translation>Ereignis mit unbekanntem Typ &quot;%1&quot; empfangen</translation>
     </message>
     <message>
-        <location filename="../core/driverevents.cpp" line="+44"/>
+        <location filename="../core/driverevents.cpp" line="+45"/>
         <source>Malformed channel list in info indication</source>
         <translation>Fehlerhafte Kanalliste in der Info-Meldung</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_driverevents.cpp" line="+47"/>
+        <location filename="../app/mainwindow_driverevents.cpp" line="+44"/>
         <source>Unable to register NCB object</source>
         <translation>Das NCB-Objekt kann nicht registriert werden</translation>
     </message>
@@ -672,7 +672,7 @@
         <translation>G %1.*</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_controller.cpp" line="+64"/>
+        <location filename="../app/mainwindow_controller.cpp" line="+63"/>
         <source>Get max. brightness</source>
         <translation>Max. Helligkeit abfragen</translation>
     </message>
@@ -783,12 +783,12 @@
         <translation>Daten dieser Periode löschen?</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+18"/>
         <source>Delete Power Consumption Information</source>
         <translation>Energieverbrauchsdaten löschen</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+18"/>
         <source>Invalid wattage (0..65535): &quot;%1&quot;</source>
         <translation>Ungültige Leistung (0..65535): &quot;%1&quot;</translation>
     </message>
@@ -798,12 +798,12 @@
         <translation>Leistung einstellen</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-122"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-125"/>
         <source>%1 delete?</source>
         <translation>%1 löschen?</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+22"/>
         <source>group</source>
         <translation>diese Gruppe</translation>
     </message>
@@ -818,12 +818,12 @@
         <translation>Das komplette Szenario für %1 löschen?</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+36"/>
         <source>Download Scenery</source>
         <translation>Szenario herunterladen</translation>
     </message>
     <message>
-        <location line="-152"/>
+        <location line="-156"/>
         <source>Invalid group number </source>
         <translation>Ungültige Gruppennummer </translation>
     </message>
@@ -843,7 +843,7 @@
         <translation>Abgewiesene Datensätze: %1</translation>
     </message>
     <message>
-        <location line="+170"/>
+        <location line="+175"/>
         <source>Upload Scenery</source>
         <translation>Szenario hochladen</translation>
     </message>
@@ -853,13 +853,13 @@
         <translation>Hochladen fehlgeschlagen</translation>
     </message>
     <message>
-        <location line="+47"/>
-        <location line="+22"/>
+        <location line="+48"/>
+        <location line="+23"/>
         <source>VELTO scenario files (*.vsc)</source>
         <translation>VELTO-Szenariodateien (*.vsc)</translation>
     </message>
     <message>
-        <location line="-21"/>
+        <location line="-22"/>
         <source>Exportiere scenario for %1</source>
         <translation>Szenario für %1 exportieren</translation>
     </message>
@@ -869,7 +869,7 @@
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>Import scenario</source>
         <translation>Szenario importieren</translation>
     </message>
@@ -899,7 +899,7 @@
         <translation>Datei nicht gefunden: &quot;%1&quot;</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-61"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-63"/>
         <source>The scenarios of NCB %1 were not downloaded.
 Upload replaces every scenario on it. Upload anyway?</source>
         <translation>Die Szenarien von NCB %1 wurden nicht heruntergeladen.
@@ -1332,7 +1332,7 @@ Soll die Datei ersetzt werden?</translation>
         <translation> Version </translation>
     </message>
     <message>
-        <location filename="../editors/setrealtimeclockdialog.cpp" line="+35"/>
+        <location filename="../editors/setrealtimeclockdialog.cpp" line="+32"/>
         <source>Set Realtime Clock</source>
         <translation>Echtzeituhr stellen</translation>
     </message>
@@ -1600,7 +1600,7 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Schließen</translation>
     </message>
     <message>
-        <location filename="../editors/setrealtimeclockdialog.cpp" line="+203"/>
+        <location filename="../editors/setrealtimeclockdialog.cpp" line="+168"/>
         <source>Monday</source>
         <translation>Montag</translation>
     </message>
@@ -1635,33 +1635,9 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Sonntag</translation>
     </message>
     <message>
-        <location line="-65"/>
+        <location line="-38"/>
         <source>The NCB refused the new time</source>
         <translation>Der NCB hat die neue Uhrzeit abgelehnt</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>The NCB refused the new time:
-%1</source>
-        <translation>Der NCB hat die neue Uhrzeit abgelehnt:
-%1</translation>
-    </message>
-    <message>
-        <location line="+22"/>
-        <source>The clock of the NCB could not be read:
-%1</source>
-        <translation>Die Uhr des NCB konnte nicht gelesen werden:
-%1</translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>The NCB did not answer within %1 seconds; its clock may not be set.</source>
-        <translation>Der NCB hat nicht innerhalb von %1 Sekunden geantwortet; seine Uhr ist möglicherweise nicht gestellt.</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>The NCB did not answer within %1 seconds.</source>
-        <translation>Der NCB hat nicht innerhalb von %1 Sekunden geantwortet.</translation>
     </message>
 </context>
 <context>

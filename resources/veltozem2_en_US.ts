@@ -484,12 +484,12 @@
     <message>
         <location filename="../app/mainwindow_connection.cpp" line="+49"/>
         <location filename="../app/mainwindow_notices.cpp" line="+75"/>
-        <location filename="../app/mainwindow_power.cpp" line="+155"/>
+        <location filename="../app/mainwindow_power.cpp" line="+156"/>
         <location line="+4"/>
-        <location line="+90"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+243"/>
-        <location line="+18"/>
-        <location filename="../app/mainwindow_settings.cpp" line="+225"/>
+        <location line="+89"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+248"/>
+        <location line="+19"/>
+        <location filename="../app/mainwindow_settings.cpp" line="+228"/>
         <source>Error</source>
         <translation type="unfinished"></translation>
     </message>
@@ -516,9 +516,9 @@
     <message>
         <location line="+60"/>
         <location filename="../app/mainwindow_notices.cpp" line="+50"/>
-        <location filename="../app/mainwindow_power.cpp" line="-37"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-89"/>
-        <location line="+101"/>
+        <location filename="../app/mainwindow_power.cpp" line="-36"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-92"/>
+        <location line="+104"/>
         <location line="+22"/>
         <source>Enquiry</source>
         <translation type="unfinished"></translation>
@@ -593,7 +593,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_driverevents.cpp" line="+54"/>
+        <location filename="../app/mainwindow_driverevents.cpp" line="+52"/>
         <source>Received info event without event type</source>
         <translation type="unfinished"></translation>
     </message>
@@ -603,12 +603,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../core/driverevents.cpp" line="+44"/>
+        <location filename="../core/driverevents.cpp" line="+45"/>
         <source>Malformed channel list in info indication</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_driverevents.cpp" line="+47"/>
+        <location filename="../app/mainwindow_driverevents.cpp" line="+44"/>
         <source>Unable to register NCB object</source>
         <translation type="unfinished"></translation>
     </message>
@@ -670,7 +670,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_controller.cpp" line="+64"/>
+        <location filename="../app/mainwindow_controller.cpp" line="+63"/>
         <source>Get max. brightness</source>
         <translation type="unfinished"></translation>
     </message>
@@ -781,12 +781,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+18"/>
         <source>Delete Power Consumption Information</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+18"/>
         <source>Invalid wattage (0..65535): &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -796,12 +796,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-122"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-125"/>
         <source>%1 delete?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+22"/>
         <source>group</source>
         <translation type="unfinished"></translation>
     </message>
@@ -816,12 +816,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+36"/>
         <source>Download Scenery</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-152"/>
+        <location line="-156"/>
         <source>Invalid group number </source>
         <translation type="unfinished"></translation>
     </message>
@@ -841,7 +841,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+170"/>
+        <location line="+175"/>
         <source>Upload Scenery</source>
         <translation type="unfinished"></translation>
     </message>
@@ -851,13 +851,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+47"/>
-        <location line="+22"/>
+        <location line="+48"/>
+        <location line="+23"/>
         <source>VELTO scenario files (*.vsc)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-21"/>
+        <location line="-22"/>
         <source>Exportiere scenario for %1</source>
         <translation>Export scenario for %1</translation>
     </message>
@@ -867,7 +867,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>Import scenario</source>
         <translation type="unfinished"></translation>
     </message>
@@ -897,7 +897,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-61"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-63"/>
         <source>The scenarios of NCB %1 were not downloaded.
 Upload replaces every scenario on it. Upload anyway?</source>
         <translation type="unfinished"></translation>
@@ -1327,7 +1327,7 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../editors/setrealtimeclockdialog.cpp" line="+35"/>
+        <location filename="../editors/setrealtimeclockdialog.cpp" line="+32"/>
         <source>Set Realtime Clock</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1595,7 +1595,7 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../editors/setrealtimeclockdialog.cpp" line="+203"/>
+        <location filename="../editors/setrealtimeclockdialog.cpp" line="+168"/>
         <source>Monday</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1630,30 +1630,8 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-65"/>
+        <location line="-38"/>
         <source>The NCB refused the new time</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>The NCB refused the new time:
-%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+22"/>
-        <source>The clock of the NCB could not be read:
-%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>The NCB did not answer within %1 seconds; its clock may not be set.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>The NCB did not answer within %1 seconds.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

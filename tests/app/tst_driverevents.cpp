@@ -131,25 +131,37 @@ void TestDriverEvents::greeterStoresNameAndVersion()
 void TestDriverEvents::noticeDelayTellsHandledFromFailed_data()
 {
     QTest::addColumn<QJsonObject>("object");
+    // A notice of the link waits already.
+    QTest::addColumn<bool>("waiting");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("delay");
 
-    QTest::newRow("no event") << QJsonObject{{"data", 1}} << "Received info event without event type" << 100;
-    QTest::newRow("other case") << info("Greeter") << "Received event with unknown type \"Greeter\"" << 100;
-    QTest::newRow("unknown what") << info("indication", QJsonObject{{"what", "power"}})
-                                  << "Received indication with unknown what \"power\"" << 10;
+    const QJsonObject unknownWhat = info("indication", QJsonObject{{"what", "power"}});
+    QTest::newRow("no event") << QJsonObject{{"data", 1}} << false << "Received info event without event type" << 100;
+    QTest::newRow("no event, a notice waiting")
+        << QJsonObject{{"data", 1}} << true << "Received info event without event type" << 100;
+    QTest::newRow("other case") << info("Greeter") << false << "Received event with unknown type \"Greeter\"" << 100;
+    QTest::newRow("unknown what") << unknownWhat << false << "Received indication with unknown what \"power\"" << 10;
+    QTest::newRow("unknown what, a notice waiting")
+        << unknownWhat << true << "Received indication with unknown what \"power\"" << 10;
 }
 
 void TestDriverEvents::noticeDelayTellsHandledFromFailed()
 {
     QFETCH(QJsonObject, object);
+    QFETCH(bool, waiting);
     QFETCH(QString, text);
     QFETCH(int, delay);
 
     startSilentLink();
+    QList<Notice> notices;
+    if (waiting) {
+        window->on_error(QStringLiteral("earlier"), QString());
+        notices << Notice{Event::Error, "earlier"};
+    }
     window->on_info(object);
     QCOMPARE(pendingTickInterval(*window), delay);
-    QCOMPARE(takeNotices(), (QList<Notice>{Notice{Event::Warning, text}}));
+    QCOMPARE(takeNotices(), (notices << Notice{Event::Warning, text}));
 }
 
 void TestDriverEvents::channelsGiveGreyButtonsInListOrder()

@@ -114,6 +114,7 @@ private slots:
     void nothingOfTheOldLinkRemains();
     void dialogConfirmedAfterReconnectSendsNothing_data();
     void dialogConfirmedAfterReconnectSendsNothing();
+    void unitClearedBeforeTheLossKeepsItsNewPeriod();
 
 private:
     // Connects to a driver whose script answers the path's first requests and ends the link on
@@ -298,6 +299,42 @@ void TestLostLinkRequests::dialogConfirmedAfterReconnectSendsNothing()
     QVERIFY(late.confirmed);
     QVERIFY(!sent->commands().contains(path.failing));
     verifyNothingOfTheOldLink(late.user, afterwards);
+}
+
+// Each unit's new period is stored as soon as it has one: the site file holds the first unit's
+// while the second's is asked for, and keeps it when the link ends there.
+void TestLostLinkRequests::unitClearedBeforeTheLossKeepsItsNewPeriod()
+{
+    const QStringList pageDownload = answerWithPower("PCdownload", oldWatt);
+    const RequestPath path{"powerPage", pageDownload + pageDownload + pageDownload + answer("PCclear", "true"),
+                           "PCclear", pressing("pc_table_button"), "PowerConsumptionDialog", "clearButton"};
+    connectFailingOn(path, path.failing);
+    LostLinkUser user(*window, QMessageBox::Yes);
+    confirmPathDialog(user, path);
+    const auto storedPeriods = [this] {
+        QStringList since;
+        for (const QJsonValue& entry : readJson(dataDir + QStringLiteral("/ncb.cnf")).value("ncbs").toArray())
+            since << entry.toObject().value("since").toString();
+        return since;
+    };
+    QList<QStringList> storedAtClear;
+    sent->onRequest = [&](const QJsonObject& request) {
+        if (request.value("cmd") == "PCclear")
+            storedAtClear << storedPeriods();
+    };
+    const QDateTime beforeClear = QDateTime::currentDateTime().addSecs(-60);
+
+    path.start(*window);
+    QCOMPARE(sent->commands().mid(sent->commands().size() - 3), (QStringList{"PCclear", "PCclear", "quit"}));
+    QVERIFY2(user.reconnected(), qPrintable(user.boxes.join(" / ")));
+    const QStringList stored = storedPeriods();
+    QCOMPARE(stored.size(), 2);
+    const QDateTime since = QDateTime::fromString(stored.at(0), QStringLiteral("yyyyMMddhhmm"));
+    QVERIFY2(since.isValid() && since >= beforeClear, qPrintable(stored.at(0)));
+    QCOMPARE(stored.at(1), QString());
+    QCOMPARE(storedAtClear, (QList<QStringList>{{"", ""}, stored}));
+    // The new link's unit starts from the stored period.
+    QCOMPARE(ncbs.unitByAddress(0x0503).since, since);
 }
 
 QTEST_MAIN(TestLostLinkRequests)

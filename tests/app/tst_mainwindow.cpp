@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -85,6 +86,8 @@ private slots:
     void cleanup();
 
     void formAsBuilt();
+    void formConnectsSlotsByName_data();
+    void formConnectsSlotsByName();
     void developerMenuOnlyInDeveloperMode_data();
     void developerMenuOnlyInDeveloperMode();
     void networkConfigurationOnlyWithEditorProgram_data();
@@ -167,6 +170,58 @@ void TestMainWindow::formAsBuilt()
     QCOMPARE(view->backgroundBrush(), QBrush(Qt::blue, Qt::SolidPattern));
     QCOMPARE(view->scene()->sceneRect().size().toSize(), QSize(4096, 2614));
     QCOMPARE(child<QPushButton>(window, "exitButton")->toolTip(), QStringLiteral("Beendet das Programm"));
+}
+
+void TestMainWindow::formConnectsSlotsByName_data()
+{
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<QByteArray>("slot");
+    const auto add = [](const char* sender, const char* signal, const char* slot) {
+        QTest::newRow(slot) << QString::fromLatin1(sender) << QByteArray(signal) << QByteArray(slot);
+    };
+    add("splitterBox", "splitterMoved(int,int)", "on_splitterBox_splitterMoved(int,int)");
+    add("exitButton", "pressed()", "on_exitButton_pressed()");
+    add("toolBox", "currentChanged(int)", "on_toolBox_currentChanged(int)");
+    add("scenariosList", "pressed(QModelIndex)", "on_scenariosList_pressed(QModelIndex)");
+    add("scenariosList", "doubleClicked(QModelIndex)", "on_scenariosList_doubleClicked(QModelIndex)");
+    // The page buttons act on the press.
+    add("addScenarioButton", "pressed()", "on_addScenarioButton_pressed()");
+    add("removeScenarioButton", "pressed()", "on_removeScenarioButton_pressed()");
+    add("downloadSceneryButton", "pressed()", "on_downloadSceneryButton_pressed()");
+    add("uploadSceneryButton", "pressed()", "on_uploadSceneryButton_pressed()");
+    add("deleteSceneryButton", "pressed()", "on_deleteSceneryButton_pressed()");
+    add("importSceneryButton", "pressed()", "on_importSceneryButton_pressed()");
+    add("exportSceneryButton", "pressed()", "on_exportSceneryButton_pressed()");
+    add("setPowerButton", "pressed()", "on_setPowerButton_pressed()");
+    add("pc_query_button", "clicked()", "on_pc_query_button_clicked()");
+    add("pc_table_button", "pressed()", "on_pc_table_button_pressed()");
+    add("liveSlider", "valueChanged(int)", "on_liveSlider_valueChanged(int)");
+    add("liveSlider", "sliderReleased()", "on_liveSlider_sliderReleased()");
+    add("liveIPCheckBox", "stateChanged(int)", "on_liveIPCheckBox_stateChanged(int)");
+    add("liveIPCheckBox", "clicked(bool)", "on_liveIPCheckBox_clicked(bool)");
+    add("liveIP3", "editingFinished()", "on_liveIP3_editingFinished()");
+    add("liveIP4", "editingFinished()", "on_liveIP4_editingFinished()");
+}
+
+// The form's own objects reach their slots by name, each through the one signal that names it.
+void TestMainWindow::formConnectsSlotsByName()
+{
+    QFETCH(QString, sender);
+    QFETCH(QByteArray, signal);
+    QFETCH(QByteArray, slot);
+
+    MainWindow window;
+    QObject* object = window.findChild<QObject*>(sender);
+    QVERIFY2(object != nullptr, qPrintable(sender));
+    const int signalIndex = object->metaObject()->indexOfSignal(signal);
+    QVERIFY2(signalIndex >= 0, signal.constData());
+    const int slotIndex = window.metaObject()->indexOfSlot(QMetaObject::normalizedSignature(slot));
+    QVERIFY2(slotIndex >= 0, "the window has no such slot");
+    // Only a connection that exists can be undone.
+    QVERIFY2(QObject::disconnect(object, object->metaObject()->method(signalIndex), &window,
+                                 window.metaObject()->method(slotIndex)),
+             "the slot is not connected to the signal");
 }
 
 void TestMainWindow::developerMenuOnlyInDeveloperMode_data()

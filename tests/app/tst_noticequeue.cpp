@@ -97,13 +97,10 @@ void TestNoticeQueue::laterNoticesNeverPostponeWaitingOnes()
     const int remaining = pendingTickRemaining(*window);
     QVERIFY2(remaining < firstRemaining || remaining == 0,
              qPrintable(QStringLiteral("%1 then %2").arg(firstRemaining).arg(remaining)));
-    // A failed info object delays only a notice that nothing waits before.
-    window->on_info(QJsonObject{{"data", 1}});
-    QCOMPARE(pendingTickInterval(*window), 10);
 
     ModalAnswerer answerer;
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 3, 20000);
-    QCOMPARE(answerer.texts(), (QStringList{"first", "second", "Received info event without event type"}));
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 2, 20000);
+    QCOMPARE(answerer.texts(), (QStringList{"first", "second"}));
 }
 
 void TestNoticeQueue::mergedAndDroppedNoticesAreTold()

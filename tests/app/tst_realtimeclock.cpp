@@ -23,6 +23,7 @@ namespace {
 const int waitMs = 20000;
 const int runGuardMs = 60000;
 const QString dialogTitle = QStringLiteral("Set Realtime Clock");
+const QString otherId = QStringLiteral("{00000000-0000-0000-0000-000000000001}");
 
 const QJsonObject friday{{"dow", 5}, {"day", 5}, {"month", 3}, {"year", 21}, {"hour", 7}, {"min", 4}, {"sec", 9}};
 const QString fridayLine = QStringLiteral("Friday 05.03.21 07:04:09");
@@ -71,14 +72,14 @@ private slots:
     void setWhileReadingFollowsTheReply();
     void setInIdleGoesOutAtOnce();
     void refusedSetIsReported();
-    void repliesAndErrorsOfOtherRequestsAreIgnored();
-    void failedReadIsReportedAndCloses();
+    void repliesToOtherRequestsAreIgnored();
+    void failedReadClosesWithoutABoxOfItsOwn();
     void failureFromTheMenuIsToldOnce_data();
     void failureFromTheMenuIsToldOnce();
     void linkFailureCloses();
     void linkStoppingCloses();
     void closeRequestWaitsForTheReply();
-    void noAnswerGivesUp();
+    void noAnswerKeepsReadingUntilClosed();
     void enterSendsNothing_data();
     void enterSendsNothing();
 
@@ -232,11 +233,11 @@ void TestRealtimeClock::setInIdleGoesOutAtOnce()
     QVERIFY(!iconChanged);
 }
 
+// A reply without "result" is no driver error: the dialog tells of it and goes on.
 void TestRealtimeClock::refusedSetIsReported()
 {
-    connectByScript({"await getRTC", replyLine(compact(friday)), "await setRTC",
-                     "out {\"exception\":\"clock refused\",\"erc\":4100,\"ch\":0,\"id\":\"$id\"}\\0", "await getRTC",
-                     replyLine(compact(sunday)), "await getRTC"});
+    connectByScript({"await getRTC", replyLine(compact(friday)), "await setRTC", "out {\"id\":\"$id\",\"ch\":0}\\0",
+                     "await getRTC", replyLine(compact(sunday)), "await getRTC"});
     SetRealtimeClockDialog dialog(window.get(), window->link());
     sent->onRequest = [&](const QJsonObject&) {
         if (sent->requests.size() == 1)
@@ -246,17 +247,14 @@ void TestRealtimeClock::refusedSetIsReported()
     };
     QCOMPARE(run(dialog), int(QDialog::Accepted));
     QCOMPARE(sent->commands(), (QStringList{"getRTC", "setRTC", "getRTC", "getRTC"}));
-    QCOMPARE(dialogBoxTexts(*answerer), QStringList{"The NCB refused the new time:\nMissing parameter\nclock refused"});
+    QCOMPARE(dialogBoxTexts(*answerer), QStringList{"The NCB refused the new time"});
     QVERIFY(shows(setButton(dialog), ":/res/start.ico"));
     QCOMPARE(field(dialog, "ncbField"), QStringLiteral("Sunday 31.12.99 23:59:58"));
 }
 
-void TestRealtimeClock::repliesAndErrorsOfOtherRequestsAreIgnored()
+void TestRealtimeClock::repliesToOtherRequestsAreIgnored()
 {
-    const QString otherId = QStringLiteral("{00000000-0000-0000-0000-000000000001}");
-    connectByScript({"await getRTC",
-                     frameLine({{"id", otherId}, {"ch", 0}, {"result", sunday}}),
-                     frameLine({{"exception", "not yours"}, {"erc", 4100}, {"ch", 0}, {"id", otherId}}),
+    connectByScript({"await getRTC", frameLine({{"id", otherId}, {"ch", 0}, {"result", sunday}}),
                      replyLine(compact(friday)), "await getRTC"});
     SetRealtimeClockDialog dialog(window.get(), window->link());
     QString lineAtSecondRead;
@@ -271,12 +269,13 @@ void TestRealtimeClock::repliesAndErrorsOfOtherRequestsAreIgnored()
     QCOMPARE(dialogBoxTexts(*answerer), QStringList());
 }
 
-void TestRealtimeClock::failedReadIsReportedAndCloses()
+// The driver's error is the main window's to tell.
+void TestRealtimeClock::failedReadClosesWithoutABoxOfItsOwn()
 {
     connectByScript({"await getRTC", "out {\"exception\":\"no clock\",\"erc\":4104,\"ch\":0,\"id\":\"$id\"}\\0"});
     SetRealtimeClockDialog dialog(window.get(), window->link());
     QCOMPARE(run(dialog), int(QDialog::Rejected));
-    QCOMPARE(dialogBoxTexts(*answerer), QStringList{"The clock of the NCB could not be read:\nNot connected\nno clock"});
+    QCOMPARE(dialogBoxTexts(*answerer), QStringList());
     QCOMPARE(field(dialog, "ncbField"), QString());
 }
 
@@ -288,14 +287,18 @@ void TestRealtimeClock::failureFromTheMenuIsToldOnce_data()
 
     QTest::newRow("refused set")
         << QStringList{"await getRTC", replyLine(compact(friday)), "await setRTC",
-                       "out {\"exception\":\"clock refused\",\"erc\":4100,\"ch\":0,\"id\":\"$id\"}\\0", "await getRTC"}
-        << true << "The NCB refused the new time:\nMissing parameter\nclock refused";
+                       "out {\"exception\":\"clock refused\",\"erc\":4100,\"ch\":0,\"id\":\"$id\"}\\0"}
+        << true << "Missing parameter\nclock refused";
     QTest::newRow("failed read")
         << QStringList{"await getRTC", "out {\"exception\":\"no clock\",\"erc\":4104,\"ch\":0,\"id\":\"$id\"}\\0"}
-        << false << "The clock of the NCB could not be read:\nNot connected\nno clock";
+        << false << "Not connected\nno clock";
+    QTest::newRow("error of another request")
+        << QStringList{"await getRTC", frameLine({{"exception", "not yours"}, {"erc", 4100}, {"ch", 0}, {"id", otherId}})}
+        << false << "Missing parameter\nnot yours";
 }
 
-// The dialog tells of its own requests' failures; the main window adds no box of its own.
+// Any driver error ends the dialog; the main window tells it in its one box, whatever request
+// it was for.
 void TestRealtimeClock::failureFromTheMenuIsToldOnce()
 {
     QFETCH(QStringList, clockLines);
@@ -305,22 +308,23 @@ void TestRealtimeClock::failureFromTheMenuIsToldOnce()
     connectByScript(clockLines);
     sent->onRequest = [&](const QJsonObject&) {
         auto* dialog = window->findChild<SetRealtimeClockDialog*>();
-        if (dialog == nullptr || !pressSet)
-            return;
-        if (sent->requests.size() == 1)
+        if (dialog != nullptr && pressSet && sent->requests.size() == 1)
             setButton(*dialog)->click();
-        if (sent->requests.size() == 3)
-            QTimer::singleShot(0, dialog, &QDialog::accept);
     };
-    QTimer::singleShot(runGuardMs, window.get(), [this] {
-        if (auto* dialog = window->findChild<SetRealtimeClockDialog*>())
+    bool ended = false;
+    QTimer::singleShot(runGuardMs, window.get(), [this, &ended] {
+        if (auto* dialog = window->findChild<SetRealtimeClockDialog*>()) {
+            ended = true;
             dialog->reject();
+        }
     });
     window->findChild<QAction*>(QStringLiteral("actionSetRealtimeClock"))->trigger();
+    QVERIFY2(!ended, "the dialog stayed open");
+    QCOMPARE(sent->commands(), pressSet ? (QStringList{"getRTC", "setRTC"}) : QStringList{"getRTC"});
     // Whatever the window queued meanwhile has been shown.
     QTRY_VERIFY_WITH_TIMEOUT(window->events().empty() && !window->infoTimerPending(), waitMs);
     QCOMPARE(answerer->texts(), QStringList{told});
-    QCOMPARE(answerer->titles(), QStringList{dialogTitle});
+    QCOMPARE(answerer->titles(), QStringList{"Information"});
 }
 
 void TestRealtimeClock::linkFailureCloses()
@@ -358,15 +362,29 @@ void TestRealtimeClock::closeRequestWaitsForTheReply()
     QCOMPARE(sent->commands(), QStringList{"getRTC"});
 }
 
-void TestRealtimeClock::noAnswerGivesUp()
+// Only the operator ends the wait: the first close request waits for the answer, the second
+// closes.
+void TestRealtimeClock::noAnswerKeepsReadingUntilClosed()
 {
     connectByScript({"await getRTC"});
     SetRealtimeClockDialog dialog(window.get(), window->link());
-    QElapsedTimer clock;
-    clock.start();
+    QStringList runningTimers;
+    bool stayedOpen = false;
+    sent->onRequest = [&](const QJsonObject&) {
+        QTimer::singleShot(0, &dialog, [&] {
+            for (const QTimer* timer : dialog.findChildren<QTimer*>()) {
+                if (timer->isActive())
+                    runningTimers << QString::number(timer->interval());
+            }
+            dialog.close();
+            stayedOpen = dialog.isVisible();
+            dialog.close();
+        });
+    };
     QCOMPARE(run(dialog), int(QDialog::Rejected));
-    QVERIFY(clock.elapsed() >= SetRealtimeClockDialog::replyTimeoutMs);
-    QCOMPARE(dialogBoxTexts(*answerer), QStringList{"The NCB did not answer within 10 seconds."});
+    QCOMPARE(runningTimers, QStringList());
+    QVERIFY(stayedOpen);
+    QCOMPARE(dialogBoxTexts(*answerer), QStringList());
     QCOMPARE(sent->commands(), QStringList{"getRTC"});
 }
 

@@ -17,12 +17,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolBox>
@@ -419,7 +421,8 @@ void TestScenarioPage::requestButtonIsNotLeftDown_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("command");
     // When the mouse button goes up: while the reply is awaited (before the request dialog
-    // shows), under the request dialog, or under the question before an upload.
+    // shows), under the request dialog, under the question before an upload, or only after the
+    // request, the mouse held over the button all along.
     QTest::addColumn<QString>("releasedUnder");
 
     QTest::newRow("download, released while awaited") << "downloadSceneryButton" << "SceneryDownload" << "wait";
@@ -427,11 +430,13 @@ void TestScenarioPage::requestButtonIsNotLeftDown_data()
     QTest::newRow("download, released under the request dialog")
         << "downloadSceneryButton" << "SceneryDownload" << "request dialog";
     QTest::newRow("upload, released under its question") << "uploadSceneryButton" << "SceneryUpload" << "question";
+    QTest::newRow("download, held past the reply") << "downloadSceneryButton" << "SceneryDownload" << "after";
 }
 
 // The mouse goes through the window as the window system sends it, so that the request's input
 // blocker and modal dialogs drop what they would drop of the user's. The driver replies only once
-// the button is up.
+// the button is up, unless it stays down past the reply. The press alone starts the request; the
+// release, wherever it comes, neither clicks the button nor starts the request again.
 void TestScenarioPage::requestButtonIsNotLeftDown()
 {
     QFETCH(QString, button);
@@ -456,8 +461,9 @@ void TestScenarioPage::requestButtonIsNotLeftDown()
     };
     QString requestId;
     bool replyAsked = false;
+    const bool heldPastReply = releasedUnder == QLatin1String("after");
     auto askReplyOnceReleased = [&] {
-        if (released && !requestId.isEmpty() && !replyAsked) {
+        if ((released || heldPastReply) && !requestId.isEmpty() && !replyAsked) {
             replyAsked = true;
             window->link()->send({{"cmd", "go"}, {"id", requestId}, {"ch", 0}});
         }
@@ -499,8 +505,18 @@ void TestScenarioPage::requestButtonIsNotLeftDown()
         return true;
     });
 
+    QSignalSpy presses(pressed, &QAbstractButton::pressed);
+    QSignalSpy clicks(pressed, &QAbstractButton::clicked);
     sincePress.start();
     QTest::mousePress(shown, Qt::LeftButton, {}, inWindow(pressed));
+    if (heldPastReply) {
+        QVERIFY2(replyAsked, "the press did not send the request");
+        QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+        // The mouse, still down, moves on the button, where its moves go while it is held.
+        QMouseEvent move(QEvent::MouseMove, QPointF(pressed->rect().center()), QPointF(QCursor::pos()),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pressed, &move);
+    }
     // Unless the press started the request.
     release();
     QVERIFY2(replyAsked, "the request was not sent");
@@ -511,11 +527,14 @@ void TestScenarioPage::requestButtonIsNotLeftDown()
     QCOMPARE(boxes, releasedUnder == QLatin1String("question") ? QStringList{question} : QStringList());
     QVERIFY(!pressed->isDown());
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
+    QCOMPARE(presses.count(), 1);
+    QCOMPARE(clicks.count(), 0);
 
+    // The next press goes to the button under the mouse; without a current group it does nothing.
     auto* other = child<QPushButton>(*window, "exportSceneryButton");
-    QSignalSpy otherClicks(other, &QPushButton::clicked);
+    QSignalSpy otherPresses(other, &QPushButton::pressed);
     QTest::mouseClick(shown, Qt::LeftButton, {}, inWindow(other));
-    QCOMPARE(otherClicks.count(), 1);
+    QCOMPARE(otherPresses.count(), 1);
     QVERIFY(!pressed->isDown());
 }
 
