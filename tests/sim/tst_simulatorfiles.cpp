@@ -184,6 +184,8 @@ void TestSimulatorFiles::builtInSiteThatCannotBeWrittenLeavesNoFile_data()
     QTest::addColumn<QString>("reason"); // empty: written
 
     QTest::newRow("past a file-size limit") << ConstrainedSave::FileSizeLimit << qint64(100) << tooLarge;
+    QTest::newRow("past a file-size limit, its signal at the default action")
+        << ConstrainedSave::FileSizeLimitSignalAtDefault << qint64(100) << tooLarge;
     QTest::newRow("on a full file system") << ConstrainedSave::FullFileSystem << qint64(0) << noSpace;
     QTest::newRow("in a locked folder") << ConstrainedSave::LockedFolder << qint64(0) << "permission denied";
     QTest::newRow("in a sticky folder") << ConstrainedSave::StickyFolder << qint64(0) << QString();
@@ -357,7 +359,7 @@ void TestSimulatorFiles::unreadableStateFileIsKept()
 
 void TestSimulatorFiles::stateThatDoesNotFitKeepsPreviousFile_data()
 {
-    ConstrainedSave::addStandardRows();
+    ConstrainedSave::addProgramRows();
 }
 
 void TestSimulatorFiles::stateThatDoesNotFitKeepsPreviousFile()
