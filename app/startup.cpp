@@ -92,6 +92,8 @@ int Startup::runPass(int& argc, char* argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QApplication application(argc, argv);
+    // Only the process that holds the guard (run) gets here: nobody else writes the data folder.
+    Settings::removeSaveLeftovers();
     TerminationSignal termination;
     // A request to end cancels the wizard and the boxes that wait for the operator.
     DialogCanceller canceller;

@@ -6,9 +6,11 @@
 #include "portfilter.h"
 #include "serial.h"
 #include "ui_mainwindow.h"
+#include "wholefilewriter.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -50,6 +52,9 @@ bool MainWindow::load()
 {
     try {
         const std::string path = getVeltoNCBDataFileName();
+        // Other editors and the simulator may be writing the file: only what a killed one left goes.
+        const QFileInfo file(QString::fromStdString(path));
+        WholeFileWriter::removeLeftovers(file.path(), {file.fileName()}, WholeFileWriter::LeftoverWriters::Ended);
         if (fs::exists(fs::u8path(path)))
             return load(path);
         if (!askYesNo(tr("Create default network configuration file?"))) {

@@ -6,6 +6,7 @@
 #include "networkconfig.h"
 #include "projectversion.h"
 #include "simncb.h"
+#include "wholefilewriter.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -54,6 +55,11 @@ double Simulator::loadStateFile()
 
 void Simulator::start()
 {
+    // The editor and other simulators may be writing here: only what a killed one left goes.
+    WholeFileWriter::removeLeftovers(NetworkConfig::folder(),
+                                     {QFileInfo(NetworkConfig::filePath()).fileName(),
+                                      QFileInfo(stateFile.path()).fileName()},
+                                     WholeFileWriter::LeftoverWriters::Ended);
     sendInfo(QStringLiteral("greeter"), QJsonObject{{"name", "VeltoMOC"}, {"version", ProjectVersion::text}});
     if (!stateFileProblem.isEmpty())
         sendMonitor(stateFileProblem);
