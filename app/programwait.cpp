@@ -1,8 +1,10 @@
 #include "programwait.h"
 
+#include "processendwait.h"
 #include "userinputblocker.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QProcess>
@@ -11,6 +13,11 @@ namespace {
 
 // As long as the driver gets after "quit": the editor writes its changes when asked to end.
 constexpr int endWaitMs = 30000;
+// Asked to end from outside, this program ends within a second or two whatever the editor does:
+// a sound one has written its changes by then.
+constexpr int endRequestGraceMs = 1000;
+// A killed process is gone at once; this only bounds the wait for the system to report it.
+constexpr int killWaitMs = 1000;
 
 } // namespace
 
@@ -42,9 +49,10 @@ void ProgramWait::run(const QString& program, const QStringList& arguments)
         return;
     // The loop ended because this program is ending.
     process.terminate();
-    if (!process.waitForFinished(endWaitMs))
-        process.kill();
-    process.waitForFinished(endWaitMs);
+    if (ProcessEndWait::until(process, QDeadlineTimer(endWaitMs), endRequestGraceMs))
+        return;
+    process.kill();
+    ProcessEndWait::until(process, QDeadlineTimer(killWaitMs), killWaitMs);
 }
 
 bool ProgramWait::eventFilter(QObject* watched, QEvent* event)

@@ -11,7 +11,8 @@ class ProgramWait : public QObject
     Q_OBJECT
 public:
     // Returns once the program has ended or could not start. When this program is told to end
-    // meanwhile, the other is asked to end as well and given time to write what it holds.
+    // meanwhile, the other is asked to end as well and given time to write what it holds; one
+    // that has not ended by then is killed.
     static void run(const QString& program, const QStringList& arguments);
 
 protected:

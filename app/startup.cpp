@@ -1,12 +1,14 @@
 #include "startup.h"
 
 #include "dialogcanceller.h"
+#include "filesizelimit.h"
 #include "firststartwizard.h"
 #include "getopt.h"
 #include "globals.h"
 #include "mainwindow.h"
 #include "programdirectory.h"
 #include "reportedaction.h"
+#include "sentinel.h"
 #include "settings.h"
 #include "splash.h"
 #include "terminationsignal.h"
@@ -37,6 +39,17 @@ void closeOnTermination(TerminationSignal& termination, MainWindow& window, bool
 }
 
 } // namespace
+
+int Startup::run(int argc, char* argv[])
+{
+    FileSizeLimit::failWritesPastIt();
+    Sentinel sentinel;
+    if (!sentinel.isFirst)
+        return 1;
+    if (!readOptions(argc, argv))
+        return 0;
+    return runPasses(argc, argv);
+}
 
 bool Startup::readOptions(int argc, char* argv[])
 {
@@ -79,6 +92,8 @@ int Startup::runPass(int& argc, char* argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QApplication application(argc, argv);
+    // Only the process that holds the guard (run) gets here: nobody else writes the data folder.
+    Settings::removeSaveLeftovers();
     TerminationSignal termination;
     // A request to end cancels the wizard and the boxes that wait for the operator.
     DialogCanceller canceller;

@@ -4,15 +4,18 @@ class MainWindow;
 class QTranslator;
 class Settings;
 
-// Start-up of the main program: the command line, then passes of application, settings,
-// translators, splash and main window until an event loop ends with another code than
-// restartCode.
+// Start-up of the main program: the single-instance guard, the command line, then passes of
+// application, settings, translators, splash and main window until an event loop ends with
+// another code than restartCode.
 class Startup
 {
 public:
     static constexpr int restartCode = -1234567890;
     static constexpr const char* optionString = "c:dl:h";
     static constexpr int splashMinimumMs = 3999;
+
+    // The whole program; returns its exit code.
+    static int run(int argc, char* argv[]);
 
     // Reads the options once per process into lang and developerMode; false after -h.
     static bool readOptions(int argc, char* argv[]);

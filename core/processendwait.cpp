@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <limits>
 
-bool ProcessEndWait::until(QProcess& process, const QDeadlineTimer& deadline)
+bool ProcessEndWait::until(QProcess& process, const QDeadlineTimer& deadline, int graceMs)
 {
     const UserInputBlocker blocker;
     QDeadlineTimer endBy = deadline;
@@ -24,7 +24,7 @@ bool ProcessEndWait::until(QProcess& process, const QDeadlineTimer& deadline)
     while (process.state() != QProcess::NotRunning && !endBy.hasExpired()) {
         if (!endRequested && TerminationSignal::arrived()) {
             endRequested = true;
-            endBy = std::min(endBy, QDeadlineTimer(endRequestGraceMs));
+            endBy = std::min(endBy, QDeadlineTimer(graceMs));
             deadlineTimer.stop();
         }
         // Started again after it fired: it may fire a little before the deadline.

@@ -381,6 +381,14 @@ void Settings::save(settings_t which) const
     }
 }
 
+void Settings::removeSaveLeftovers()
+{
+    QStringList names;
+    for (settings_t which : {settings_t::all, settings_t::gen, settings_t::gui, settings_t::ncb})
+        names << QLatin1String(fileName(which));
+    WholeFileWriter::removeLeftovers(dataDirectory(), names, WholeFileWriter::LeftoverWriters::Any);
+}
+
 QJsonObject Settings::genObject() const
 {
     return {{QStringLiteral("driver"), textOf(driver)},

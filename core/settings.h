@@ -80,6 +80,9 @@ public:
     // whose file holds settings that the last read did not take in, and any section while a
     // first start is unfinished.
     void save(settings_t which) const;
+    // Removes the temporary files that saves killed before their end left in the data
+    // directory. Only for the one process that writes there: the program holding its guard.
+    static void removeSaveLeftovers();
     // False while driver names no program that was read or chosen.
     bool hasDriver() const;
     // True while the controller records in memory are those of "ncb.cnf" in the data directory,

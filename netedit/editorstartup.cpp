@@ -1,6 +1,7 @@
 #include "editorstartup.h"
 
 #include "endonrequest.h"
+#include "filesizelimit.h"
 #include "getopt.h"
 #include "mainwindow.h"
 #include "programdirectory.h"
@@ -90,6 +91,7 @@ namespace EditorStartup {
 
 int run(int argc, char* argv[])
 {
+    FileSizeLimit::failWritesPastIt();
     std::string language;
     if (!readOptions(argc, argv, language))
         return 0;

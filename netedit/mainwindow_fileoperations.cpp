@@ -7,9 +7,11 @@
 #include "regularfile.h"
 #include "serial.h"
 #include "ui_mainwindow.h"
+#include "wholefilewriter.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -51,6 +53,9 @@ bool MainWindow::load()
 {
     try {
         const std::string path = getVeltoNCBDataFileName();
+        // Other editors and the simulator may be writing the file: only what a killed one left goes.
+        const QFileInfo file(QString::fromStdString(path));
+        WholeFileWriter::removeLeftovers(file.path(), {file.fileName()}, WholeFileWriter::LeftoverWriters::Ended);
         // A link that leads nowhere is something there, to be refused with the rest.
         if (!RegularFile::isAbsent(QString::fromStdString(path)))
             return load(path);

@@ -1,13 +1,16 @@
 #include "wholefilewriter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,12 +165,32 @@ QString resolvedTarget(const QString& path)
     return info.isSymLink() ? path : info.filePath();
 }
 
+// A temporary file is named after its target and its writer: "<name>.saving-<process id>-<random>".
+const char temporaryInfix[] = ".saving-";
+
+// Matches the temporary files of fileName; the first capture is the writer's process id.
+QRegularExpression temporaryNamesOf(const QString& fileName)
+{
+    return QRegularExpression(QStringLiteral("^%1%2([1-9][0-9]{0,9})-[0-9a-z]+$")
+                                  .arg(QRegularExpression::escape(fileName),
+                                       QRegularExpression::escape(QLatin1String(temporaryInfix))));
+}
+
+// Another user's process answers EPERM: it runs as well.
+bool processRuns(const QString& processId)
+{
+    bool valid = false;
+    const long id = processId.toLong(&valid);
+    return !valid || id != pid_t(id) || ::kill(pid_t(id), 0) == 0 || errno != ESRCH;
+}
+
 // A new file beside target, with a name nobody else uses; -1 with errno set when none can be made.
 int createBeside(const QString& target, QString* temporaryPath)
 {
+    const QString writer = QString::number(::getpid());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate =
-            target + QLatin1Char('.') + QString::number(QRandomGenerator::global()->generate(), 36);
+        const QString candidate = target + QLatin1String(temporaryInfix) + writer + QLatin1Char('-')
+                                  + QString::number(QRandomGenerator::global()->generate(), 36);
         const int fd = ::open(nameOf(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             *temporaryPath = candidate;
@@ -216,6 +239,23 @@ Result write(const QString& path, const QByteArray& bytes, LineEnds lineEnds)
     ::unlink(nameOf(temporary).constData());
     // A sticky folder takes new files from anybody but lets only their owner replace them.
     return exists ? writeInPlace(target, text) : failed(error, true);
+}
+
+void removeLeftovers(const QString& folder, const QStringList& fileNames, LeftoverWriters writers)
+{
+    // An empty path would mean the working folder.
+    if (folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& fileName : fileNames) {
+        const QRegularExpression temporaryNames = temporaryNamesOf(fileName);
+        for (const QString& entry : entries) {
+            const QRegularExpressionMatch match = temporaryNames.match(entry);
+            if (match.hasMatch() && (writers == LeftoverWriters::Any || !processRuns(match.captured(1))))
+                ::unlink(nameOf(dir.filePath(entry)).constData());
+        }
+    }
 }
 
 } // namespace WholeFileWriter

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Replaces a file with new bytes so that it holds either all of them or, after a failure, its
 // previous content: the bytes go to a temporary file beside it that is renamed over it only when
@@ -22,5 +23,17 @@ struct Result
 };
 
 Result write(const QString& path, const QByteArray& bytes, LineEnds lineEnds = LineEnds::AsGiven);
+
+// Which temporary files removeLeftovers() takes.
+enum class LeftoverWriters {
+    // Those of writers that no longer run: other processes may be writing the files meanwhile.
+    Ended,
+    // All of them: the caller is the only process that writes the files.
+    Any
+};
+
+// Removes the temporary files that writes of the named files in folder left there when their
+// process was killed before the rename: only files of this writer's naming, beside those files.
+void removeLeftovers(const QString& folder, const QStringList& fileNames, LeftoverWriters writers);
 
 } // namespace WholeFileWriter

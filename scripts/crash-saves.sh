@@ -3,7 +3,9 @@
 # checks after each kill that every file they save is whole: the one from before the save or the
 # one it writes. The main program's saves (linking, area edits, settings) and the editor's Apply
 # run over and over in small helpers built from the programs' code, the simulator is the program
-# itself, fed with requests that change its state. Everything runs below a temporary HOME.
+# itself, fed with requests that change its state. A temporary file that a kill left is removed by
+# the next start of the program that owns the folder; after a last start of each none is left.
+# Everything runs below a temporary HOME.
 # Not part of the tests. KILLS sets the number of kills (1000), BUILD_DIR the build (build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +27,8 @@ reference=$work/reference
 mkdir -p "$reference" "$network"
 
 faults=0
-leftovers=0
+declare -A leftovers=()
+remaining=0
 fault() {
   echo "FAULT: $*"
   faults=$((faults + 1))
@@ -40,8 +43,22 @@ killAtRandom() {
   wait 2>/dev/null || true
 }
 
-# A temporary file that a kill left beside the files is counted and removed; anything else that
-# is none of the given files is a fault.
+# Prints the temporary files of the given files that lie beside them; the next start of their
+# program removes them.
+temporaryFiles() {
+  local folder=$1 entry name base
+  shift
+  for entry in "$folder"/* "$folder"/.[!.]*; do
+    [ -e "$entry" ] || continue
+    name=${entry##*/}
+    for base in "$@"; do
+      [[ $name == "$base".saving-* ]] && echo "$entry"
+    done
+  done
+}
+
+# A temporary file that a kill left beside the files is counted once; anything else that is none
+# of the given files is a fault.
 sweep() {
   local folder=$1 entry name
   shift
@@ -51,14 +68,22 @@ sweep() {
     case " $* " in *" $name "*) continue ;; esac
     local base
     for base in "$@"; do
-      if [[ $name == "$base".* ]]; then
-        leftovers=$((leftovers + 1))
-        rm -f "$entry"
+      if [[ $name == "$base".saving-* ]]; then
+        leftovers[$entry]=1
         continue 2
       fi
     done
     fault "unexpected $entry"
   done
+}
+
+# After a start that was not killed no temporary file may be left.
+checkNoneLeft() {
+  local entry
+  while read -r entry; do
+    fault "left after the next start: $entry"
+    remaining=$((remaining + 1))
+  done < <(temporaryFiles "$@")
 }
 
 oneOf() {
@@ -156,7 +181,12 @@ for ((round = 0; round < simulatorKills; ++round)); do
   killAtRandom 600 $!
   checkSimulator "$written"
 done 2>/dev/null
+# A start of each program that is not killed; the helpers start as the programs do.
 "$simulator" </dev/null >/dev/null 2>>"$work/simulator.err"
+"$helpers/crash_mainsaves" --start
+checkNoneLeft "$settings" all.cnf gen.cnf gui.cnf ncb.cnf
+"$helpers/crash_editorsaves" --start >/dev/null 2>&1
+checkNoneLeft "$network" config.net veltomoc-state.json
 for aside in "$network"/veltomoc-state.json.unreadable-*; do
   [ -e "$aside" ] && fault "a state file was cut: $aside"
 done
@@ -165,5 +195,6 @@ if grep -q unreadable "$work/simulator.err"; then
 fi
 echo "simulator: $simulatorKills kills while saving its state (and, after every fifth start, config.net)"
 
-echo "crash-saves: $kills kills, $faults faults, $leftovers temporary files left beside the files"
+echo "crash-saves: $kills kills, $faults faults, ${#leftovers[@]} temporary files seen after the kills," \
+  "$remaining left after the next start"
 [ "$faults" -eq 0 ]

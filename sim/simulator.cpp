@@ -7,6 +7,7 @@
 #include "projectversion.h"
 #include "regularfile.h"
 #include "simncb.h"
+#include "wholefilewriter.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -69,6 +70,11 @@ double Simulator::moveStateFileAside(const QString& problem)
 
 void Simulator::start()
 {
+    // The editor and other simulators may be writing here: only what a killed one left goes.
+    WholeFileWriter::removeLeftovers(NetworkConfig::folder(),
+                                     {QFileInfo(NetworkConfig::filePath()).fileName(),
+                                      QFileInfo(stateFile.path()).fileName()},
+                                     WholeFileWriter::LeftoverWriters::Ended);
     sendInfo(QString::fromLatin1(DriverProtocol::Info::greeter), QJsonObject{{"name", "VeltoMOC"}, {"version", ProjectVersion::text}});
     if (!stateFileProblem.isEmpty())
         sendMonitor(stateFileProblem);

@@ -1,5 +1,10 @@
-// The built main program, started as a child process from its run directory. A running copy
-// is ended with SIGTERM, which the program takes like a close of its main window.
+// The built main program, started as a child process from its run directory, and this test run
+// as the program where the test needs files beside it or a user in it (ProgramAsChild). A running
+// program is ended with SIGTERM, which it takes like a close of its main window.
+#include "constrainedsave.h"
+#include "folderfiles.h"
+#include "leftovers.h"
+#include "programaschild.h"
 #include "singleinstanceguard.h"
 #include "specialpaths.h"
 #include "testpaths.h"
@@ -12,11 +17,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QProcess>
 #include <QToolBar>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
+#include <signal.h>
 
 namespace {
 
@@ -30,6 +38,12 @@ const char programPlatform[] = "offscreen";
 const int startTimeoutMs = 30000;
 // 64 MB through a pipe, and the program's start before it, on a machine busy with other tests.
 const int floodTimeoutMs = 60000;
+// Well under a second on a quiet machine; the bound leaves room for a loaded one and still
+// catches a wait for the splash (over 5 s) or for the grace of the driver or the editor (30 s).
+const qint64 endBoundMs = 3000;
+
+// Set for the program run by the test: it opens the network editor once its window shows.
+const char opensEditorVariable[] = "VELTO_TEST_OPENS_EDITOR";
 
 QString program()
 {
@@ -57,6 +71,37 @@ QString base64(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toBase64());
 }
+
+// In the test run as the program: tells each message box on standard output as
+// "box: <title> | <text>" and answers it; with opensEditorVariable set, opens the network editor
+// once the main window shows.
+class ProgramUser : public QObject
+{
+public:
+    explicit ProgramUser(QObject* application)
+        : QObject(application)
+    {
+        application->installEventFilter(this);
+    }
+
+    static void onApplicationBuilt() { new ProgramUser(QCoreApplication::instance()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            std::printf("box: %s | %s\n", qUtf8Printable(box->windowTitle()), qUtf8Printable(box->text()));
+            std::fflush(stdout);
+            QTimer::singleShot(0, box, &QDialog::accept);
+        } else if (qobject_cast<MainWindow*>(watched) != nullptr && qEnvironmentVariableIsSet(opensEditorVariable)) {
+            auto* editorEntry = watched->findChild<QAction*>(QStringLiteral("actionNetworkConfiguration"));
+            QTimer::singleShot(0, editorEntry, &QAction::trigger);
+        }
+        return false;
+    }
+};
 
 // A main window with the program's tool bar name, to read and write its stored state.
 struct StateWindow
@@ -91,10 +136,16 @@ private slots:
     void terminationDuringStartDialogEndsProgram();
     void terminationEndsProgramWithinASecond_data();
     void terminationEndsProgramWithinASecond();
+    void terminationWhileEditorRunsEndsProgramSoon_data();
+    void terminationWhileEditorRunsEndsProgramSoon();
+    void startRemovesWhatKilledSavesLeft();
+    void savePastFileSizeLimitIsReported_data();
+    void savePastFileSizeLimitIsReported();
     void floodWithoutFrameEndsKeepsMemoryBoundedAndEnds();
 
 private:
-    std::unique_ptr<QProcess> start(const QStringList& arguments = {});
+    std::unique_ptr<QProcess> start(const QStringList& arguments = {}, const QString& path = program());
+    QString programCopy();
     void waitUntilStarted(QProcess& process);
     void closeAndWait(QProcess& process);
     void writeSettings(const QString& driver = QStringLiteral("./VeltoMOC.exe"));
@@ -125,16 +176,29 @@ void TestProgram::cleanup()
     home.reset();
 }
 
-std::unique_ptr<QProcess> TestProgram::start(const QStringList& arguments)
+std::unique_ptr<QProcess> TestProgram::start(const QStringList& arguments, const QString& path)
 {
     auto process = std::make_unique<QProcess>();
-    process->setProgram(program());
+    process->setProgram(path);
     process->setArguments(arguments);
     process->setWorkingDirectory(TestPaths::runDir());
     process->setProcessEnvironment(environment);
     process->start();
     startLog.clear();
     return process;
+}
+
+// This test as the program in the folder "program" of home, to be started with
+// ProgramAsChild::argument: it runs with ProgramUser.
+QString TestProgram::programCopy()
+{
+    const QString programDir = home->filePath(QStringLiteral("program"));
+    const QString copy = QDir().mkpath(programDir)
+                             ? ProgramAsChild::copyInto(QCoreApplication::applicationFilePath(), programDir, {})
+                             : QString();
+    if (copy.isEmpty())
+        qFatal("cannot copy the test into %s", qPrintable(programDir));
+    return copy;
 }
 
 void TestProgram::waitUntilStarted(QProcess& process)
@@ -329,12 +393,138 @@ void TestProgram::terminationEndsProgramWithinASecond()
     QElapsedTimer ending;
     ending.start();
     closeAndWait(*process);
-    // Well under a second on a quiet machine; the bound leaves room for a loaded one and still
-    // catches a wait for the splash (over 5 s) or for the driver's grace (30 s).
-    const qint64 endBoundMs = 3000;
     QVERIFY2(ending.elapsed() < endBoundMs, qPrintable(QString::number(ending.elapsed())));
     // It ended as after a close of its window.
     QVERIFY(readJson(dataDir + QStringLiteral("/gui.cnf")).contains(QStringLiteral("winGeometry")));
+}
+
+void TestProgram::terminationWhileEditorRunsEndsProgramSoon_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<bool>("writes");
+    // The pid goes out only once the editor is ready for the signal; an orphaned sleep would
+    // hold CTest's pipe.
+    QTest::newRow("editor writing its changes when asked to end")
+        << "trap 'kill $!; touch changes; exit 0' TERM\n"
+           "sleep 600 >/dev/null 2>&1 &\n"
+           "echo $$ > pid\n"
+           "wait $!\n"
+        << true;
+    QTest::newRow("editor ignoring the request to end") << "trap '' TERM\n"
+                                                           "echo $$ > pid\n"
+                                                           "exec sleep 600 >/dev/null 2>&1\n"
+                                                        << false;
+}
+
+// The program waits for the network editor it started; asked to end meanwhile, it asks the
+// editor to end and ends soon whatever the editor does.
+void TestProgram::terminationWhileEditorRunsEndsProgramSoon()
+{
+    QFETCH(QString, editor);
+    QFETCH(bool, writes);
+    const QString copy = programCopy();
+    const QString programDir = QFileInfo(copy).path();
+    const QString editorPath = programDir + QStringLiteral("/radmap.exe");
+    writeFile(editorPath, "#!/bin/sh\n" + editor.toUtf8());
+    QVERIFY(QFile::setPermissions(editorPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    writeSettings(TestPaths::fakeDriver());
+    environment.insert(QLatin1String(opensEditorVariable), QStringLiteral("1"));
+    auto process = start({ProgramAsChild::argument}, copy);
+    QVERIFY(process->waitForStarted(startTimeoutMs));
+    QFile pidFile(programDir + QStringLiteral("/pid"));
+    QTRY_VERIFY_WITH_TIMEOUT(pidFile.size() > 0 || process->state() == QProcess::NotRunning, startTimeoutMs);
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const pid_t editorPid = pid_t(pidFile.readAll().trimmed().toInt());
+    QVERIFY(editorPid > 0);
+
+    QElapsedTimer ending;
+    ending.start();
+    process->terminate();
+    const bool ended = process->waitForFinished(10000);
+    if (!ended)
+        process->kill();
+    QVERIFY2(ended, "still running 10 s after SIGTERM");
+    QVERIFY2(ending.elapsed() < endBoundMs, qPrintable(QString::number(ending.elapsed())));
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 0);
+    QCOMPARE(QFile::exists(programDir + QStringLiteral("/changes")), writes);
+    // Not left behind.
+    QTRY_COMPARE_WITH_TIMEOUT(::kill(editorPid, 0), -1, 2000);
+}
+
+// The program owns its data folder; what a save killed before its rename left there is removed
+// at the next start, but only by the copy that holds the guard.
+void TestProgram::startRemovesWhatKilledSavesLeft()
+{
+    writeSettings();
+    const qint64 killed = Leftovers::endedWriter();
+    QVERIFY(killed > 0);
+    QVERIFY(Leftovers::plant(dataDir, QStringLiteral("ncb.cnf"), killed));
+    QVERIFY(Leftovers::plant(dataDir, QStringLiteral("gui.cnf"), killed));
+    writeFile(dataDir + QStringLiteral("/ncb.cnf.bak"), "{}");
+    const QString elsewhere = home->filePath(QStringLiteral("data"));
+    QVERIFY(Leftovers::plant(elsewhere, QStringLiteral("ncb.cnf"), killed));
+    auto first = start();
+    waitUntilStarted(*first);
+    QCOMPARE(QDir(dataDir).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"all.cnf", "gen.cnf", "gui.cnf", "ncb.cnf", "ncb.cnf.bak"}));
+    QVERIFY(QFile::exists(elsewhere + QLatin1Char('/') + Leftovers::name(QStringLiteral("ncb.cnf"), killed)));
+
+    // As if the running copy were saving: a second copy ends and leaves its file alone.
+    QVERIFY(Leftovers::plant(dataDir, QStringLiteral("ncb.cnf"), first->processId()));
+    auto second = start();
+    QVERIFY(second->waitForFinished(startTimeoutMs));
+    QCOMPARE(second->exitCode(), 1);
+    QVERIFY(QFile::exists(dataDir + QLatin1Char('/') + Leftovers::name(QStringLiteral("ncb.cnf"), first->processId())));
+    closeAndWait(*first);
+}
+
+void TestProgram::savePastFileSizeLimitIsReported_data()
+{
+    QTest::addColumn<ConstrainedSave::Constraint>("constraint");
+    QTest::newRow("signal ignored") << ConstrainedSave::FileSizeLimit;
+    // As "ulimit -f" in a shell leaves it: the signal would end the program.
+    QTest::newRow("signal at its default action") << ConstrainedSave::FileSizeLimitSignalAtDefault;
+}
+
+// The controller records, saved when the link adds records for the simulator's units, would grow
+// past the file-size limit: the program says so and goes on, and the files stay whole.
+void TestProgram::savePastFileSizeLimitIsReported()
+{
+    CONSTRAINED_SAVE_CHILD(constrained);
+    writeSettings(TestPaths::simulator());
+    // A site of records for other units: the limit leaves room for every other file.
+    QJsonArray records;
+    for (int unit = 1; unit <= 20; ++unit) {
+        QJsonArray areas;
+        for (int group = 1; group <= 16; ++group)
+            areas.append(areaOf(group, group * 400));
+        records.append(record(9, unit, areas));
+    }
+    writeJson(dataDir + QStringLiteral("/ncb.cnf"), {{"ncbs", records}});
+    const FolderFiles before = filesIn(dataDir);
+    // Copied before the limit holds: the copy is larger.
+    const QString copy = programCopy();
+    QVERIFY(constrained.constrain(before.value(QStringLiteral("ncb.cnf")).size()));
+
+    auto process = start({ProgramAsChild::argument}, copy);
+    QVERIFY(process->waitForStarted(startTimeoutMs));
+    const QString failure = QStringLiteral("box: Information | Unable to write file \"%1/ncb.cnf\": "
+                                           "the file would be larger than allowed\n")
+                                .arg(dataDir);
+    QString told;
+    QTRY_VERIFY_WITH_TIMEOUT((told += QString::fromUtf8(process->readAllStandardOutput())).contains(failure)
+                                 || process->state() == QProcess::NotRunning,
+                             startTimeoutMs);
+    QVERIFY2(process->state() == QProcess::Running,
+             qPrintable(QStringLiteral("ended (signal %1) after telling:\n%2").arg(process->exitCode()).arg(told)));
+    closeAndWait(*process);
+    FolderFiles after = filesIn(dataDir);
+    // The close stores the window's layout, a small file.
+    QVERIFY(after.take(QStringLiteral("gui.cnf")).contains("winGeometry"));
+    FolderFiles unchanged = before;
+    unchanged.remove(QStringLiteral("gui.cnf"));
+    QCOMPARE(after, unchanged);
 }
 
 // Peak resident memory of a running process, in MB.
@@ -375,6 +565,8 @@ void TestProgram::floodWithoutFrameEndsKeepsMemoryBoundedAndEnds()
 
 int main(int argc, char* argv[])
 {
+    if (ProgramAsChild::requested(argc, argv))
+        return ProgramAsChild::run(argv[0], &ProgramUser::onApplicationBuilt);
     qputenv("QT_QPA_PLATFORM", programPlatform);
     QApplication application(argc, argv);
     TestProgram test;

@@ -2,7 +2,7 @@
 // the run directory's templates, translations and simulator, into a folder of its own and runs
 // that copy from yet another folder; the copy runs the real start-up passes and answers the
 // first-start wizard, so the whole first start, connection and translation are exercised.
-#include "startup.h"
+#include "programaschild.h"
 #include "testpaths.h"
 
 #include <QAction>
@@ -22,7 +22,6 @@
 
 namespace {
 
-const char childArgument[] = "--as-program";
 const int waitMs = 60000;
 
 // In the copy: answers the wizard (street lamps, German, simulation), then reports the toast of
@@ -80,16 +79,6 @@ void onApplicationBuilt()
     new ProgramUser(QCoreApplication::instance());
 }
 
-int runAsProgram(char* argv0)
-{
-    qAddPreRoutine(onApplicationBuilt);
-    char* arguments[] = {argv0, nullptr};
-    int count = 1;
-    if (!Startup::readOptions(count, arguments))
-        return 1;
-    return Startup::runPasses(count, arguments);
-}
-
 QString selfPath;
 
 } // namespace
@@ -108,9 +97,9 @@ void TestProgramFolder::firstStartFromAnotherFolder()
     const QDir root(home.path());
     QVERIFY(root.mkpath("program") && root.mkpath("elsewhere") && root.mkpath("data") && root.mkpath("config"));
     const QString programDir = root.filePath("program");
-    QVERIFY(QFile::copy(selfPath, programDir + "/veltozem2"));
-    for (const char* name : {"templates", "VeltoMOC.exe", "veltozem2_de_DE.qm", "veltozem2_en_US.qm"})
-        QVERIFY(QFile::link(TestPaths::runDir() + '/' + name, programDir + '/' + name));
+    const QString copy = ProgramAsChild::copyInto(
+        selfPath, programDir, {"templates", "VeltoMOC.exe", "veltozem2_de_DE.qm", "veltozem2_en_US.qm"});
+    QVERIFY(!copy.isEmpty());
     // A driver of the same name in the starting folder must never run.
     const QString marker = root.filePath("planted-driver-ran");
     const QString planted = root.filePath("elsewhere/VeltoMOC.exe");
@@ -130,7 +119,7 @@ void TestProgramFolder::firstStartFromAnotherFolder()
     environment.insert("QT_LOGGING_RULES", "*.debug=false");
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(root.filePath("elsewhere"));
-    program.start(programDir + "/veltozem2", {childArgument});
+    program.start(copy, {ProgramAsChild::argument});
     QVERIFY(program.waitForStarted(waitMs));
     const bool ended = program.waitForFinished(waitMs);
     if (!ended)
@@ -161,8 +150,8 @@ void TestProgramFolder::firstStartFromAnotherFolder()
 
 int main(int argc, char* argv[])
 {
-    if (argc == 2 && qstrcmp(argv[1], childArgument) == 0)
-        return runAsProgram(argv[0]);
+    if (ProgramAsChild::requested(argc, argv))
+        return ProgramAsChild::run(argv[0], onApplicationBuilt);
     selfPath = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
     QCoreApplication application(argc, argv);
     TestProgramFolder test;

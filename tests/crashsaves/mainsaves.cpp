@@ -1,8 +1,9 @@
 // Saves the main program's settings files over and over until it is killed, switching between two
 // sites: the save after linking a new controller or editing an area ("ncb.cnf"), those of the
-// settings menu and the whole save at the end. "--prepare <reference>" writes each site once into
-// <reference>/A and <reference>/B, and the first one into the data folder, then ends.
-// Run by scripts/crash-saves.sh.
+// settings menu and the whole save at the end. Before, as the program does at its start, it
+// removes what killed saves left in the data folder. "--prepare <reference>" writes each site
+// once into <reference>/A and <reference>/B, and the first one into the data folder, then ends;
+// "--start" only removes what killed saves left. Run by scripts/crash-saves.sh.
 #include "globals.h"
 #include "settings.h"
 
@@ -75,10 +76,13 @@ void save(Settings& settings, Site& site, const QString& folder, Settings::setti
 
 int run(const QStringList& arguments)
 {
+    Settings::removeSaveLeftovers();
+    if (arguments.value(1) == QLatin1String("--start"))
+        return 0;
     const bool prepare = arguments.value(1) == QLatin1String("--prepare");
     const QString reference = arguments.value(prepare ? 2 : 1);
     if (reference.isEmpty()) {
-        std::fprintf(stderr, "usage: crash_mainsaves [--prepare] <reference folder>\n");
+        std::fprintf(stderr, "usage: crash_mainsaves [--prepare] <reference folder> | --start\n");
         return 2;
     }
     Site sites[] = {{reference + QStringLiteral("/records-A"), "./VeltoMOC.exe", Qt::red, {}},

@@ -3,6 +3,7 @@
 #include "constrainedsave.h"
 #include "editorfixture.h"
 #include "endonrequest.h"
+#include "leftovers.h"
 #include "modalanswerer.h"
 #include "treefixture.h"
 
@@ -81,6 +82,7 @@ private slots:
     void startWithoutFile();
     void startWithFileMergesPresentPorts();
     void startWithBadFileFails();
+    void startRemovesWhatKilledSavesLeft();
     void createNetworkAfterDeclining();
     void deleteNetwork_data();
     void deleteNetwork();
@@ -173,6 +175,27 @@ void TestFileOperations::startWithBadFileFails()
     QCOMPARE(answerer.titles(), QStringList{"Load network configuration file"});
     QCOMPARE(answerer.texts(),
              QStringList{QStringLiteral("Unable to parse file \"%1\": illegal value").arg(fixture->networkFile())});
+}
+
+// Other editors and the simulator write into the same folder: the start-up read removes only
+// what the saves of ended writers left beside the network file.
+void TestFileOperations::startRemovesWhatKilledSavesLeft()
+{
+    const QString folder = QFileInfo(fixture->networkFile()).path();
+    fixture->writeNetwork(radioNetwork);
+    const qint64 ended = Leftovers::endedWriter();
+    QVERIFY(ended > 0);
+    const qint64 running = QCoreApplication::applicationPid();
+    QVERIFY(Leftovers::plant(folder, QStringLiteral("config.net"), ended));
+    QVERIFY(Leftovers::plant(folder, QStringLiteral("config.net"), running));
+    QVERIFY(Leftovers::plant(folder, QStringLiteral("veltomoc-state.json"), ended));
+    QVERIFY(Leftovers::plant(fixture->path(QStringLiteral("data")), QStringLiteral("config.net"), ended));
+
+    fixture->openLoaded(radioNetwork);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("config.net"), Leftovers::name(QStringLiteral("config.net"), running),
+                          Leftovers::name(QStringLiteral("veltomoc-state.json"), ended)}));
+    QVERIFY(QFile::exists(fixture->path(QStringLiteral("data/")) + Leftovers::name(QStringLiteral("config.net"), ended)));
 }
 
 void TestFileOperations::createNetworkAfterDeclining()

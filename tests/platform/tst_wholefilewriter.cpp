@@ -1,4 +1,5 @@
 #include "constrainedsave.h"
+#include "leftovers.h"
 #include "testpaths.h"
 #include "wholefilewriter.h"
 
@@ -38,6 +39,8 @@ private slots:
     void refusesWhatIsNoFile();
     void reasonIsInTheUsersLanguage_data();
     void reasonIsInTheUsersLanguage();
+    void removesWhatKilledWritesLeft_data();
+    void removesWhatKilledWritesLeft();
 };
 
 void TestWholeFileWriter::keepsOrReplacesTheWholeFile_data()
@@ -173,6 +176,56 @@ void TestWholeFileWriter::reasonIsInTheUsersLanguage()
     QCoreApplication::removeTranslator(&german);
     QCOMPARE(result.reason, QStringLiteral("es ist ein Ordner"));
     QVERIFY(!result.opened);
+}
+
+void TestWholeFileWriter::removesWhatKilledWritesLeft_data()
+{
+    QTest::addColumn<bool>("anyWriter");
+    QTest::newRow("writers that ended") << false;
+    QTest::newRow("any writer") << true;
+}
+
+void TestWholeFileWriter::removesWhatKilledWritesLeft()
+{
+    QFETCH(bool, anyWriter);
+    const qint64 ended = Leftovers::endedWriter();
+    QVERIFY(ended > 0);
+    const qint64 running = QCoreApplication::applicationPid();
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")));
+    // Each file of the folder, and whether it goes.
+    const QMap<QString, bool> files{
+        {QStringLiteral("ncb.cnf"), false},
+        {Leftovers::name(QStringLiteral("ncb.cnf"), ended), true},
+        {Leftovers::name(QStringLiteral("gui.cnf"), ended), true},
+        {Leftovers::name(QStringLiteral("ncb.cnf"), running), anyWriter},
+        {QStringLiteral("ncb.cnf.bak"), false},
+        {QStringLiteral("ncb.cnf.saving-12x-k3x9"), false},
+        {QStringLiteral("ncb.cnf.saving-%1").arg(ended), false},
+        {Leftovers::name(QStringLiteral("ncb.cnf"), ended) + QStringLiteral(".old"), false},
+        {QStringLiteral("x") + Leftovers::name(QStringLiteral("ncb.cnf"), ended), false},
+        {Leftovers::name(QStringLiteral("other.cnf"), ended), false},
+    };
+    QStringList kept{QStringLiteral("sub")};
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        putFile(folder + QLatin1Char('/') + file.key(), "{ \"cut");
+        if (!file.value())
+            kept << file.key();
+    }
+    QVERIFY(Leftovers::plant(folder + QStringLiteral("/sub"), QStringLiteral("ncb.cnf"), ended));
+    // Not a file.
+    const QString folderNamedLikeOne = Leftovers::name(QStringLiteral("gen.cnf"), ended);
+    QVERIFY(QDir(folder).mkdir(folderNamedLikeOne));
+    kept << folderNamedLikeOne;
+    kept.sort();
+
+    WholeFileWriter::removeLeftovers(folder, {QStringLiteral("ncb.cnf"), QStringLiteral("gui.cnf"), QStringLiteral("gen.cnf")},
+                                     anyWriter ? WholeFileWriter::LeftoverWriters::Any
+                                               : WholeFileWriter::LeftoverWriters::Ended);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), kept);
+    QCOMPARE(QDir(folder + QStringLiteral("/sub")).entryList(QDir::Files),
+             QStringList{Leftovers::name(QStringLiteral("ncb.cnf"), ended)});
 }
 
 QTEST_GUILESS_MAIN(TestWholeFileWriter)

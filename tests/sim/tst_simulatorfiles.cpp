@@ -3,6 +3,7 @@
 #include "childmemory.h"
 #include "constrainedsave.h"
 #include "datahome.h"
+#include "leftovers.h"
 #include "ncbvalues.h"
 #include "networkfile.h"
 #include "specialpaths.h"
@@ -93,6 +94,7 @@ private slots:
     void unreadableStateFileIsKept();
     void stateThatDoesNotFitKeepsPreviousFile_data();
     void stateThatDoesNotFitKeepsPreviousFile();
+    void startRemovesWhatKilledSavesLeft();
     void extremeStateValuesReadAsDefaults();
     void scenarioMemoryIsBounded();
     void fullScenarioMemoryAtFastClockStillQuits();
@@ -190,6 +192,8 @@ void TestSimulatorFiles::builtInSiteThatCannotBeWrittenLeavesNoFile_data()
     QTest::addColumn<QString>("reason"); // empty: written
 
     QTest::newRow("past a file-size limit") << ConstrainedSave::FileSizeLimit << qint64(100) << tooLarge;
+    QTest::newRow("past a file-size limit, its signal at the default action")
+        << ConstrainedSave::FileSizeLimitSignalAtDefault << qint64(100) << tooLarge;
     QTest::newRow("on a full file system") << ConstrainedSave::FullFileSystem << qint64(0) << noSpace;
     QTest::newRow("in a locked folder") << ConstrainedSave::LockedFolder << qint64(0) << "permission denied";
     QTest::newRow("in a sticky folder") << ConstrainedSave::StickyFolder << qint64(0) << QString();
@@ -421,7 +425,7 @@ void TestSimulatorFiles::unreadableStateFileIsKept()
 
 void TestSimulatorFiles::stateThatDoesNotFitKeepsPreviousFile_data()
 {
-    ConstrainedSave::addStandardRows();
+    ConstrainedSave::addProgramRows();
 }
 
 void TestSimulatorFiles::stateThatDoesNotFitKeepsPreviousFile()
@@ -463,6 +467,31 @@ void TestSimulatorFiles::stateThatDoesNotFitKeepsPreviousFile()
              (QStringList{"config.net", "veltomoc-state.json"}));
     const QString errors = QString::fromLocal8Bit(sim.process.readAllStandardError());
     QVERIFY2(errors.contains("cannot write state file " + path) != written, qPrintable(errors));
+}
+
+// The editor and other simulators write into the same folder: a start removes only what the
+// saves of ended writers left beside the simulator's files.
+void TestSimulatorFiles::startRemovesWhatKilledSavesLeft()
+{
+    DataHome home;
+    home.writeNetwork(builtInSiteFile);
+    const QString folder = home.path() + "/veltoncb";
+    const qint64 ended = Leftovers::endedWriter();
+    QVERIFY(ended > 0);
+    const qint64 running = QCoreApplication::applicationPid();
+    QVERIFY(Leftovers::plant(folder, "config.net", ended));
+    QVERIFY(Leftovers::plant(folder, "veltomoc-state.json", ended));
+    QVERIFY(Leftovers::plant(folder, "config.net", running));
+    QVERIFY(Leftovers::plant(folder, "config.net.bak", ended));
+    QVERIFY(Leftovers::plant(home.path(), "config.net", ended));
+
+    SimProcess sim(home.path());
+    QVERIFY(sim.start());
+    QVERIFY(sim.quit());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"config.net", Leftovers::name("config.net.bak", ended), Leftovers::name("config.net", running),
+                          "veltomoc-state.json"}));
+    QVERIFY(QFile::exists(home.path() + '/' + Leftovers::name("config.net", ended)));
 }
 
 void TestSimulatorFiles::extremeStateValuesReadAsDefaults()

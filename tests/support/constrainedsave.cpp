@@ -30,6 +30,8 @@ const char folderVariable[] = "VELTO_CONSTRAINED_SAVE_FOLDER";
 // A whole child run takes seconds; this only ends a child that hangs.
 constexpr int childLimitMs = 240000;
 
+const QString tooLarge = QStringLiteral("the file would be larger than allowed");
+
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -91,7 +93,6 @@ void ConstrainedSave::runChild()
 
 QVector<ConstrainedSave::Row> ConstrainedSave::standardRows()
 {
-    const QString tooLarge = QStringLiteral("the file would be larger than allowed");
     return {{"past a file-size limit", FileSizeLimit, false, tooLarge},
             {"past a file-size limit below the old size", FileSizeLimitBelowPrevious, false, tooLarge},
             {"on a full file system", FullFileSystem, false, QStringLiteral("no space left on the disk")},
@@ -108,6 +109,13 @@ void ConstrainedSave::addStandardRows()
     QTest::addColumn<QString>("reason");
     for (const Row& row : standardRows())
         QTest::newRow(row.name) << row.constraint << row.written << row.reason;
+}
+
+void ConstrainedSave::addProgramRows()
+{
+    addStandardRows();
+    QTest::newRow("past a file-size limit, its signal at the default action")
+        << FileSizeLimitSignalAtDefault << false << tooLarge;
 }
 
 ConstrainedSave::ConstrainedSave(Constraint constraint)
@@ -135,6 +143,8 @@ bool ConstrainedSave::constrain(qint64 room)
         return limitFileSize(room);
     case FileSizeLimitBelowPrevious:
         return limitFileSize(room / 2);
+    case FileSizeLimitSignalAtDefault:
+        return limitFileSize(room, false);
     case FullFileSystem:
         return fillFileSystem(room);
     case LockedFolder:
@@ -151,9 +161,9 @@ bool ConstrainedSave::constrain(qint64 room)
     return false;
 }
 
-bool ConstrainedSave::limitFileSize(qint64 bytes)
+bool ConstrainedSave::limitFileSize(qint64 bytes, bool signalIgnored)
 {
-    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGXFSZ, signalIgnored ? SIG_IGN : SIG_DFL);
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = rlim_t(bytes);

@@ -9,6 +9,9 @@
 //   FileSizeLimit   no file may grow past a given size (RLIMIT_FSIZE with SIGXFSZ ignored, as a
 //                   shell or a service manager may start a program)
 //   FileSizeLimitBelowPrevious  the limit at half the given size, which is the previous file's
+//   FileSizeLimitSignalAtDefault  the limit of FileSizeLimit with SIGXFSZ at its default action,
+//                   as "ulimit -f" in a shell leaves it: it ends a program that does not ignore it,
+//                   so only a save by a program that the child starts can meet it
 //   FullFileSystem  the folder is a small file system of its own, full but for a little room
 //   LockedFolder    the process may write the files in the folder but not the folder itself
 //                   (as root it drops to the user "nobody", which root's own rights would hide)
@@ -29,6 +32,7 @@ public:
     enum Constraint {
         FileSizeLimit,
         FileSizeLimitBelowPrevious,
+        FileSizeLimitSignalAtDefault,
         FullFileSystem,
         LockedFolder,
         LockedFolderAndFileSizeLimit,
@@ -56,6 +60,9 @@ public:
     static QVector<Row> standardRows();
     // Adds them with the columns "constraint", "written" and "reason".
     static void addStandardRows();
+    // For a save by a program that the child starts: the standard rows and the file-size limit
+    // at the previous size with its signal at the default action.
+    static void addProgramRows();
 
     // Child: on a full file system mounts the small file system over the folder.
     explicit ConstrainedSave(Constraint constraint);
@@ -78,7 +85,7 @@ private:
     bool dropToUnprivilegedUser();
     bool openFolderToAll();
     static bool becomeNobody();
-    static bool limitFileSize(qint64 bytes);
+    static bool limitFileSize(qint64 bytes, bool signalIgnored = true);
 
     Constraint constraint;
     QString folderPath;
