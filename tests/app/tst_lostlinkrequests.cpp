@@ -42,6 +42,8 @@ const int newWatt = 7;
 void selectFirstGroup(MainWindow& window)
 {
     static_cast<Scene*>(child<QGraphicsView>(window, "graphicsView")->scene())->setSelectGroup(groupId(5, 3, 0), true);
+    // The page follows the map's choice from the event loop.
+    QCoreApplication::sendPostedEvents();
 }
 
 std::function<void(MainWindow&)> pressing(const char* button)
