@@ -1,12 +1,10 @@
 #include "actiontarget.h"
 
-#include "driver.h"
 #include "globals.h"
 #include "mainwindow.h"
 
 ActionTarget::ActionTarget(const MainWindow& window)
     : window(window)
-    , link(window.link())
     , unit(currentNCB)
     , group(window.selectedGroup())
 {
@@ -19,5 +17,5 @@ bool ActionTarget::stillCurrent() const
 
 bool ActionTarget::sameLink() const
 {
-    return !link.isNull() && link == window.link();
+    return link.sameLink() && window.link() != nullptr;
 }

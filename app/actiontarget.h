@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QPointer>
+#include "linkguard.h"
 
-class Driver;
 class Group;
 class MainWindow;
 class NCB;
@@ -24,7 +23,7 @@ public:
 
 private:
     const MainWindow& window;
-    const QPointer<Driver> link;
+    const LinkGuard link;
     const NCB* const unit;
     const Group* const group;
 };

@@ -50,6 +50,8 @@ MainWindow::MainWindow()
     , connectButton(nullptr)
     , connectAction(nullptr)
     , recBreak(false)
+    , pageRefresh(this, [this] { updateTabs(); })
+    , siteSave(this, [this] { runReported(this, [this] { settings->save(Settings::settings_t::ncb); }); })
 {
     ui->setupUi(this);
     // Nothing may refresh a page or send a request before the driver is connected.
@@ -124,7 +126,7 @@ void MainWindow::connectActions()
     connect(ui->actionConnectDriver, &QAction::triggered, this, &MainWindow::connect_NCB);
     connectSettingsActions();
     connect(connectButton, &QPushButton::clicked, this, &MainWindow::connect_NCB);
-    connect(scene, &Scene::groupChange, this, &MainWindow::on_groupChange);
+    connect(scene, &Scene::groupChange, this, &MainWindow::onMapGroupChange);
     connect(scene, &Scene::groupEdited, this, &MainWindow::on_groupEdited);
     connectControllerActions();
     if (!developerMode)
@@ -198,6 +200,8 @@ void MainWindow::shutdown()
     stop();
     if (settings == nullptr)
         return;
+    // An edit that the stop ended is stored before the window goes; no event loop may follow.
+    siteSave.runIfPosted();
     settings->winGeometry = LayoutText::fromLayout(saveGeometry());
     settings->winState = LayoutText::fromLayout(saveState(0));
     settings->splitterState = LayoutText::fromLayout(ui->splitterBox->saveState());

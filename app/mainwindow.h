@@ -1,6 +1,7 @@
 #pragma once
 
 #include "events.h"
+#include "postedcall.h"
 #include "powerconsumptioninfo.h"
 
 #include <QJsonObject>
@@ -77,14 +78,17 @@ public:
     void linkNCB_Info();
     void unlinkNCB_Info();
 
+    // Makes ncb the current unit and refreshes the page on view.
     void setCurrentNCB(NCB& ncb);
     void NCB_ButtonClicked(unsigned index);
     // Refreshes the tool-box page at index, unless a request is pending, no link exists or
     // a refresh already runs.
     void updateTabs(int index);
     void updateTabs();
+    // Makes the group with the id current, or none, and refreshes the page on view.
     void on_groupChange(int group_no);
     void setCurrentGroup(int id);
+    // The map reports an edited area: the site file is saved once the map's handler has returned.
     void on_groupEdited(int group_no);
 
     // The traffic monitor window reports that it closes.
@@ -217,6 +221,14 @@ private:
     void onIndicationEvent(const QJsonValue& data);
     void onScenInd(const QString& time, const QJsonValue& payload);
 
+    // Makes ncb the current unit without refreshing the page; false when it cannot be current.
+    bool makeCurrent(NCB& ncb);
+    // The map's choice of a group: made current at once, the page refreshed once the map's
+    // handler has returned.
+    void onMapGroupChange(int group_no);
+    // Makes the group with the id current, or none, without refreshing the page; true when a
+    // refresh is due.
+    bool makeGroupCurrent(int group_no);
     void showGroupFields(const QString& text, bool groupChosen);
 
     NCB& powerPageNCB() const;
@@ -290,4 +302,8 @@ private:
     bool fittedIntoScreen = false;
     // Set while the info timer's handler shows the queued notices.
     bool draining = false;
+    // The page refresh and the save of the site file that the map's signals ask for: run once the
+    // map's handler has returned.
+    PostedCall pageRefresh;
+    PostedCall siteSave;
 };

@@ -108,6 +108,9 @@ void MainWindow::showStopped()
 
 void MainWindow::stop()
 {
+    // Whatever holds the link's units or groups across a loop sees them go from here on, also in
+    // the loops of the shutdown below.
+    ++ncbs.linkGeneration;
     setCursor(Qt::ArrowCursor);
     stopped = true;
     infoTimer->stop();

@@ -3,18 +3,22 @@
 
 #include "globals.h"
 #include "group.h"
-#include "reportedaction.h"
 #include "scenerylistmodel.h"
 #include "scene.h"
-#include "settings.h"
 #include "unittoolbar.h"
 #include "ui_mainwindow.h"
 
 
 void MainWindow::setCurrentNCB(NCB& ncb)
 {
+    if (makeCurrent(ncb))
+        updateTabs();
+}
+
+bool MainWindow::makeCurrent(NCB& ncb)
+{
     if (ncb.channel < 0 || ncb.ip[0] == 0 || ncb.channel == currentNCB->channel)
-        return;
+        return false;
     ui->mainToolBar->show();
     if (currentNCB->channel >= 0)
         unitToolBar->unmarkCurrent(*currentNCB);
@@ -24,10 +28,10 @@ void MainWindow::setCurrentNCB(NCB& ncb)
     // Without a current group the fields name the current unit, so they follow it.
     if (currentGroup == nullptr)
         showGroupFields(noGroupText(), false);
-    if (ncb.button) {
-        unitToolBar->markCurrent(ncb);
-        updateTabs();
-    }
+    if (!ncb.button)
+        return false;
+    unitToolBar->markCurrent(ncb);
+    return true;
 }
 
 void MainWindow::NCB_ButtonClicked(unsigned index)
@@ -78,6 +82,20 @@ void MainWindow::on_toolBox_currentChanged(int index)
 
 void MainWindow::on_groupChange(int group_no)
 {
+    if (makeGroupCurrent(group_no))
+        updateTabs();
+}
+
+void MainWindow::onMapGroupChange(int group_no)
+{
+    // The map goes on with its groups once this returns; a refresh that asks the unit runs a
+    // loop, in which the link may end and take them along.
+    if (makeGroupCurrent(group_no))
+        pageRefresh.post();
+}
+
+bool MainWindow::makeGroupCurrent(int group_no)
+{
     Group& group = Group::fromId(group_no);
     if (group.channel < 0) {
         currentGroup = nullptr;
@@ -88,17 +106,17 @@ void MainWindow::on_groupChange(int group_no)
         NCB& owner = group.getNCB();
         owner.currentGroup = unsigned(group_no & 15);
         if (owner.channel != currentNCB->channel)
-            setCurrentNCB(owner);
+            makeCurrent(owner);
     }
     if (currentNCB->channel >= 0 || !ncbs.units.empty()) {
         NCB& unitOfId = Group::getNCB(group_no);
         if (unitOfId.channel >= 0 && unitOfId.channel != currentNCB->channel)
-            setCurrentNCB(unitOfId);
-        updateTabs();
-    } else {
-        showGroupFields(QString(), false);
-        sceneryListModel->setScenarios(nullptr);
+            makeCurrent(unitOfId);
+        return true;
     }
+    showGroupFields(QString(), false);
+    sceneryListModel->setScenarios(nullptr);
+    return false;
 }
 
 void MainWindow::showGroupFields(const QString& text, bool groupChosen)
@@ -131,8 +149,9 @@ void MainWindow::on_groupEdited(int group_no)
 {
     if (group_no < 0)
         return;
-    // An edit on the map ends here; a site file that cannot be written is told, not thrown on.
-    runReported(this, [this] { settings->save(Settings::settings_t::ncb); });
+    // An edit on the map ends here. The box that tells of a failed save runs a loop, so the save
+    // waits until the map is done with its groups.
+    siteSave.post();
 }
 
 void MainWindow::on_scenariosList_pressed(const QModelIndex& index)

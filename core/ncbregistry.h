@@ -27,4 +27,7 @@ public:
     std::map<int, unsigned> byChannel;
     std::map<std::uint16_t, unsigned> byAddress;
     std::map<std::uint16_t, NCB_Info> infos;
+    // Advanced as a link begins to end, before its units go; a link starts only after such an
+    // end. LinkGuard compares it.
+    unsigned linkGeneration = 0;
 };

@@ -1,5 +1,6 @@
 #include "groupdlg.h"
 
+#include "globals.h"
 #include "group.h"
 #include "ncb.h"
 #include "ui_groupdlg.h"
@@ -10,7 +11,7 @@ GroupDlg::GroupDlg(QWidget* parent, NCB& ncb)
     : QDialog(parent)
     , chosen(nullptr)
     , ui(new Ui_GroupDlg)
-    , ncb(ncb)
+    , unitAddress(ncb.addressKey())
 {
     ui->setupUi(this);
     QRadioButton* const buttons[16] = {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3, ui->radioButton_4,
@@ -42,7 +43,8 @@ void GroupDlg::closeEvent(QCloseEvent* event)
 
 void GroupDlg::on_okButton_clicked()
 {
-    accept();
+    if (!closedAfterLink())
+        accept();
 }
 
 void GroupDlg::on_cancelButton_clicked()
@@ -53,6 +55,16 @@ void GroupDlg::on_cancelButton_clicked()
 
 void GroupDlg::on_group_clicked(QRadioButton* button, unsigned index)
 {
+    if (closedAfterLink())
+        return;
     ui->okButton->setEnabled(button->isEnabled() && button->isChecked());
-    chosen = &ncb.getGroup(index);
+    chosen = &ncbs.unitByAddress(unitAddress).getGroup(index);
+}
+
+bool GroupDlg::closedAfterLink()
+{
+    if (link.sameLink())
+        return false;
+    on_cancelButton_clicked();
+    return true;
 }

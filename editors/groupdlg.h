@@ -1,6 +1,10 @@
 #pragma once
 
+#include "linkguard.h"
+
 #include <QDialog>
+
+#include <cstdint>
 
 class Group;
 class NCB;
@@ -8,7 +12,7 @@ class QRadioButton;
 class Ui_GroupDlg;
 
 // Picks the group of a unit for which a new area is drawn; groups that already show an area
-// cannot be picked.
+// cannot be picked. A link that ends while the dialog is open ends it without a choice.
 class GroupDlg : public QDialog
 {
     Q_OBJECT
@@ -17,7 +21,7 @@ public:
     GroupDlg(QWidget* parent, NCB& ncb);
     ~GroupDlg() override;
 
-    // The group picked last; null after Cancel or a window close.
+    // The group picked last; null after Cancel, a window close or the end of the link.
     Group* chosen;
 
 protected:
@@ -29,8 +33,13 @@ private slots:
 
 private:
     void on_group_clicked(QRadioButton* button, unsigned index);
+    // Ends the dialog without a choice once the link it was opened on has ended; true then.
+    bool closedAfterLink();
 
     Ui_GroupDlg* ui;
-    NCB& ncb;
+    // The unit by its address: its link may end while the dialog runs, and the next link's unit
+    // at the same place in the registry is another one.
+    const std::uint16_t unitAddress;
+    const LinkGuard link;
     QRadioButton* radio[16];
 };

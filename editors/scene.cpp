@@ -6,6 +6,7 @@
 #include "group.h"
 #include "groupdlg.h"
 #include "grouparea.h"
+#include "linkguard.h"
 #include "polygonhandle.h"
 #include "reportedaction.h"
 
@@ -611,25 +612,32 @@ void Scene::newGroup()
         Error::showError(parentWidget, Error::text(DriverProtocol::Erc::notConnected, QString()));
         return;
     }
+    // The dialog's loop, and the warning of a group that has its area already, may end the
+    // link: the group is held by its id, and only while the link runs on.
+    const LinkGuard link;
     GroupDlg dialog(view, *currentNCB);
-    if (dialog.exec() != QDialog::Accepted || !dialog.chosen)
+    if (dialog.exec() != QDialog::Accepted || !dialog.chosen || !link.sameLink())
         return;
-    Group* chosen = dialog.chosen;
+    const int id = Group::idOf(dialog.chosen->channel, dialog.chosen->index);
     const QPointF centre = view ? view->mapToScene(menuPos) : QPointF(menuPos);
-    chosen->newArea(this, centre);
-    setEditGroup(Group::idOf(currentNCB->channel, chosen->index), true);
+    Group::fromId(id).newArea(this, centre);
+    if (link.sameLink())
+        setEditGroup(id, true);
 }
 
 void Scene::removeSelectedArea()
 {
     const int id = selectedGroup;
-    Group& group = Group::fromId(id);
-    if (group.channel < 0)
+    if (Group::fromId(id).channel < 0)
         return;
-    const auto answer = QMessageBox::question(view, tr("Enquiry"), tr("Delete area for group %1?").arg(group.getQName()),
+    // The question's loop may end the link and take the group along.
+    const LinkGuard link;
+    const auto answer = QMessageBox::question(view, tr("Enquiry"),
+        tr("Delete area for group %1?").arg(Group::fromId(id).getQName()),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton);
-    if (answer != QMessageBox::Yes)
+    if (answer != QMessageBox::Yes || !link.sameLink())
         return;
+    Group& group = Group::fromId(id);
     updateArea(group);
     group.delArea();
     const auto record = ncbs.infos.find(Group::getNCB(id).addressKey());

@@ -36,6 +36,22 @@ inline QString replyLine(const QByteArray& resultJson)
            + QStringLiteral("}\\0");
 }
 
+// The lines that await the next request with this command ("*": any) and answer it.
+inline QStringList answer(const QString& command, const QByteArray& resultJson)
+{
+    return {QStringLiteral("await ") + command, replyLine(resultJson)};
+}
+
+// Answers the next request with sixteen power records of lamps of watt each.
+inline QStringList answerWithPower(const QString& command, int watt)
+{
+    QJsonArray records;
+    for (int i = 0; i < 16; ++i)
+        records.append(QStringLiteral("000000000078;000000000050;00000000000a;000000000005;%1;ff")
+                           .arg(watt, 4, 16, QLatin1Char('0')));
+    return answer(command, QJsonDocument(records).toJson(QJsonDocument::Compact));
+}
+
 inline QString eventLine(const QString& event, const QJsonValue& data)
 {
     return frameLine({{"id", Driver_ID.toString()}, {"info", QJsonObject{{"event", event}, {"data", data}}}});

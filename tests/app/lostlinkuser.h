@@ -160,19 +160,20 @@ private:
 };
 
 // Plays the user while the link ends under an open dialog of the window: once find() shows it,
-// the driver is sent the request "boom", on which its script ends the link; "Try again?" is
-// answered with retry, and only once the link is gone, or the new one connected, is the dialog
-// confirmed.
+// endLink() ends the link, by default by sending the driver the request "boom", on which its
+// script ends the link; "Try again?" is answered with retry, and only once the link is gone, or
+// the new one connected, is the dialog confirmed.
 class LateConfirmation
 {
 public:
     LateConfirmation(MainWindow& window, QMessageBox::StandardButton retry, std::function<QWidget*()> find,
-                     std::function<bool(QWidget*)> confirm)
+                     std::function<bool(QWidget*)> confirm, std::function<void()> endLink = {})
         : user(window, retry)
         , window(window)
         , retry(retry)
         , find(std::move(find))
         , confirm(std::move(confirm))
+        , endLink(std::move(endLink))
     {
         user.leaveOpen = [this](const QMessageBox& box) { return &box == this->find(); };
         QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
@@ -188,9 +189,12 @@ private:
         QWidget* dialog = find();
         if (dialog == nullptr || confirmed)
             return;
-        if (!failRequested) {
-            window.link()->send({{"cmd", "boom"}});
-            failRequested = true;
+        if (!endStarted) {
+            if (endLink)
+                endLink();
+            else
+                window.link()->send({{"cmd", "boom"}});
+            endStarted = true;
         } else if (linkEnded() && QApplication::activeModalWidget() == dialog) {
             confirmed = confirm(dialog);
         }
@@ -207,6 +211,7 @@ private:
     const QMessageBox::StandardButton retry;
     std::function<QWidget*()> find;
     std::function<bool(QWidget*)> confirm;
+    std::function<void()> endLink;
     QTimer timer;
-    bool failRequested = false;
+    bool endStarted = false;
 };

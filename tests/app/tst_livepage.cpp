@@ -79,6 +79,8 @@ void TestLivePage::selectGroup(int ip0, int ip1, int groupNo)
 {
     showPage("livePage");
     scene()->setSelectGroup(groupId(ip0, ip1, groupNo - 1), true);
+    // The page follows the map's choice from the event loop.
+    QCoreApplication::sendPostedEvents();
 }
 
 void TestLivePage::release(int value)

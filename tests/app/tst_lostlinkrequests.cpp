@@ -38,25 +38,12 @@ QStringList twoNcbConnection()
 const int oldWatt = 100;
 const int newWatt = 7;
 
-QStringList answer(const QString& command, const QByteArray& resultJson)
-{
-    return {QStringLiteral("await ") + command, replyLine(resultJson)};
-}
-
-// Answers the next request with sixteen power records of lamps of watt each.
-QStringList answerWithPower(const QString& command, int watt)
-{
-    QJsonArray records;
-    for (int i = 0; i < 16; ++i)
-        records.append(QStringLiteral("000000000078;000000000050;00000000000a;000000000005;%1;ff")
-                           .arg(watt, 4, 16, QLatin1Char('0')));
-    return answer(command, QJsonDocument(records).toJson(QJsonDocument::Compact));
-}
-
 // Selects the group G 3.1 on the site map.
 void selectFirstGroup(MainWindow& window)
 {
     static_cast<Scene*>(child<QGraphicsView>(window, "graphicsView")->scene())->setSelectGroup(groupId(5, 3, 0), true);
+    // The page follows the map's choice from the event loop.
+    QCoreApplication::sendPostedEvents();
 }
 
 std::function<void(MainWindow&)> pressing(const char* button)

@@ -141,6 +141,8 @@ void TestPowerPage::pageFollowsTheSimulator()
     QCOMPARE(child<QLabel>(*window, "pc_since_label")->text(), QStringLiteral("Consumption since ever [kWh]"));
 
     scene()->setSelectGroup(groupId(1, 1, 0), true);
+    // The page follows the map's choice from the event loop.
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(field(*window, "pc_A"), QStringLiteral("100"));
     QCOMPARE(field(*window, "pc_B"), QStringLiteral("100"));
     QCOMPARE(field(*window, "pc_C"), QStringLiteral("100"));
@@ -255,6 +257,7 @@ void TestPowerPage::badRepliesKeepTheRecords()
     connectTo(TestPaths::fakeDriver());
     QTRY_COMPARE_WITH_TIMEOUT(field(*window, "pc_A"), QStringLiteral("1600"), waitMs);
     scene()->setSelectGroup(groupId(5, 3, 0), true);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(field(*window, "pc_A"), QStringLiteral("100"));
     const int boxesBefore = answerer->count();
 

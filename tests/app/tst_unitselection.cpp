@@ -198,6 +198,8 @@ void TestUnitSelection::groupEditSavesSiteFile()
         settings->dir = home->filePath(QStringLiteral("missing")).toStdString();
     ModalAnswerer answerer;
     window->on_groupEdited(groupNo);
+    // The save, and its box, wait for the event loop.
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(answerer.titles(), boxes);
     const QJsonArray records = readJson(dataDir + QStringLiteral("/ncb.cnf")).value("ncbs").toArray();
     const QString text = QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact));

@@ -7,6 +7,7 @@
 #include "grouparea.h"
 #include "polygonhandle.h"
 #include "scene.h"
+#include "viewmouse.h"
 
 #include <QApplication>
 #include <QGraphicsEllipseItem>
@@ -17,7 +18,6 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QTest>
-#include <QWindow>
 
 #include <functional>
 #include <stdexcept>
@@ -54,7 +54,6 @@ protected:
     void setUp();
     void tearDown();
 
-    QPoint windowPoint(const QPointF& scenePoint) const;
     void press(const QPointF& scenePoint);
     void moveTo(const QPointF& scenePoint);
     void release(const QPointF& scenePoint);
@@ -108,48 +107,39 @@ inline void SceneFixture::tearDown()
 
 // The view shows the scene at a quarter from the top-left corner: scene points that are
 // multiples of 4 map onto whole pixels.
-inline QPoint SceneFixture::windowPoint(const QPointF& scenePoint) const
-{
-    return view->viewport()->mapTo(view, view->mapFromScene(scenePoint));
-}
-
 inline void SceneFixture::press(const QPointF& scenePoint)
 {
-    QTest::mousePress(view->windowHandle(), Qt::LeftButton, {}, windowPoint(scenePoint));
+    ViewMouse(view).press(scenePoint);
 }
 
 inline void SceneFixture::moveTo(const QPointF& scenePoint)
 {
-    QTest::mouseMove(view->windowHandle(), windowPoint(scenePoint));
+    ViewMouse(view).moveTo(scenePoint);
 }
 
 inline void SceneFixture::release(const QPointF& scenePoint)
 {
-    QTest::mouseRelease(view->windowHandle(), Qt::LeftButton, {}, windowPoint(scenePoint));
+    ViewMouse(view).release(scenePoint);
 }
 
 inline void SceneFixture::click(const QPointF& scenePoint)
 {
-    press(scenePoint);
-    release(scenePoint);
+    ViewMouse(view).click(scenePoint);
 }
 
 inline void SceneFixture::drag(const QPointF& from, const QPointF& to)
 {
-    press(from);
-    moveTo((from + to) / 2);
-    moveTo(to);
-    release(to);
+    ViewMouse(view).drag(from, to);
 }
 
 inline void SceneFixture::doubleClick(const QPointF& scenePoint)
 {
-    QTest::mouseDClick(view->windowHandle(), Qt::LeftButton, {}, windowPoint(scenePoint));
+    ViewMouse(view).doubleClick(scenePoint);
 }
 
 inline void SceneFixture::rightClick(const QPointF& scenePoint)
 {
-    QTest::mouseClick(view->windowHandle(), Qt::RightButton, {}, windowPoint(scenePoint));
+    ViewMouse(view).rightClick(scenePoint);
 }
 
 // Group 0 of unit 1.1 gets the square around (1000, 1000), selected and in edit mode.
