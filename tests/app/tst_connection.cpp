@@ -24,6 +24,7 @@ private slots:
     void fatalExceptionEndsConnection();
     void driverExitEndsConnection_data();
     void driverExitEndsConnection();
+    void exitAfterNoNcbFoundSparesTheNewLink();
     void noNcbFoundAsksToTryAgain_data();
     void noNcbFoundAsksToTryAgain();
     void scenarioSwitchIsToasted();
@@ -295,7 +296,9 @@ void TestConnection::driverExitEndsConnection()
     qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection).toUtf8());
     QStringList linesAfterExit;
     bool exited = false;
-    connect(window->link(), &Driver::monitor, this, [&](const QString& line) {
+    // Goes before the two: the link may outlive this function.
+    const QObject exitWatch;
+    connect(window->link(), &Driver::monitor, &exitWatch, [&](const QString& line) {
         if (exited)
             linesAfterExit << line;
         exited = exited || line.startsWith(QLatin1String("<<EVENT>>Driver exit: "));
@@ -337,6 +340,21 @@ void TestConnection::driverExitEndsConnection()
         QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QStringLiteral("Connected to fake 2.1 [5.3]"), waitMs);
     else
         verifyStopped(*window);
+}
+
+// Both losses wait when the driver exits right after finding no NCB; the exit's, drained once
+// "Try again?" has started a new link, must not end that one.
+void TestConnection::exitAfterNoNcbFoundSparesTheNewLink()
+{
+    qputenv("FAKEDRIVER_SCRIPT",
+            writeScript(greeterAndChannel + QStringList{eventLine("init_done", QJsonObject()), "exit 0"}).toUtf8());
+    loadSettings(TestPaths::fakeDriver());
+    ModalAnswerer answerer(QMessageBox::Yes);
+    window->start();
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection).toUtf8());
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.titles().contains(QStringLiteral("Connection established")), waitMs);
+    QCOMPARE(answerer.texts(), (QStringList{"No NCB's found", "Try again?", "Connected to fake 2.1 [5.3]"}));
+    QCOMPARE(statusText(*window), QStringLiteral("Connected to fake 2.1 [5.3]"));
 }
 
 void TestConnection::noNcbFoundAsksToTryAgain_data()

@@ -281,7 +281,9 @@ void TestDriverFaults::driverNotReadingKeepsWindowGoing()
     currentNCB->sceneriesLoaded = true;
     child<QToolBox>(*window, "toolBox")->setCurrentWidget(child<QWidget>(*window, "scenariosPage"));
     QStringList sent;
-    connect(window->link(), &Driver::monitor, this, [&sent](const QString& line) {
+    // Goes before sent does: the link may outlive this function.
+    const QObject sentWatch;
+    connect(window->link(), &Driver::monitor, &sentWatch, [&sent](const QString& line) {
         if (line.startsWith(QLatin1String("<<TX>>")))
             sent << QJsonDocument::fromJson(line.mid(6).toUtf8()).object().value("cmd").toString();
     });
