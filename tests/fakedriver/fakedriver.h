@@ -6,7 +6,9 @@
 // A driver stand-in that does what its script says, one line at a time:
 //   out TEXT      write TEXT to standard output     err TEXT   write TEXT to standard error
 //   await CMD     read requests until one with "cmd" CMD arrives ("*": any request)
-//   sleep MS      exit CODE
+//   sleep MS      wait MS milliseconds without reading
+//   exit CODE     end at once with CODE, as a driver does on its own (after "await CMD": while
+//                 the window waits for the answer to that request)
 //   ignore-quit   from now on "quit" is ignored: only a kill or the end of standard input ends it
 //   flood TEXT    write TEXT to standard output over and over until "quit", then exit 0
 //   stop-reading  fill standard input to the brim, as requests never taken would, and never read
