@@ -16,9 +16,10 @@ bool changesState(Event::EventType type)
 
 } // namespace
 
-Event::Event(EventType type, const std::string& text)
+Event::Event(EventType type, const std::string& text, unsigned link)
     : type(type)
     , text(text)
+    , link(link)
 {
 }
 
@@ -27,28 +28,28 @@ EventQueue::EventQueue(MainWindow* owner)
 {
 }
 
-void EventQueue::send(Event::EventType type, const std::string& text)
+void EventQueue::send(Event::EventType type, const std::string& text, unsigned link)
 {
     std::lock_guard<std::mutex> lock(mutex);
     const bool nothingWaited = queue.empty();
     drained = false;
-    if (Event* same = mergeTarget(type, text))
+    if (Event* same = mergeTarget(type, text, link))
         ++same->repeats;
     else if (queue.size() >= maxWaiting && !changesState(type))
         ++dropped;
     else
-        queue.emplace_back(type, text);
+        queue.emplace_back(type, text, link);
     if (nothingWaited || !owner->infoTimerPending())
         owner->restartInfoTimer(sendDelayMs);
 }
 
-Event* EventQueue::mergeTarget(Event::EventType type, const std::string& text)
+Event* EventQueue::mergeTarget(Event::EventType type, const std::string& text, unsigned link)
 {
     if (!changesState(type))
         return waitingEqualTo(type, text);
     // A state change merges only with an equal one right before it, so that the order holds;
     // in a full queue it merges with any of its type.
-    if (!queue.empty() && queue.back().type == type && queue.back().text == text)
+    if (!queue.empty() && queue.back().type == type && queue.back().text == text && queue.back().link == link)
         return &queue.back();
     return queue.size() >= maxWaiting ? waitingOfType(type) : nullptr;
 }

@@ -22,13 +22,16 @@ struct Event
         Message = 8,
     };
 
-    Event(EventType type, const std::string& text);
+    Event(EventType type, const std::string& text, unsigned link = 0);
 
     EventType type;
     // UTF-8; empty for Update and Restart.
     std::string text;
     // How many equal notices this one stands for.
     int repeats = 1;
+    // The link whose loss this notice tells, by the number of links made when it was made; 0 for
+    // a notice that ends whatever link runs.
+    unsigned link = 0;
 };
 
 // The main window's notices, oldest first; the window's info timer drains them on the GUI
@@ -43,7 +46,7 @@ public:
 
     explicit EventQueue(MainWindow* owner);
 
-    void send(Event::EventType type, const std::string& text);
+    void send(Event::EventType type, const std::string& text, unsigned link = 0);
     // Removes and returns the oldest event; the queue must not be empty.
     Event next();
     void clear();
@@ -55,7 +58,7 @@ public:
     int takeDropped();
 
 private:
-    Event* mergeTarget(Event::EventType type, const std::string& text);
+    Event* mergeTarget(Event::EventType type, const std::string& text, unsigned link);
     Event* waitingEqualTo(Event::EventType type, const std::string& text);
     Event* waitingOfType(Event::EventType type);
 

@@ -71,10 +71,12 @@ public:
     // Drains the event queue; the info timer's handler.
     void on_infoTimer();
 
-    // Receivers of the driver link's info, error and fatal signals.
+    // Receivers of the driver link's signals.
     void on_info(const QJsonObject& info);
     void on_error(QString msg, QString id);
     void on_fatal(QString msg);
+    void on_ended(QString msg);
+    void on_stalled();
     void linkNCB_Info();
     void unlinkNCB_Info();
 

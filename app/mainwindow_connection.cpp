@@ -79,6 +79,8 @@ void MainWindow::makeLink()
     connect(driver, &Driver::info, this, &MainWindow::on_info);
     connect(driver, &Driver::error, this, &MainWindow::on_error);
     connect(driver, &Driver::fatal, this, &MainWindow::on_fatal);
+    connect(driver, &Driver::ended, this, &MainWindow::on_ended);
+    connect(driver, &Driver::stalled, this, &MainWindow::on_stalled);
 }
 
 // The only place a link is deleted; a transaction waiting on it sees it go and ends as failed.

@@ -82,6 +82,17 @@ void MainWindow::on_fatal(QString msg)
     eventQueue.send(Event::Fatal, msg.toStdString());
 }
 
+// The link is the last one made; its loss, told after "Try again?" made a new one, is no news.
+void MainWindow::on_ended(QString msg)
+{
+    eventQueue.send(Event::ConnectionLost, msg.toStdString(), Driver::linksMade());
+}
+
+void MainWindow::on_stalled()
+{
+    eventQueue.send(Event::ConnectionLost, tr("No answer from driver").toStdString(), Driver::linksMade());
+}
+
 void MainWindow::onGreeterEvent(const QJsonValue& data)
 {
     if (driver == nullptr)

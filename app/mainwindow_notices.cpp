@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "actiontarget.h"
+#include "driver.h"
 #include "globals.h"
 #include "noticetext.h"
 #include "toast.h"
@@ -47,7 +48,9 @@ void MainWindow::drainEvents()
     }
     while (!eventQueue.empty()) {
         const Event event = eventQueue.next();
-        if (!stopped)
+        // A box before it may have ended that link and "Try again?" started a new one.
+        const bool linkGone = event.link != 0 && event.link != Driver::linksMade();
+        if (!stopped && !linkGone)
             handleEvent(event);
     }
     const int dropped = eventQueue.takeDropped();

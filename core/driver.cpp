@@ -58,6 +58,9 @@ Driver::Driver()
 {
     ++madeCount;
     requestPending = true;
+    inputTimer.setSingleShot(true);
+    inputTimer.setInterval(inputWaitMs);
+    connect(&inputTimer, &QTimer::timeout, this, &Driver::onInputStalled);
 }
 
 unsigned Driver::linksMade()
@@ -88,6 +91,7 @@ bool Driver::attach(const std::string& path)
             Qt::DirectConnection);
     connect(child, &QProcess::readyReadStandardError, this, &Driver::onReadyReadStandardError,
             Qt::DirectConnection);
+    connect(child, &QProcess::bytesWritten, this, &Driver::onBytesWritten, Qt::DirectConnection);
 
     QPointer<Driver> alive(this);
     child->start(QString::fromStdString(path), QStringList(), QIODevice::ReadWrite);
@@ -106,7 +110,7 @@ bool Driver::attach(const std::string& path)
 
 bool Driver::isRunning() const
 {
-    return process && !stopping && process->state() == QProcess::Running;
+    return process && !stopping && !inputStalled && process->state() == QProcess::Running;
 }
 
 void Driver::send(const QJsonObject& request)
@@ -121,9 +125,26 @@ void Driver::send(const QJsonObject& request)
     emit monitor(QLatin1String("<<TX>>") + QString::fromUtf8(text));
     if (!alive || process != child || !writeFrame(child, text))
         return;
-    // The child may be handed to deleteLater by a receiver while we wait, never deleted at once.
-    if (child->bytesToWrite() > 0 && !child->waitForBytesWritten(30000))
-        qDebug() << "waitForBytesWritten() timed out";
+    // Not waited for: the event loop writes the frame out, so a child that has stopped reading
+    // cannot stop the windows. The time runs from the first request it leaves waiting.
+    if (child->bytesToWrite() > 0 && !inputTimer.isActive())
+        inputTimer.start();
+}
+
+void Driver::onBytesWritten()
+{
+    // The child reads: what it has not taken yet gets the whole time again.
+    if (stopping || process->bytesToWrite() == 0)
+        inputTimer.stop();
+    else
+        inputTimer.start();
+}
+
+void Driver::onInputStalled()
+{
+    qDebug() << "Driver took no input for" << inputWaitMs << "ms";
+    inputStalled = true;
+    emit stalled();
 }
 
 bool Driver::writeFrame(QProcess* child, QByteArray text)
@@ -146,9 +167,11 @@ void Driver::shutdown()
         return;
     }
     stopping = true;
+    inputTimer.stop();
     // Read from here on only to be discarded; past the deadline the reading kills the child,
-    // since a child that keeps writing would keep the wait below from ever timing out.
-    quitDeadline.setRemainingTime(quitWaitMs);
+    // since a child that keeps writing would keep the wait below from ever timing out. A hung
+    // child would take "quit" no more than the requests before it: it is killed at once.
+    quitDeadline.setRemainingTime(inputStalled ? 0 : quitWaitMs);
     const QDeadlineTimer deadline = quitDeadline;
     QProcess* child = process;
     const bool insideChildSignal = childSignalDepth > 0;
@@ -157,12 +180,8 @@ void Driver::shutdown()
     child->setParent(nullptr);
 
     if (child->state() == QProcess::Running) {
-        // Written before the log line, whose receivers may shut down again and wait for the end;
-        // and not waited for, since the event loop of the wait writes it out.
-        const QJsonObject request{{QStringLiteral("cmd"), QLatin1String(DriverProtocol::Cmd::quit)}};
-        const QByteArray quit = QJsonDocument(request).toJson(QJsonDocument::Compact);
-        writeFrame(child, quit);
-        emit monitor(QLatin1String("<<TX>>") + QString::fromUtf8(quit));
+        if (!inputStalled)
+            sendQuit(child);
         awaitEnd(child, deadline);
     } else {
         qDebug() << "Process immediate terminate";
@@ -177,7 +196,18 @@ void Driver::shutdown()
         stderrLine.clear();
         stopping = false;
         outputRefused = false;
+        inputStalled = false;
     }
+}
+
+// Written before the log line, whose receivers may shut down again and wait for the end; and not
+// waited for, since the event loop of the wait for the end writes it out.
+void Driver::sendQuit(QProcess* child)
+{
+    const QJsonObject request{{QStringLiteral("cmd"), QLatin1String(DriverProtocol::Cmd::quit)}};
+    const QByteArray quit = QJsonDocument(request).toJson(QJsonDocument::Compact);
+    writeFrame(child, quit);
+    emit monitor(QLatin1String("<<TX>>") + QString::fromUtf8(quit));
 }
 
 // The windows go on painting meanwhile; a request to end the program cuts the grace short.
@@ -223,13 +253,21 @@ void Driver::onErrorOccurred(QProcess::ProcessError processError)
 void Driver::onFinished(int exitCode, QProcess::ExitStatus status)
 {
     ChildSignalScope scope(this);
-    const QString program = process->program();
+    inputTimer.stop();
+    QProcess* child = process;
+    const QString program = child->program();
     const QString text = QLatin1String("<<EVENT>>") + tr("Driver exit: ")
                          + QStringLiteral("[Exit code %1/%2]").arg(exitCode).arg(int(status));
     emit monitor(text);
+    const QString cause = status == QProcess::NormalExit
+                              ? ProcessFailure::exitText(exitCode, program)
+                              : ProcessFailure::text(QProcess::Crashed, program, ProcessFailure::ProgramFile::Present);
     // A crash was reported as a process error just before.
     if (exitCode != 0 && status == QProcess::NormalExit && scope.linkAlive() && !outputRefused)
-        emit error(ProcessFailure::exitText(exitCode, program), ownId());
+        emit error(cause, ownId());
+    // An end that shutdown asked for, or that follows a loss told already, is no news.
+    if (scope.linkAlive() && process == child && !stopping && !outputRefused && !inputStalled)
+        emit ended(cause);
 }
 
 void Driver::onReadyReadStandardOutput()

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QString>
+#include <QTimer>
 
 #include <cstddef>
 #include <string>
@@ -23,7 +24,7 @@ public:
     bool attach(const std::string& path);
     void send(const QJsonObject& request);
     void shutdown();
-    // True while the child runs, so a request can reach it.
+    // True while the child runs and takes its input, so a request can reach it.
     bool isRunning() const;
     // How many links this program has made: a request that ends after a new one was made
     // must not free the requests of that link, which is still starting.
@@ -38,6 +39,8 @@ public:
     static constexpr std::size_t maxFrameBytes = 64 * 1024 * 1024;
     // How long shutdown waits for the child to end after "quit", with the event loop running.
     static constexpr int quitWaitMs = 30000;
+    // How long the child may leave written requests untaken before it counts as hung.
+    static constexpr int inputWaitMs = 30000;
 
 signals:
     void error(QString message, QString id);
@@ -46,6 +49,11 @@ signals:
     void info(const QJsonObject& info);
     void monitor(QString data);
     void progress(int percent);
+    // The child ended without being asked to; message tells how. Nothing reaches it any more.
+    void ended(QString message);
+    // The child took none of its input for inputWaitMs: it is hung, and is killed when the link
+    // shuts down instead of being asked to end.
+    void stalled();
 
 private:
     class ChildSignalScope;
@@ -53,10 +61,13 @@ private:
     static unsigned madeCount;
 
     static bool writeFrame(QProcess* child, QByteArray text);
+    void sendQuit(QProcess* child);
     static void awaitEnd(QProcess* child, QDeadlineTimer deadline);
     void onStarted();
     void onErrorOccurred(QProcess::ProcessError processError);
     void onFinished(int exitCode, QProcess::ExitStatus status);
+    void onBytesWritten();
+    void onInputStalled();
     void onReadyReadStandardOutput();
     void onReadyReadStandardError();
     void takeStandardOutput();
@@ -75,4 +86,7 @@ private:
     // Set once the child broke the framing: nothing more of its output is decoded.
     bool outputRefused = false;
     QDeadlineTimer quitDeadline;
+    // Runs while written requests wait for the child to take them; restarted whenever it takes some.
+    QTimer inputTimer;
+    bool inputStalled = false;
 };

@@ -22,7 +22,9 @@ private slots:
     void badEventsAreShown_data();
     void badEventsAreShown();
     void fatalExceptionEndsConnection();
-    void driverExitingWithErrorIsShown();
+    void driverExitEndsConnection_data();
+    void driverExitEndsConnection();
+    void exitAfterNoNcbFoundSparesTheNewLink();
     void noNcbFoundAsksToTryAgain_data();
     void noNcbFoundAsksToTryAgain();
     void scenarioSwitchIsToasted();
@@ -259,15 +261,100 @@ void TestConnection::fatalExceptionEndsConnection()
     verifyStopped(*window);
 }
 
-void TestConnection::driverExitingWithErrorIsShown()
+void TestConnection::driverExitEndsConnection_data()
 {
-    qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel + QStringList{"exit 3"}).toUtf8());
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("code 3 while connecting, No") << "connecting" << 3 << int(QMessageBox::No);
+    QTest::newRow("code 3 while idle, Yes") << "idle" << 3 << int(QMessageBox::Yes);
+    QTest::newRow("code 0 while idle, No") << "idle" << 0 << int(QMessageBox::No);
+    QTest::newRow("code 3 under a request, No") << "request" << 3 << int(QMessageBox::No);
+    QTest::newRow("code 0 under a request, Yes") << "request" << 0 << int(QMessageBox::Yes);
+}
+
+// The window must not stay connected to a dead child: its exit is a lost connection, told
+// after its error code, if any. Nothing more goes to that child, also a request started
+// while the error is shown.
+void TestConnection::driverExitEndsConnection()
+{
+    QFETCH(QString, when);
+    QFETCH(int, exitCode);
+    QFETCH(int, answer);
+    const QString exitLine = QStringLiteral("exit %1").arg(exitCode);
+    ModalAnswerer answerer{QMessageBox::StandardButton(answer)};
+    if (when == QLatin1String("connecting")) {
+        qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel + QStringList{exitLine}).toUtf8());
+        loadSettings(TestPaths::fakeDriver());
+        window->start();
+    } else {
+        const QString awaited = when == QLatin1String("idle") ? "await go" : "await getMaxBr";
+        connectByScript(oneNcbConnection + QStringList{awaited, exitLine}, answerer);
+    }
+    // The link that "Try again?" starts connects.
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection).toUtf8());
+    QStringList linesAfterExit;
+    bool exited = false;
+    // Goes before the two: the link may outlive this function.
+    const QObject exitWatch;
+    connect(window->link(), &Driver::monitor, &exitWatch, [&](const QString& line) {
+        if (exited)
+            linesAfterExit << line;
+        exited = exited || line.startsWith(QLatin1String("<<EVENT>>Driver exit: "));
+    });
+    int lateRequest = -1;
+    answerer.answerEach<QMessageBox>([&](QMessageBox* box) {
+        if (box->windowTitle() == QLatin1String("Information") && window->link() != nullptr && !requestPending) {
+            IO_Dialog late(window.get(), window->link(), nullptr);
+            QJsonObject request{{"cmd", "getMaxBr"}};
+            lateRequest = late.transmit(request, 0);
+        }
+        return false;
+    });
+
+    if (when == QLatin1String("idle")) {
+        window->link()->send({{"cmd", "go"}});
+    } else if (when == QLatin1String("request")) {
+        IO_Dialog dialog(window.get(), window->link(), nullptr);
+        ModalDeadline deadline(dialog, waitMs);
+        QJsonObject request{{"cmd", "getMaxBr"}};
+        QCOMPARE(dialog.transmit(request, 0), 0);
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.texts().contains(QStringLiteral("Try again?")), waitMs);
+    const QString cause =
+        QStringLiteral("The driver program \"%1\" ended with exit code %2").arg(TestPaths::fakeDriver()).arg(exitCode);
+    QStringList boxes{"Connection lost: " + cause, "Enquiry: Try again?"};
+    if (exitCode != 0)
+        boxes.prepend("Information: " + cause);
+    QStringList shown;
+    for (const ModalAnswerer::Seen& box : answerer.seen()) {
+        if (box.title != QLatin1String("Connection established"))
+            shown << box.title + ": " + box.text;
+    }
+    QCOMPARE(shown, boxes);
+    QVERIFY2(linesAfterExit.filter(QStringLiteral("<<TX>>")).isEmpty(), qPrintable(linesAfterExit.join(' ')));
+    QCOMPARE(lateRequest, exitCode != 0 && when != QLatin1String("connecting") ? 0 : -1);
+    if (answer == QMessageBox::Yes)
+        QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QStringLiteral("Connected to fake 2.1 [5.3]"), waitMs);
+    else
+        verifyStopped(*window);
+}
+
+// Both losses wait when the driver exits right after finding no NCB; the exit's, drained once
+// "Try again?" has started a new link, must not end that one.
+void TestConnection::exitAfterNoNcbFoundSparesTheNewLink()
+{
+    qputenv("FAKEDRIVER_SCRIPT",
+            writeScript(greeterAndChannel + QStringList{eventLine("init_done", QJsonObject()), "exit 0"}).toUtf8());
     loadSettings(TestPaths::fakeDriver());
-    ModalAnswerer answerer;
+    ModalAnswerer answerer(QMessageBox::Yes);
     window->start();
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
-    QCOMPARE(answerer.titles(), QStringList{"Information"});
-    QCOMPARE(answerer.texts(), QStringList{"The driver program \"" + TestPaths::fakeDriver() + "\" ended with exit code 3"});
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection).toUtf8());
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.titles().contains(QStringLiteral("Connection established")), waitMs);
+    QCOMPARE(answerer.texts(), (QStringList{"No NCB's found", "Try again?", "Connected to fake 2.1 [5.3]"}));
+    QCOMPARE(statusText(*window), QStringLiteral("Connected to fake 2.1 [5.3]"));
 }
 
 void TestConnection::noNcbFoundAsksToTryAgain_data()

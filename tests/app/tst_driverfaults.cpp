@@ -1,6 +1,10 @@
 // The main window against drivers that misbehave: one never read, floods of frames and errors,
-// huge texts, one that ignores "quit" or hangs.
+// huge texts, one that ignores "quit" or hangs, one that stops reading its requests.
 #include "connectiontest.h"
+#include "scenariopagetesting.h"
+#include "scenariotesting.h"
+
+#include <QToolBox>
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +127,25 @@ private:
     int maxOpen = 0;
 };
 
+// The longest time between two ticks of a timer on the GUI thread: how long the window stood still.
+class StandstillWatch : public QObject
+{
+public:
+    StandstillWatch()
+    {
+        connect(&timer, &QTimer::timeout, this, [this] { longest = std::max(longest, sinceTick.restart()); });
+        sinceTick.start();
+        timer.start(50);
+    }
+
+    qint64 longestMs() const { return std::max(longest, sinceTick.elapsed()); }
+
+private:
+    QTimer timer;
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+};
+
 } // namespace
 
 class TestDriverFaults : public ConnectionTest
@@ -148,6 +171,8 @@ private slots:
     void steadyFloodShowsOneBoxAtATime();
     void hugeDriverTextIsShownCut();
     void writingDriverIgnoringQuitIsStoppedInTime();
+    void driverNotReadingKeepsWindowGoing_data();
+    void driverNotReadingKeepsWindowGoing();
     void endingHungDriverKeepsWindowPainting_data();
     void endingHungDriverKeepsWindowPainting();
 
@@ -289,6 +314,83 @@ void TestDriverFaults::writingDriverIgnoringQuitIsStoppedInTime()
     // The wait for the driver to end after "quit" is 30 s; then it is killed.
     QVERIFY2(stopping.elapsed() < 45000, qPrintable(QString::number(stopping.elapsed())));
     verifyStopped(*window);
+}
+
+void TestDriverFaults::driverNotReadingKeepsWindowGoing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("end requested under the upload's dialog") << "end";
+    // The dialog closed by the user sends "cancel" behind the upload.
+    QTest::newRow("upload cancelled, then end requested") << "cancel";
+    // Untaken for the link's time limit, the upload ends the link as a driver that does not
+    // answer does.
+    QTest::newRow("driver hung") << "hung";
+}
+
+// A driver that has stopped reading, its input full, gets an upload larger than a pipe holds:
+// the window goes on, and a request to end the program (SIGTERM) ends it at once.
+void TestDriverFaults::driverNotReadingKeepsWindowGoing()
+{
+    QFETCH(QString, how);
+    const TerminationSignal termination;
+    connect(&termination, &TerminationSignal::received, window.get(), &MainWindow::endOnRequest);
+    ModalAnswerer answerer(QMessageBox::No);
+    connectByScript(oneNcbConnection + QStringList{"stop-reading"}, answerer);
+    answerer.clear();
+    Scenario wholeDay(groupId(5, 3, 0), 0x7f, 0, 0);
+    for (int minute = 0; minute < dayMinutes; ++minute)
+        wholeDay.insertLumiEvent(backwardsPoint(minute));
+    currentNCB->scenarios[0].insert(wholeDay);
+    currentNCB->sceneriesLoaded = true;
+    child<QToolBox>(*window, "toolBox")->setCurrentWidget(child<QWidget>(*window, "scenariosPage"));
+    QStringList sent;
+    // Goes before sent does: the link may outlive this function.
+    const QObject sentWatch;
+    connect(window->link(), &Driver::monitor, &sentWatch, [&sent](const QString& line) {
+        if (line.startsWith(QLatin1String("<<TX>>")))
+            sent << QJsonDocument::fromJson(line.mid(6).toUtf8()).object().value("cmd").toString();
+    });
+    // The link's end ends the upload's dialog, once the driver counts as hung.
+    requestDeadlines = std::make_unique<ModalDeadlines<IO_Dialog>>(Driver::inputWaitMs + waitMs);
+    QElapsedTimer sinceEndRequest;
+    ModalAnswerer requestDialogs(QMessageBox::NoButton);
+    requestDialogs.answerEach<IO_Dialog>([&](IO_Dialog* dialog) {
+        if (how == QLatin1String("cancel"))
+            dialog->reject();
+        if (how == QLatin1String("end")) {
+            sinceEndRequest.start();
+            std::raise(SIGTERM);
+        }
+        return true;
+    });
+    QElapsedTimer sinceUpload;
+    const StandstillWatch standstill;
+
+    sinceUpload.start();
+    ScenarioPageTesting::press(*window, "uploadSceneryButton");
+    QCOMPARE(requestDialogs.answered(), 1);
+    if (how == QLatin1String("cancel")) {
+        QCOMPARE(sent, (QStringList{"SceneryUpload", "cancel"}));
+        sinceEndRequest.start();
+        std::raise(SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), waitMs);
+    }
+    const qint64 windowStoodStill = standstill.longestMs();
+    if (how == QLatin1String("hung")) {
+        // Killed at once: a hung driver is not given the time to end after "quit".
+        QVERIFY2(sinceUpload.elapsed() < Driver::inputWaitMs + Driver::quitWaitMs / 3,
+                 qPrintable(QString::number(sinceUpload.elapsed())));
+        QCOMPARE(answerer.titles(), (QStringList{"Connection lost", "Enquiry"}));
+        QCOMPARE(answerer.texts(), (QStringList{"No answer from driver", "Try again?"}));
+        verifyStopped(*window);
+    } else {
+        // Well under a second on a quiet machine; the bound leaves room for a loaded one and
+        // still catches a wait for the driver (30 s).
+        QVERIFY2(sinceEndRequest.elapsed() < 3000, qPrintable(QString::number(sinceEndRequest.elapsed())));
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->link(), nullptr);
+    }
+    QVERIFY2(windowStoodStill < 1000, qPrintable(QString::number(windowStoodStill)));
 }
 
 void TestDriverFaults::endingHungDriverKeepsWindowPainting_data()

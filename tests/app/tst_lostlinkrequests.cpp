@@ -1,6 +1,6 @@
 // Every request path of the main window's pages and menus while the driver ends the link with a
-// fatal exception during the request, or while a dialog of the path is open, and "Try again?" is
-// answered Yes. The new link is connected before the request or the dialog returns, so its units
+// fatal exception (on some paths also by exiting) during the request, or while a dialog of the
+// path is open, and "Try again?" is answered Yes. The new link is connected before the request or the dialog returns, so its units
 // and groups may sit where the old ones were: nothing of the old link may be shown or written
 // then, and nothing of the old path sent to the new link.
 #include "lostlinkuser.h"
@@ -19,6 +19,28 @@ using namespace LinkTesting;
 namespace {
 
 const QString fatalLine = frameLine({{"exception", "boom"}, {"erc", 4096}, {"ch", -1}});
+
+// How the driver ends the link: the line of its script, the boxes the user is shown about it
+// before "Try again?", and what the old link sends after the failing request.
+struct LinkEnd
+{
+    QString line;
+    QStringList boxes;
+    QStringList sentAfter;
+};
+
+const LinkEnd fatalEnd{fatalLine, {"Error: System error\nboom", "Connection lost: System error\nboom"}, {"quit"}};
+
+// The driver exits: an error code is shown before the loss, and nothing goes to the dead child.
+LinkEnd exitEnd(int code)
+{
+    const QString text =
+        QStringLiteral("The driver program \"%1\" ended with exit code %2").arg(TestPaths::fakeDriver()).arg(code);
+    QStringList boxes{"Connection lost: " + text};
+    if (code != 0)
+        boxes.prepend("Information: " + text);
+    return {QStringLiteral("exit %1").arg(code), boxes, {}};
+}
 
 // The controllers 5.3 on channel 0 and 5.4 on channel 1.
 QStringList twoNcbConnection()
@@ -86,6 +108,7 @@ struct Afterwards
     QStringList dialogs;
 };
 Q_DECLARE_METATYPE(Afterwards)
+Q_DECLARE_METATYPE(LinkEnd)
 
 const Afterwards powerPageOfNewLink{{"PCdownload"}, QString::number(16 * newWatt), {}};
 
@@ -106,9 +129,10 @@ private slots:
 private:
     // Connects to a driver whose script answers the path's first requests and ends the link on
     // the request failing; the link that "Try again?" starts answers whatever it is asked.
-    void connectFailingOn(const RequestPath& path, const QString& failing);
+    void connectFailingOn(const RequestPath& path, const QString& failing, const LinkEnd& end = fatalEnd);
     void confirmPathDialog(LostLinkUser& user, const RequestPath& path);
-    void verifyNothingOfTheOldLink(const LostLinkUser& user, const Afterwards& afterwards);
+    void verifyNothingOfTheOldLink(const LostLinkUser& user, const Afterwards& afterwards,
+                                   const LinkEnd& end = fatalEnd);
 
     QByteArray siteBefore;
     std::unique_ptr<SentRequests> newRequests;
@@ -121,9 +145,9 @@ void TestLostLinkRequests::init()
     writeSite({record(5, 3, {areaOf(1, 100)}), record(5, 4, {areaOf(1, 600)})});
 }
 
-void TestLostLinkRequests::connectFailingOn(const RequestPath& path, const QString& failing)
+void TestLostLinkRequests::connectFailingOn(const RequestPath& path, const QString& failing, const LinkEnd& end)
 {
-    connectFakeScript(twoNcbConnection() + path.answered + QStringList{QStringLiteral("await ") + failing, fatalLine});
+    connectFakeScript(twoNcbConnection() + path.answered + QStringList{QStringLiteral("await ") + failing, end.line});
     QStringList newLink = twoNcbConnection();
     for (int request = 0; request < 8; ++request)
         newLink += answerWithPower("*", newWatt);
@@ -153,14 +177,14 @@ void TestLostLinkRequests::confirmPathDialog(LostLinkUser& user, const RequestPa
     user.onReconnect = [this] { newRequests = std::make_unique<SentRequests>(window->link()); };
 }
 
-void TestLostLinkRequests::verifyNothingOfTheOldLink(const LostLinkUser& user, const Afterwards& afterwards)
+void TestLostLinkRequests::verifyNothingOfTheOldLink(const LostLinkUser& user, const Afterwards& afterwards,
+                                                     const LinkEnd& end)
 {
     QCOMPARE(user.givenUp, QStringList());
     QVERIFY2(user.reconnected(), qPrintable(sent->commands().join(" ") + " / " + user.boxes.join(" / ")));
-    const QStringList boxes = user.boxes.mid(user.boxes.indexOf(QStringLiteral("Error: System error\nboom")));
-    QCOMPARE(boxes, (QStringList{"Error: System error\nboom", "Connection lost: System error\nboom",
-                                 "Enquiry: Try again?", "Information: " + LostLinkUser::heldNotice,
-                                 "Connection established: Connected to fake 2.1 [5.3,5.4]"}));
+    const QStringList boxes = user.boxes.mid(user.boxes.indexOf(end.boxes.first()));
+    QCOMPARE(boxes, end.boxes + QStringList({"Enquiry: Try again?", "Information: " + LostLinkUser::heldNotice,
+                                             "Connection established: Connected to fake 2.1 [5.3,5.4]"}));
     QCOMPARE(user.dialogsAfterLoss, afterwards.dialogs);
     QCOMPARE(newRequests->commands(), afterwards.sentToNewLink);
     QCOMPARE(child<QLineEdit>(*window, "pc_A")->text(), afterwards.powerShown);
@@ -173,15 +197,20 @@ void TestLostLinkRequests::nothingOfTheOldLinkRemains_data()
 {
     QTest::addColumn<RequestPath>("path");
     QTest::addColumn<Afterwards>("afterwards");
-    const auto add = [](const char* name, const RequestPath& path, const Afterwards& afterwards = {}) {
-        QTest::newRow(name) << path << afterwards;
-    };
+    QTest::addColumn<LinkEnd>("end");
+    const auto add = [](const char* name, const RequestPath& path, const Afterwards& afterwards = {},
+                        const LinkEnd& end = fatalEnd) { QTest::newRow(name) << path << afterwards << end; };
     const QStringList pageDownload = answerWithPower("PCdownload", oldWatt);
 
     add("scenario download", {"scenariosPage", {}, "SceneryDownload", pressing("downloadSceneryButton")});
     add("scenario upload", {"scenariosPage", {}, "SceneryUpload", pressing("uploadSceneryButton")});
+    // Without an error code nothing but the loss ends the request.
+    add("scenario upload, the driver exits", {"scenariosPage", {}, "SceneryUpload", pressing("uploadSceneryButton")},
+        {}, exitEnd(0));
 
     add("power download", {"powerPage", pageDownload, "PCdownload", pressing("pc_query_button")}, powerPageOfNewLink);
+    add("power download, the driver exits with an error code",
+        {"powerPage", pageDownload, "PCdownload", pressing("pc_query_button")}, powerPageOfNewLink, exitEnd(3));
     add("wattage",
         {"powerPage", pageDownload, "setPC",
          [](MainWindow& window) {
@@ -226,13 +255,17 @@ void TestLostLinkRequests::nothingOfTheOldLinkRemains()
 {
     QFETCH(RequestPath, path);
     QFETCH(Afterwards, afterwards);
-    connectFailingOn(path, path.failing);
+    QFETCH(LinkEnd, end);
+    connectFailingOn(path, path.failing, end);
     LostLinkUser user(*window, QMessageBox::Yes);
     confirmPathDialog(user, path);
 
     path.start(*window);
-    QCOMPARE(sent->commands().mid(sent->commands().size() - 2), (QStringList{path.failing, "quit"}));
-    verifyNothingOfTheOldLink(user, afterwards);
+    // An error code ends the request at once; the loss is shown after it.
+    QTRY_VERIFY_WITH_TIMEOUT(user.reconnected() || !user.givenUp.isEmpty(), waitMs);
+    const QStringList lastSent = QStringList{path.failing} + end.sentAfter;
+    QCOMPARE(sent->commands().mid(sent->commands().size() - lastSent.size()), lastSent);
+    verifyNothingOfTheOldLink(user, afterwards, end);
 }
 
 void TestLostLinkRequests::dialogConfirmedAfterReconnectSendsNothing_data()

@@ -40,6 +40,8 @@ public:
             events << "error: " + message + " | " + id;
         });
         connect(driver, &Driver::fatal, this, [this](QString message) { events << "fatal: " + message; });
+        connect(driver, &Driver::ended, this, [this](QString message) { events << "ended: " + message; });
+        connect(driver, &Driver::stalled, this, [this] { events << "stalled"; });
         connect(driver, &Driver::progress, this, [this](int percent) {
             events << "progress: " + QString::number(percent);
         });
@@ -299,11 +301,15 @@ void TestDriver::exitCode_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QStringList>("expected");
 
-    // The traffic log keeps its marker; the error names the cause in words.
+    // The traffic log keeps its marker; the error names the cause in words. Either exit ends
+    // the link, since the link did not ask for it.
     const QString exit3 = "<<EVENT>>Driver exit: [Exit code 3/0]";
-    const QString exit3Error = "error: The driver program \"" + TestPaths::fakeDriver() + "\" ended with exit code 3 | ";
-    QTest::newRow("0") << "exit 0" << QStringList{"monitor: <<EVENT>>Driver exit: [Exit code 0/0]"};
-    QTest::newRow("3") << "exit 3" << QStringList{"monitor: " + exit3, exit3Error + Driver_ID.toString()};
+    const QString cause = "The driver program \"" + TestPaths::fakeDriver() + "\" ended with exit code %1";
+    QTest::newRow("0") << "exit 0"
+                       << QStringList{"monitor: <<EVENT>>Driver exit: [Exit code 0/0]", "ended: " + cause.arg(0)};
+    QTest::newRow("3") << "exit 3"
+                       << QStringList{"monitor: " + exit3, "error: " + cause.arg(3) + " | " + Driver_ID.toString(),
+                                      "ended: " + cause.arg(3)};
 }
 
 void TestDriver::exitCode()
@@ -512,6 +518,7 @@ void TestDriver::receiverEndsLinkInsideSignal_data()
         QTest::addRow("%s in parse error", action) << notJson << "error" << deleteLink;
         QTest::addRow("%s in reply line", action) << reply << "<<RX>>" << deleteLink;
         QTest::addRow("%s in exit error", action) << "exit 3" << "error" << deleteLink;
+        QTest::addRow("%s in end", action) << "exit 0" << "ended" << deleteLink;
         QTest::addRow("%s in start line", action) << "" << "<<EVENT>>Driver started" << deleteLink;
     }
 }
@@ -547,6 +554,8 @@ void TestDriver::receiverEndsLinkInsideSignal()
         connect(driver, &Driver::info, this, endLink);
     else if (trigger == "error")
         connect(driver, &Driver::error, this, endLink);
+    else if (trigger == "ended")
+        connect(driver, &Driver::ended, this, endLink);
     else
         connect(driver, &Driver::monitor, this, [&](QString line) {
             if (line.startsWith(trigger))
@@ -561,6 +570,8 @@ void TestDriver::receiverEndsLinkInsideSignal()
     // Whatever the link had still buffered stays unreported.
     QTest::qWait(300);
     QVERIFY(!log.has(R"(receive: {"id":"late","result":1})"));
+    // A link ended by its receiver was not lost.
+    QCOMPARE(log.hasPrefix("ended: "), trigger == "ended");
     if (!deleteLink) {
         QVERIFY(!driver->isRunning());
         delete driver;

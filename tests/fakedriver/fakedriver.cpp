@@ -5,7 +5,9 @@
 #include <QThread>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 FakeDriver::FakeDriver(const QStringList& script) : script(script) {}
 
@@ -41,8 +43,11 @@ bool FakeDriver::runLine(const QString& line, int& exitCode)
         flood(expand(argument));
         exitCode = 0;
         return false;
-    }
-    else if (command == QLatin1String("exit")) {
+    } else if (command == QLatin1String("stop-reading")) {
+        stopReading();
+        exitCode = 0;
+        return false;
+    } else if (command == QLatin1String("exit")) {
         exitCode = argument.toInt();
         return false;
     } else {
@@ -101,6 +106,22 @@ void FakeDriver::flood(const QByteArray& bytes)
             return;
         if (lastCommand == QLatin1String("quit") && !ignoreQuit)
             return;
+    }
+}
+
+// Fills the pipe of standard input through a second way into it, so that the next request finds
+// no room; then waits without reading until the reader of standard output has gone, so that a
+// test that crashed leaves no driver behind.
+void FakeDriver::stopReading()
+{
+    const int input = ::open("/proc/self/fd/0", O_WRONLY | O_NONBLOCK);
+    const QByteArray filler(4096, ' ');
+    while (input >= 0 && ::write(input, filler.constData(), std::size_t(filler.size())) > 0) {
+    }
+    if (input >= 0)
+        ::close(input);
+    pollfd output{1, 0, 0};
+    while (::poll(&output, 1, -1) >= 0 && (output.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0) {
     }
 }
 

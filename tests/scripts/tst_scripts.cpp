@@ -45,19 +45,24 @@ public:
         writeProgram(dir.filePath("tools/dpkg-query"), "[ \"$3\" = \"$MISSING_PACKAGE\" ] || echo 'install ok installed'\n");
         writeProgram(dir.filePath("tools/apt-get"), log);
         writeProgram(dir.filePath("tools/sudo"), log + "exec \"$@\"\n");
-        writeProgram(dir.filePath("tools/ctest"), log + "echo 'test output'\ncat <<'END'\n" + ctestSummary + "END\nexit \"$CTEST_STATUS\"\n");
+        // The sanitized run of the lost-link tables has a status of its own.
+        writeProgram(dir.filePath("tools/ctest"), log + "case \"$*\" in *build-sanitize*) status=$SANITIZED_STATUS ;; "
+                                                        "*) status=$CTEST_STATUS ;; esac\n"
+                                                        "echo 'test output'\ncat <<'END'\n" + ctestSummary
+                                                        + "END\nexit \"$status\"\n");
         writeProgram(dir.filePath("scripts/fuzz.sh"), log + "echo 'fuzz output'\nexit \"$FUZZ_STATUS\"\n");
         writeProgram(dir.filePath("build/bin/veltozem2"), log);
     }
 
     // Runs the script; false when it did not end in time.
     bool run(const QString& script, const QStringList& arguments, int ctestStatus = 0, int fuzzStatus = 0,
-             const QString& missingPackage = QString())
+             const QString& missingPackage = QString(), int sanitizedStatus = 0)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("PATH", dir.filePath("tools") + ":" + environment.value("PATH"));
         environment.insert("MISSING_PACKAGE", missingPackage);
         environment.insert("CTEST_STATUS", QString::number(ctestStatus));
+        environment.insert("SANITIZED_STATUS", QString::number(sanitizedStatus));
         environment.insert("FUZZ_STATUS", QString::number(fuzzStatus));
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
@@ -89,8 +94,8 @@ private slots:
     void runBuildsOnlyThePrograms();
     void installDepsInstallsOnlyWhatIsMissing_data();
     void installDepsInstallsOnlyWhatIsMissing();
-    void testEndsWithSummaryAndFailsOnEither_data();
-    void testEndsWithSummaryAndFailsOnEither();
+    void testEndsWithSummariesAndFailsOnAny_data();
+    void testEndsWithSummariesAndFailsOnAny();
 };
 
 void TestScripts::runBuildsOnlyThePrograms()
@@ -132,31 +137,41 @@ void TestScripts::installDepsInstallsOnlyWhatIsMissing()
     QCOMPARE(calls.filter(QRegularExpression("^sudo ")).size(), sudoCalls);
 }
 
-void TestScripts::testEndsWithSummaryAndFailsOnEither_data()
+void TestScripts::testEndsWithSummariesAndFailsOnAny_data()
 {
     QTest::addColumn<int>("ctestStatus");
+    QTest::addColumn<int>("sanitizedStatus");
     QTest::addColumn<int>("fuzzStatus");
 
-    QTest::newRow("both pass") << 0 << 0;
-    QTest::newRow("a test fails") << 8 << 0;
-    QTest::newRow("fuzzing fails") << 0 << 1;
-    QTest::newRow("both fail") << 8 << 1;
+    QTest::newRow("all pass") << 0 << 0 << 0;
+    QTest::newRow("a test fails") << 8 << 0 << 0;
+    QTest::newRow("a sanitized table fails") << 0 << 8 << 0;
+    QTest::newRow("fuzzing fails") << 0 << 0 << 1;
+    QTest::newRow("all fail") << 8 << 8 << 1;
 }
 
-void TestScripts::testEndsWithSummaryAndFailsOnEither()
+void TestScripts::testEndsWithSummariesAndFailsOnAny()
 {
     QFETCH(int, ctestStatus);
+    QFETCH(int, sanitizedStatus);
     QFETCH(int, fuzzStatus);
 
     ScriptTree tree;
-    QVERIFY(tree.run("test.sh", {}, ctestStatus, fuzzStatus));
-    QCOMPARE(tree.process.exitCode() != 0, ctestStatus != 0 || fuzzStatus != 0);
+    QVERIFY(tree.run("test.sh", {}, ctestStatus, fuzzStatus, QString(), sanitizedStatus));
+    QCOMPARE(tree.process.exitCode() != 0, ctestStatus != 0 || sanitizedStatus != 0 || fuzzStatus != 0);
     const QString output = QString::fromUtf8(tree.process.readAll());
     QVERIFY2(output.contains("test output") && output.contains("fuzz output"), qPrintable(output));
     QVERIFY2(output.endsWith(ctestSummary), qPrintable(output));
-    QVERIFY(tree.calls().contains("fuzz.sh "));
+    QVERIFY2(output.contains("Under the sanitizers:\n" + QString(ctestSummary)), qPrintable(output));
+    const QStringList calls = tree.calls();
+    QVERIFY(calls.contains("fuzz.sh "));
     // CI keeps the tree free of warnings.
-    QVERIFY2(tree.calls().first().contains("-DVELTO_WERROR=ON"), qPrintable(tree.calls().first()));
+    QVERIFY2(calls.first().contains("-DVELTO_WERROR=ON"), qPrintable(calls.first()));
+    // The sanitizer build makes only what the lost-link tables need, and runs only them.
+    QVERIFY2(!calls.filter(QRegularExpression("^cmake --build build-sanitize --target lostlink_tests ")).isEmpty(),
+             qPrintable(calls.join('\n')));
+    QVERIFY2(!calls.filter(QRegularExpression("^ctest --test-dir build-sanitize -L lostlink ")).isEmpty(),
+             qPrintable(calls.join('\n')));
 }
 
 QTEST_MAIN(TestScripts)
