@@ -2,6 +2,7 @@
 // records downloaded for the table, the table opened, a disconnect and a reconnect.
 #include "benchmarkmain.h"
 #include "citysite.h"
+#include "heapsize.h"
 
 #include "driver.h"
 #include "driverid.h"
@@ -333,15 +334,17 @@ public:
     QToolBar* toolBar = nullptr;
 };
 
-// The link stopped: buttons, areas (where the second argument is 1) and units gone.
+// The link stopped: buttons, areas (where the second argument is 1) and units gone. The heap
+// that the linked site holds is counted over its linking.
 void disconnectSite(benchmark::State& state)
 {
     FedSite site(int(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         state.PauseTiming();
+        const double heapBefore = heapMegabytes();
         if (!site.link())
             state.SkipWithError("the site did not link");
-        state.counters["resident_MB"] = residentMegabytes();
+        state.counters["heap_growth_MB"] = heapMegabytes() - heapBefore;
         state.ResumeTiming();
         site.window.stop();
         QCoreApplication::processEvents();
