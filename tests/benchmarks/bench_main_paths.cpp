@@ -1,5 +1,5 @@
 // The main program's paths at city scale, each beside the bare form of the same work: the power
-// records downloaded for the table, the table opened, a disconnect and a reconnect.
+// records downloaded for the table, the table opened and closed, a disconnect and a reconnect.
 #include "benchmarkmain.h"
 #include "citysite.h"
 #include "heapsize.h"
@@ -255,38 +255,88 @@ void showAndPaint(QWidget& widget, QTableWidget& table)
     table.viewport()->removeEventFilter(&counter);
 }
 
+// Closed as a user closes it: hidden, deleted, and what the closing posted handled.
+void closeShown(std::unique_ptr<QWidget>& shown)
+{
+    shown->close();
+    shown.reset();
+    QCoreApplication::processEvents();
+}
+
+// Times the opening of the widgets that open() makes, shows and paints; their closing untimed.
+template <typename Open>
+void timeOpening(benchmark::State& state, Open open)
+{
+    for (auto _ : state) {
+        std::unique_ptr<QWidget> shown = open();
+        state.PauseTiming();
+        closeShown(shown);
+        state.ResumeTiming();
+    }
+}
+
+// Times the closing of the widgets that open() makes, shows and paints; their opening untimed.
+template <typename Open>
+void timeClosing(benchmark::State& state, Open open)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<QWidget> shown = open();
+        state.ResumeTiming();
+        closeShown(shown);
+    }
+}
+
 // The table dialog built, filled, shown and painted.
+std::unique_ptr<QWidget> openedPowerTable(RegisteredSite& site)
+{
+    auto dialog = std::make_unique<PowerConsumptionDialog>(&site.window, site.records, &site.settings);
+    showAndPaint(*dialog, *dialog->findChild<QTableWidget*>());
+    return dialog;
+}
+
 void openPowerTable(benchmark::State& state)
 {
     RegisteredSite site(int(state.range(0)));
-    for (auto _ : state) {
-        PowerConsumptionDialog dialog(&site.window, site.records, &site.settings);
-        showAndPaint(dialog, *dialog.findChild<QTableWidget*>());
-        state.PauseTiming();
-        dialog.hide();
-        state.ResumeTiming();
-    }
+    timeOpening(state, [&] { return openedPowerTable(site); });
     state.counters["rows"] = double(site.records.size());
 }
 
-// A plain table of the same size with the same texts.
-void bareTable(benchmark::State& state)
+void closePowerTable(benchmark::State& state)
 {
     RegisteredSite site(int(state.range(0)));
-    for (auto _ : state) {
-        QTableWidget table(int(site.records.size()), 10);
-        QStringList labels;
-        int row = 0;
-        for (const auto& entry : site.records) {
-            labels << Group::fromId(entry.first).getQName();
-            for (int column = 0; column < 10; ++column)
-                table.setItem(row, column, new QTableWidgetItem(QStringLiteral(" %1 ").arg(entry.second.watt * column)));
-            ++row;
-        }
-        table.setVerticalHeaderLabels(labels);
-        table.resize(1000, 600);
-        showAndPaint(table, table);
+    timeClosing(state, [&] { return openedPowerTable(site); });
+    state.counters["rows"] = double(site.records.size());
+}
+
+// A plain table of the same size with the same texts, shown and painted.
+std::unique_ptr<QWidget> openedBareTable(const RegisteredSite& site)
+{
+    auto table = std::make_unique<QTableWidget>(int(site.records.size()), 10);
+    QStringList labels;
+    int row = 0;
+    for (const auto& entry : site.records) {
+        labels << Group::fromId(entry.first).getQName();
+        for (int column = 0; column < 10; ++column)
+            table->setItem(row, column, new QTableWidgetItem(QStringLiteral(" %1 ").arg(entry.second.watt * column)));
+        ++row;
     }
+    table->setVerticalHeaderLabels(labels);
+    table->resize(1000, 600);
+    showAndPaint(*table, *table);
+    return table;
+}
+
+void openBareTable(benchmark::State& state)
+{
+    RegisteredSite site(int(state.range(0)));
+    timeOpening(state, [&] { return openedBareTable(site); });
+}
+
+void closeBareTable(benchmark::State& state)
+{
+    RegisteredSite site(int(state.range(0)));
+    timeClosing(state, [&] { return openedBareTable(site); });
 }
 
 // A window linked to a site of the given size from the driver's events, without a driver.
@@ -480,7 +530,9 @@ BENCHMARK(downloadAllRecords)->Apply(recordSizes);
 BENCHMARK(bareDownloadRoundTrips)->Apply(recordSizes);
 BENCHMARK(bareDialogRoundTrips)->Apply(recordSizes);
 BENCHMARK(openPowerTable)->Apply(recordSizes);
-BENCHMARK(bareTable)->Apply(recordSizes);
+BENCHMARK(openBareTable)->Apply(recordSizes);
+BENCHMARK(closePowerTable)->Apply(recordSizes);
+BENCHMARK(closeBareTable)->Apply(recordSizes);
 BENCHMARK(disconnectSite)->Apply(siteSizes);
 BENCHMARK(reconnectSite)->Apply(siteSizes);
 BENCHMARK(bareDisconnect)->Apply(siteSizes);
