@@ -1,6 +1,7 @@
 #include "grouplabel.h"
 
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QTextLayout>
@@ -37,8 +38,8 @@ void GroupLabel::paint(QPainter* painter, const QStyleOptionGraphicsItem* option
         QGraphicsSimpleTextItem::paint(painter, option, widget);
         return;
     }
-    if (text() != placedText || font() != placedFont)
-        placeGlyphs();
+    if (!placement || text() != placement->text || font() != placement->font)
+        placement = placementOf(text(), font());
     // Painter coordinates become device pixels, so the pictures land on whole pixels. Only the
     // transform changes: saving the whole painter state would cost more than the drawing.
     const QRectF shown = toDevice.mapRect(openExposedPart(option->exposedRect));
@@ -74,14 +75,27 @@ bool GroupLabel::paintsLikeQt(const QTransform& toDevice) const
         || toDevice.mapRect(boundingRect()).height() > tallestPicturedLabel;
 }
 
-// Laid out as Qt lays out a simple text item: a line per line of the text, one under the other.
-void GroupLabel::placeGlyphs()
+// The item lays its text out for its bounding rect, and the glyphs need a layout of their own:
+// a city repeats every name on each master, so the labels of one text in one font share that
+// layout, made for the first of them. An entry lasts while a label holds it.
+std::shared_ptr<const GroupLabel::Placement> GroupLabel::placementOf(const QString& text, const QFont& font)
 {
-    placedText = text();
-    placedFont = font();
-    QString lines = placedText;
+    static QHash<QString, std::weak_ptr<const Placement>> placements;
+    std::weak_ptr<const Placement>& entry = placements[text];
+    std::shared_ptr<const Placement> shared = entry.lock();
+    if (!shared || shared->font != font) {
+        shared = std::make_shared<const Placement>(laidOut(text, font));
+        entry = shared;
+    }
+    return shared;
+}
+
+// Laid out as Qt lays out a simple text item: a line per line of the text, one under the other.
+GroupLabel::Placement GroupLabel::laidOut(const QString& text, const QFont& font)
+{
+    QString lines = text;
     lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(lines, placedFont);
+    QTextLayout layout(lines, font);
     layout.beginLayout();
     while (layout.createLine().isValid()) {
     }
@@ -96,18 +110,17 @@ void GroupLabel::placeGlyphs()
     std::size_t count = 0;
     for (const QGlyphRun& run : runs)
         count += std::size_t(run.glyphIndexes().size());
-    // A city has thousands of labels: each holds just its own glyphs.
-    std::vector<PlacedGlyph> placed;
-    placed.reserve(count);
+    Placement placed{text, font, {}};
+    placed.glyphs.reserve(count);
     LabelGlyphs& shared = LabelGlyphs::shared();
     for (const QGlyphRun& run : runs) {
         const QRawFont runFont = run.rawFont();
         const QVector<quint32> indexes = run.glyphIndexes();
         const QVector<QPointF> origins = run.positions();
         for (int k = 0; k < indexes.size(); ++k)
-            placed.push_back(PlacedGlyph{shared.outline(runFont, indexes[k]), origins[k]});
+            placed.glyphs.push_back(PlacedGlyph{shared.outline(runFont, indexes[k]), origins[k]});
     }
-    glyphs = std::move(placed);
+    return placed;
 }
 
 // Glyphs whose pictures lie outside the shown device rect are left out.
@@ -121,7 +134,7 @@ void GroupLabel::drawLayer(QPainter* painter, const QTransform& toDevice, const 
     const QColor fill = brush().color();
     const double reach =
         std::max(1.0, outlinePen.widthF() * std::max(std::abs(scale.x()), std::abs(scale.y()))) + pictureMargin;
-    for (const PlacedGlyph& glyph : glyphs) {
+    for (const PlacedGlyph& glyph : placement->glyphs) {
         const QPointF origin = toDevice.map(glyph.origin);
         const QRectF ink = scaling.mapRect(glyph.outline->boundingRect()).translated(origin);
         if (!ink.adjusted(-reach, -reach, reach, reach).intersects(shown))

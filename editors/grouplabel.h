@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QGraphicsSimpleTextItem>
 
+#include <memory>
 #include <vector>
 
 // A group's name on its area, outlined. Qt turns outlined text into glyph paths and fills them
@@ -25,13 +26,20 @@ private:
         QPointF origin;
     };
 
+    // Where the glyphs of the text in the font go, in the item's coordinates.
+    struct Placement
+    {
+        QString text;
+        QFont font;
+        std::vector<PlacedGlyph> glyphs;
+    };
+
+    static std::shared_ptr<const Placement> placementOf(const QString& text, const QFont& font);
+    static Placement laidOut(const QString& text, const QFont& font);
     bool paintsLikeQt(const QTransform& toDevice) const;
-    void placeGlyphs();
     QRectF openExposedPart(const QRectF& exposed) const;
     void drawLayer(QPainter* painter, const QTransform& toDevice, const QRectF& shown, LabelGlyphs::Layer layer) const;
 
-    // Where the glyphs of placedText in placedFont go, in the item's coordinates.
-    std::vector<PlacedGlyph> glyphs;
-    QString placedText;
-    QFont placedFont;
+    // Shared with the labels of the same text in the same font.
+    std::shared_ptr<const Placement> placement;
 };

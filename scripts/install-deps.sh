@@ -15,6 +15,8 @@ packages=(
   # the tests of window placement: an X screen with a window manager (tests/support/with-window-manager.sh)
   openbox x11-utils
   poppler-utils
+  # the table of the benchmark figures (scripts/benchmark-figures.py)
+  python3
 )
 
 missing=()

@@ -3,6 +3,7 @@
 // every button made, and the longest time meanwhile that the window did not answer.
 #include "benchmarkmain.h"
 #include "citysite.h"
+#include "heapsize.h"
 
 #include "globals.h"
 #include "mainwindow.h"
@@ -67,6 +68,7 @@ void fullChannelList(benchmark::State& state)
     const QJsonObject answering{{"ch", 0}, {"ip", QJsonArray{5, 3}}, {"mac", QJsonArray{1, 2, 3, 4}}, {"rm", false}};
 
     for (auto _ : state) {
+        const double heapBefore = heapMegabytes();
         AnswerGaps gaps;
         window.on_info(info("channels", list));
         window.on_info(info("connect_indication", answering));
@@ -77,7 +79,7 @@ void fullChannelList(benchmark::State& state)
             state.SkipWithError("the window did not connect");
         state.PauseTiming();
         state.counters["longest_unanswered_ms"] = double(gaps.longestMs);
-        state.counters["resident_MB"] = residentMegabytes();
+        state.counters["heap_growth_MB"] = heapMegabytes() - heapBefore;
         window.stop();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

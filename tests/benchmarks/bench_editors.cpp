@@ -114,16 +114,17 @@ void graphDragStep(benchmark::State& state)
     graph.send(QEvent::MouseButtonRelease, graph.viewPoint(minutes, percent), Qt::NoButton);
 }
 
-// A double-click between two points adds one, the next removes it again.
+// A double-click between two points adds one, the next removes it again. The graph normalises
+// its points first, which leaves at most one a minute; these scenarios are normal already, so
+// the case measures as many points as it names.
 void graphDoubleClick(benchmark::State& state)
 {
     ShownGraph graph(int(state.range(0)));
-    // Shared minutes and repeated levels go at the first normalisation, not in the measurement.
     graph.scenario.normalize(nullptr);
-    static_cast<ScenarioScene*>(graph.view->scene())->refreshPolygon();
-    graph.view->viewport()->update();
-    if (!graph.counter.waitForPaint(state))
+    if (graph.scenario.events.size() != std::size_t(state.range(0))) {
+        state.SkipWithError("the normalised scenario has fewer points than its size");
         return;
+    }
     const QPoint at = graph.viewPoint(722.5, 50);
     for (auto _ : state) {
         graph.send(QEvent::MouseButtonPress, at, Qt::LeftButton);
@@ -133,7 +134,6 @@ void graphDoubleClick(benchmark::State& state)
         if (!graph.counter.waitForPaint(state))
             break;
     }
-    state.counters["points"] = double(graph.scenario.events.size());
 }
 
 // The bare form: a view of the same size over one rectangle item per segment, one of which
@@ -519,6 +519,18 @@ void graphSizes(benchmark::internal::Benchmark* benchmark)
     benchmark->Arg(1440)->Arg(4096)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }
 
+// Normalised points: one every two minutes, one every minute.
+void normalGraphSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(720)->Arg(1440)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+}
+
+// The bare graph beside both.
+void bareGraphSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(720)->Arg(1440)->Arg(4096)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+}
+
 void lineLengths(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Arg(60)->Arg(1024)->Unit(benchmark::kMillisecond);
@@ -548,8 +560,8 @@ void importOneByOneSizes(benchmark::internal::Benchmark* benchmark)
 } // namespace
 
 BENCHMARK(graphDragStep)->Apply(graphSizes);
-BENCHMARK(graphDoubleClick)->Apply(graphSizes);
-BENCHMARK(bareSegmentGraph)->Apply(graphSizes);
+BENCHMARK(graphDoubleClick)->Apply(normalGraphSizes);
+BENCHMARK(bareSegmentGraph)->Apply(bareGraphSizes);
 BENCHMARK(monitorFlood)->Apply(lineLengths);
 BENCHMARK(bareMonitorFlood)->Apply(lineLengths);
 BENCHMARK(monitorAnswerUnderFlood)->Apply(floodFrameSizes);

@@ -1,7 +1,9 @@
 // The main program's paths at city scale, each beside the bare form of the same work: the power
-// records downloaded for the table, the table opened, a disconnect and a reconnect.
+// records downloaded for the table, the table opened and closed, a disconnect, a reconnect, and
+// the map painted after a connection.
 #include "benchmarkmain.h"
 #include "citysite.h"
+#include "heapsize.h"
 
 #include "driver.h"
 #include "driverid.h"
@@ -13,10 +15,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -254,38 +258,88 @@ void showAndPaint(QWidget& widget, QTableWidget& table)
     table.viewport()->removeEventFilter(&counter);
 }
 
+// Closed as a user closes it: hidden, deleted, and what the closing posted handled.
+void closeShown(std::unique_ptr<QWidget>& shown)
+{
+    shown->close();
+    shown.reset();
+    QCoreApplication::processEvents();
+}
+
+// Times the opening of the widgets that open() makes, shows and paints; their closing untimed.
+template <typename Open>
+void timeOpening(benchmark::State& state, Open open)
+{
+    for (auto _ : state) {
+        std::unique_ptr<QWidget> shown = open();
+        state.PauseTiming();
+        closeShown(shown);
+        state.ResumeTiming();
+    }
+}
+
+// Times the closing of the widgets that open() makes, shows and paints; their opening untimed.
+template <typename Open>
+void timeClosing(benchmark::State& state, Open open)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<QWidget> shown = open();
+        state.ResumeTiming();
+        closeShown(shown);
+    }
+}
+
 // The table dialog built, filled, shown and painted.
+std::unique_ptr<QWidget> openedPowerTable(RegisteredSite& site)
+{
+    auto dialog = std::make_unique<PowerConsumptionDialog>(&site.window, site.records, &site.settings);
+    showAndPaint(*dialog, *dialog->findChild<QTableWidget*>());
+    return dialog;
+}
+
 void openPowerTable(benchmark::State& state)
 {
     RegisteredSite site(int(state.range(0)));
-    for (auto _ : state) {
-        PowerConsumptionDialog dialog(&site.window, site.records, &site.settings);
-        showAndPaint(dialog, *dialog.findChild<QTableWidget*>());
-        state.PauseTiming();
-        dialog.hide();
-        state.ResumeTiming();
-    }
+    timeOpening(state, [&] { return openedPowerTable(site); });
     state.counters["rows"] = double(site.records.size());
 }
 
-// A plain table of the same size with the same texts.
-void bareTable(benchmark::State& state)
+void closePowerTable(benchmark::State& state)
 {
     RegisteredSite site(int(state.range(0)));
-    for (auto _ : state) {
-        QTableWidget table(int(site.records.size()), 10);
-        QStringList labels;
-        int row = 0;
-        for (const auto& entry : site.records) {
-            labels << Group::fromId(entry.first).getQName();
-            for (int column = 0; column < 10; ++column)
-                table.setItem(row, column, new QTableWidgetItem(QStringLiteral(" %1 ").arg(entry.second.watt * column)));
-            ++row;
-        }
-        table.setVerticalHeaderLabels(labels);
-        table.resize(1000, 600);
-        showAndPaint(table, table);
+    timeClosing(state, [&] { return openedPowerTable(site); });
+    state.counters["rows"] = double(site.records.size());
+}
+
+// A plain table of the same size with the same texts, shown and painted.
+std::unique_ptr<QWidget> openedBareTable(const RegisteredSite& site)
+{
+    auto table = std::make_unique<QTableWidget>(int(site.records.size()), 10);
+    QStringList labels;
+    int row = 0;
+    for (const auto& entry : site.records) {
+        labels << Group::fromId(entry.first).getQName();
+        for (int column = 0; column < 10; ++column)
+            table->setItem(row, column, new QTableWidgetItem(QStringLiteral(" %1 ").arg(entry.second.watt * column)));
+        ++row;
     }
+    table->setVerticalHeaderLabels(labels);
+    table->resize(1000, 600);
+    showAndPaint(*table, *table);
+    return table;
+}
+
+void openBareTable(benchmark::State& state)
+{
+    RegisteredSite site(int(state.range(0)));
+    timeOpening(state, [&] { return openedBareTable(site); });
+}
+
+void closeBareTable(benchmark::State& state)
+{
+    RegisteredSite site(int(state.range(0)));
+    timeClosing(state, [&] { return openedBareTable(site); });
 }
 
 // A window linked to a site of the given size from the driver's events, without a driver.
@@ -298,8 +352,9 @@ public:
     {
         settings.load(Settings::settings_t::all);
         window.setSettings(qApp, &settings);
-        window.resize(1280, 900);
         window.show();
+        // After the show, which fits the window into the offscreen screen of 800 x 600.
+        window.resize(1280, 900);
         toolBar = window.findChild<QToolBar*>(QStringLiteral("mainToolBar"));
     }
 
@@ -312,6 +367,16 @@ public:
     // The events of one connection, handled until the last button is there.
     bool link()
     {
+        if (!announceUnits())
+            return false;
+        finishLink();
+        return connected(window);
+    }
+
+    // The events of a connection before its "init_done", handled until the last button is there:
+    // the events held back meanwhile are handled with the last button.
+    bool announceUnits()
+    {
         QJsonArray channels;
         for (int unit = 0; unit < units; ++unit)
             channels.append(QJsonObject{{"channel", unit}, {"port", QJsonObject{{"name", "COM2"}}}});
@@ -322,9 +387,11 @@ public:
                                                             {"ip", QJsonArray{masterOf(unit), submasterOf(unit)}},
                                                             {"mac", QJsonArray{0, 0, 0, unit & 255}},
                                                             {"rm", true}}}});
-        window.on_info(QJsonObject{{"event", "init_done"}});
-        return runEventsUntil([&] { return connected(window) && toolBar->actions().size() == units + 1; }, 600000);
+        return runEventsUntil([&] { return toolBar->actions().size() == units + 1; }, 600000);
     }
+
+    // Handled at once when no button waits: the status says "Connected to" and the areas are built.
+    void finishLink() { window.on_info(QJsonObject{{"event", "init_done"}}); }
 
     int units;
     SiteFiles files;
@@ -333,15 +400,17 @@ public:
     QToolBar* toolBar = nullptr;
 };
 
-// The link stopped: buttons, areas (where the second argument is 1) and units gone.
+// The link stopped: buttons, areas (where the second argument is 1) and units gone. The heap
+// that the linked site holds is counted over its linking.
 void disconnectSite(benchmark::State& state)
 {
     FedSite site(int(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         state.PauseTiming();
+        const double heapBefore = heapMegabytes();
         if (!site.link())
             state.SkipWithError("the site did not link");
-        state.counters["resident_MB"] = residentMegabytes();
+        state.counters["heap_growth_MB"] = heapMegabytes() - heapBefore;
         state.ResumeTiming();
         site.window.stop();
         QCoreApplication::processEvents();
@@ -364,14 +433,14 @@ void reconnectSite(benchmark::State& state)
 
 // The bare Qt form of a linked site: as many plain buttons in a shown window and, with areas,
 // as many polygons, each with its label as a child and the group id in a data slot, in a scene
-// indexed as the map's. Nothing of the scene is painted: the map draws its labels its own way,
-// and a plain label of that size painted costs several times a whole reconnect.
+// indexed as the map's. The areas look as the map's, their labels are plain text: the map draws
+// its outlined labels its own way, as Qt's outlined text paints several times slower.
 class BareSite
 {
 public:
     BareSite(int units, bool withAreas)
-        : units(units)
-        , scene(0, 0, 4096, 4096)
+        : scene(0, 0, 4096, 4096)
+        , units(units)
     {
         scene.setBspTreeDepth(mapIndexDepth);
         for (int unit = 0; withAreas && unit < units; ++unit) {
@@ -386,18 +455,27 @@ public:
         for (int unit = 0; unit < units; ++unit)
             new QPushButton(QStringLiteral("%1.%2").arg(masterOf(unit)).arg(submasterOf(unit)), buttons.get());
         buttons->show();
+        buildAreas();
+        // A look-up builds the item index, as the map's first paint does.
+        scene.itemAt(QPointF(0, 0), QTransform());
+        QCoreApplication::processEvents();
+    }
+
+    void buildAreas()
+    {
+        const QPen line(QBrush(QColor("#ff0000ff")), 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+        const QBrush fill(QColor("#200000ff"));
+        const QBrush text(QColor("#c0ffffff"));
         for (const Area& area : areas) {
-            QGraphicsPolygonItem* item = scene.addPolygon(area.polygon);
+            QGraphicsPolygonItem* item = scene.addPolygon(area.polygon, line, fill);
             item->setData(0, area.id);
             item->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemSendsScenePositionChanges);
             auto* label = new QGraphicsSimpleTextItem(area.name, item);
+            label->setBrush(text);
             label->setData(0, area.id);
             label->setPos(area.labelAt);
             label->setScale(10);
         }
-        // A look-up builds the item index, as the map's first paint does.
-        scene.itemAt(QPointF(0, 0), QTransform());
-        QCoreApplication::processEvents();
     }
 
     void tearDown()
@@ -407,6 +485,8 @@ public:
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    QGraphicsScene scene;
 
 private:
     static constexpr int mapIndexDepth = 8;
@@ -431,7 +511,6 @@ private:
     }
 
     int units;
-    QGraphicsScene scene;
     std::vector<Area> areas;
     std::unique_ptr<QWidget> buttons;
 };
@@ -459,6 +538,88 @@ void bareReconnect(benchmark::State& state)
     }
 }
 
+QGraphicsView* mapOf(MainWindow& window)
+{
+    return window.findChild<QGraphicsView*>(QStringLiteral("graphicsView"));
+}
+
+// From the driver's "init_done" to the map painted with the site's areas. The window handles it
+// at once: the status says "Connected to", the areas are built (the part in areas_built_ms), and
+// the map is painted in a later turn of the event loop, after the status.
+void connectedToMapPainted(benchmark::State& state)
+{
+    FedSite site(int(state.range(0)), true);
+    QWidget* map = mapOf(site.window)->viewport();
+    PaintCounter counter;
+    map->installEventFilter(&counter);
+    double builtMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        site.window.stop();
+        if (!site.announceUnits()) {
+            state.SkipWithError("the buttons did not show");
+            break;
+        }
+        map->update();
+        if (!counter.waitForPaint(state))
+            break;
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        site.finishLink();
+        builtMs = double(clock.nsecsElapsed()) / 1e6;
+        if (!connected(site.window)) {
+            state.SkipWithError("the site did not link");
+            break;
+        }
+        if (!counter.waitForPaint(state))
+            break;
+    }
+    map->removeEventFilter(&counter);
+    state.counters["areas_built_ms"] = builtMs;
+}
+
+// A plain view as the map shows a site: its size and scale in a window linked to one
+// controller, its background, repainted only when asked.
+void showLikeTheMap(QGraphicsView& view)
+{
+    FedSite linked(1, false);
+    if (!linked.link())
+        qFatal("the window over one controller did not link");
+    const QGraphicsView& map = *mapOf(linked.window);
+    view.setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setBackgroundBrush(map.backgroundBrush());
+    view.setRenderHints(map.renderHints());
+    view.resize(map.size());
+    view.setTransform(map.transform());
+    view.show();
+}
+
+// The bare form: the bare site's areas made in a plain scene and painted the first time.
+void bareMapFirstPaint(benchmark::State& state)
+{
+    BareSite site(int(state.range(0)), true);
+    QGraphicsView view(&site.scene);
+    showLikeTheMap(view);
+    PaintCounter counter;
+    view.viewport()->installEventFilter(&counter);
+    for (auto _ : state) {
+        state.PauseTiming();
+        site.tearDown();
+        view.viewport()->update();
+        if (!counter.waitForPaint(state))
+            break;
+        state.ResumeTiming();
+        site.buildAreas();
+        view.viewport()->update();
+        if (!counter.waitForPaint(state))
+            break;
+    }
+    view.viewport()->removeEventFilter(&counter);
+}
+
 void recordSizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -471,17 +632,26 @@ void siteSizes(benchmark::internal::Benchmark* benchmark)
     benchmark->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
+void mapSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
 } // namespace
 
 BENCHMARK(downloadAllRecords)->Apply(recordSizes);
 BENCHMARK(bareDownloadRoundTrips)->Apply(recordSizes);
 BENCHMARK(bareDialogRoundTrips)->Apply(recordSizes);
 BENCHMARK(openPowerTable)->Apply(recordSizes);
-BENCHMARK(bareTable)->Apply(recordSizes);
+BENCHMARK(openBareTable)->Apply(recordSizes);
+BENCHMARK(closePowerTable)->Apply(recordSizes);
+BENCHMARK(closeBareTable)->Apply(recordSizes);
 BENCHMARK(disconnectSite)->Apply(siteSizes);
 BENCHMARK(reconnectSite)->Apply(siteSizes);
 BENCHMARK(bareDisconnect)->Apply(siteSizes);
 BENCHMARK(bareReconnect)->Apply(siteSizes);
+BENCHMARK(connectedToMapPainted)->Apply(mapSizes);
+BENCHMARK(bareMapFirstPaint)->Apply(mapSizes);
 
 int main(int argc, char** argv)
 {

@@ -2,6 +2,7 @@
 // and a 250-device port cut and pasted onto an empty port; each beside a bare form of the same
 // work done with a plain QTreeWidget.
 #include "benchmarkmain.h"
+#include "heapsize.h"
 #include "mainwindow.h"
 #include "serial.h"
 
@@ -18,13 +19,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <memory>
 
 namespace {
 
 constexpr int devicesPerPort = 250;
-constexpr double megabyte = 1024.0 * 1024.0;
 
 QString portName(int index)
 {
@@ -49,14 +48,6 @@ QByteArray networkOf(int devices)
     }
     ports.append(QJsonObject{{"name", "EMPTY"}, {"type", "lrr"}, {"master_id", 250}, {"ncbs", QJsonArray()}});
     return QJsonDocument(QJsonObject{{"net", ports}}).toJson();
-}
-
-// The heap in use: unlike the resident size it drops when a round's window is freed, so each
-// round's growth is its own.
-double heapMegabytes()
-{
-    const struct mallinfo2 heap = mallinfo2();
-    return double(heap.uordblks + heap.hblkhd) / megabyte;
 }
 
 // The editor's data folder with its network file, for the whole process.

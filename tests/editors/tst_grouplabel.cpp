@@ -106,6 +106,7 @@ private slots:
     void looksLikeOutlinedText_data();
     void looksLikeOutlinedText();
     void followsTextAndFontChanges();
+    void sameTextInTwoFonts();
     void stripRepaintsMatchFreshDrawing_data();
     void stripRepaintsMatchFreshDrawing();
 };
@@ -182,6 +183,32 @@ void TestGroupLabel::followsTextAndFontChanges()
     double ink = 0;
     QVERIFY(renamed != first);
     QVERIFY(differencePerInk(enlarged, reference, &ink) <= pixelAside(reference) / 4);
+}
+
+// Labels of one text share where their glyphs go: one in another font still looks like Qt's
+// text in its own font, and the first keeps looking as it did.
+void TestGroupLabel::sameTextInTwoFonts()
+{
+    const QString text = QStringLiteral("G 42.7");
+    QGraphicsScene plainScene;
+    auto* plain = new GroupLabel(text, QFont(), nullptr);
+    dressLike(plain, QFont());
+    plainScene.addItem(plain);
+    const QImage plainFirst = render(plainScene, 0.2);
+
+    QFont large;
+    large.setPointSize(20);
+    auto* enlarged = new GroupLabel(text, large, nullptr);
+    dressLike(enlarged, large);
+    const QRectF frame = enlarged->sceneBoundingRect();
+    const QImage painted = renderedBy(enlarged, frame, 0.2);
+    auto* expected = new QGraphicsSimpleTextItem(text);
+    dressLike(expected, large);
+    const QImage reference = renderedBy(expected, frame, 0.2);
+    double ink = 0;
+    const double difference = differencePerInk(painted, reference, &ink);
+    QVERIFY2(difference <= pixelAside(reference) / 4, qPrintable(QString("difference %1 of the ink").arg(difference)));
+    QCOMPARE(render(plainScene, 0.2), plainFirst);
 }
 
 void TestGroupLabel::stripRepaintsMatchFreshDrawing_data()
