@@ -581,6 +581,8 @@ void TestConnection::missingSitePictureKeepsEveryArea()
     QTest::mouseMove(window->windowHandle(), at(QPointF(480, 480)));
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(QPointF(480, 480)));
     scene.storeGroup();
+    // The map's edit is saved once its handler has returned.
+    QCoreApplication::sendPostedEvents();
 
     // Each stored area as "address group: lower right knee".
     QStringList stored;

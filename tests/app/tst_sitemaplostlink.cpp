@@ -1,7 +1,7 @@
 // The site map's gestures while the driver link ends inside the modal loop that each one leads
 // to: the request of the page refresh that follows the map's selection, a question or box of the
 // map, the new-group dialog. The link ends by the driver's fatal exception, "Try again?" answered
-// No or Yes, or by a request to end the program (SIGTERM). The window goes on, or closes for the
+// No or Yes, by the driver program's exit, or by a request to end the program (SIGTERM). The window goes on, or closes for the
 // request to end, and nothing of the ended link is used once its units and groups are gone.
 #include "dialogcanceller.h"
 #include "group.h"
@@ -29,7 +29,7 @@ const QString fatalLine = frameLine({{"exception", "boom"}, {"erc", 4096}, {"ch"
 const QString refusalLine = QStringLiteral(R"(out {"id":"$id","ch":$ch,"exception":"busy","erc":4096}\0)");
 
 // How the link ends inside the gesture's loop.
-enum class LinkEnd { FatalThenNo, FatalThenYes, Termination };
+enum class LinkEnd { FatalThenNo, FatalThenYes, DriverExit, Termination };
 
 // A square of 800 units for the group number groupNo (1..16) of the controller 5.3, its top-left
 // corner at left, 200: its label, ten times the font's size, leaves its lower right part free.
@@ -179,7 +179,8 @@ void TestSiteMapLostLink::connectFor(const Gesture& gesture, LinkEnd way)
         script += {QStringLiteral("await PCdownload"), refusalLine};
     if (way != LinkEnd::Termination) {
         const QString awaited = gesture.failingRequest.isEmpty() ? QStringLiteral("boom") : gesture.failingRequest;
-        script += {QStringLiteral("await ") + awaited, fatalLine};
+        script += {QStringLiteral("await ") + awaited,
+                   way == LinkEnd::DriverExit ? QStringLiteral("exit 3") : fatalLine};
     }
     connectFakeScript(script);
     QStringList newLink = oneNcbConnection();
@@ -205,6 +206,7 @@ void TestSiteMapLostLink::verifyEnd(LinkEnd way, const LostLinkUser& user)
 {
     switch (way) {
     case LinkEnd::FatalThenNo:
+    case LinkEnd::DriverExit:
         QTRY_VERIFY_WITH_TIMEOUT(user.lost() && window->link() == nullptr, waitMs);
         QVERIFY(window->isVisible());
         QVERIFY(ncbs.units.empty());
@@ -243,6 +245,7 @@ void TestSiteMapLostLink::addRows(const QList<QPair<const char*, Gesture>>& gest
     QTest::addColumn<LinkEnd>("way");
     const QList<QPair<const char*, LinkEnd>> ways{{"fatal exception, No", LinkEnd::FatalThenNo},
                                                   {"fatal exception, Yes", LinkEnd::FatalThenYes},
+                                                  {"driver exit", LinkEnd::DriverExit},
                                                   {"SIGTERM", LinkEnd::Termination}};
     for (const auto& gesture : gestures) {
         for (const auto& way : ways)
