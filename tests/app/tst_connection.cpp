@@ -494,6 +494,8 @@ void TestConnection::missingSitePictureKeepsEveryArea()
     QTest::mouseMove(window->windowHandle(), at(QPointF(480, 480)));
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(QPointF(480, 480)));
     scene.storeGroup();
+    // The window saves what the map stored from the event loop.
+    QCoreApplication::sendPostedEvents();
 
     // Each stored area as "address group: lower right knee".
     QStringList stored;

@@ -28,7 +28,8 @@ const QString fatalLine = frameLine({{"exception", "boom"}, {"erc", 4096}, {"ch"
 // The exception of the request awaited last, which ends that request only.
 const QString refusalLine = QStringLiteral(R"(out {"id":"$id","ch":$ch,"exception":"busy","erc":4096}\0)");
 
-// How the link ends inside the gesture's loop.
+// How the link ends inside the gesture's loop. The driver's exit ends no link yet; once it does,
+// it is one more way.
 enum class LinkEnd { FatalThenNo, FatalThenYes, Termination };
 
 // A square of 800 units for the group number groupNo (1..16) of the controller 5.3, its top-left
@@ -52,12 +53,6 @@ const QPointF inSecondArea(2050, 850);
 const QPointF firstAreasThirdKnee(1000, 1000);
 const QPointF firstAreasRightEdge(1000, 600);
 const QPointF bareGround(3000, 2000);
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QMessageBox* visibleBox(const QString& textStart)
 {
@@ -281,13 +276,13 @@ void TestSiteMapLostLink::linkEndsInMapDialog_data()
          {"scenariosPage", nothing, [this] { chooseFromMenu(inFirstArea, "Delete"); }, QString(),
           [] { return visibleBox("Delete area for group G 3.1?"); },
           [](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click(); }, true}},
-        {"failed save of the edit mode's end",
+        {"press on another area ends the edit mode, whose save fails",
          {"scenariosPage",
           [this] {
               editFirstArea();
               settings->dir = home->filePath(QStringLiteral("missing")).toStdString();
           },
-          [this] { mouse().click(bareGround); }, QString(), [] { return visibleBox("Unable to write file"); },
+          [this] { mouse().click(inSecondArea); }, QString(), [] { return visibleBox("Unable to write file"); },
           [](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click(); }}},
         {"new-group dialog",
          {"scenariosPage", nothing, [this] { chooseFromMenu(bareGround, "New group ..."); }, QString(),
