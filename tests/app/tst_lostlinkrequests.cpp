@@ -78,12 +78,6 @@ std::function<void(MainWindow&)> triggering(const char* action)
     return [action](MainWindow& window) { child<QAction>(window, action)->trigger(); };
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 // A request path: the page on view, the requests answered before the one that fails, and how the

@@ -53,12 +53,6 @@ const QPointF firstAreasThirdKnee(1000, 1000);
 const QPointF firstAreasRightEdge(1000, 600);
 const QPointF bareGround(3000, 2000);
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QMessageBox* visibleBox(const QString& textStart)
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -284,13 +278,13 @@ void TestSiteMapLostLink::linkEndsInMapDialog_data()
          {"scenariosPage", nothing, [this] { chooseFromMenu(inFirstArea, "Delete"); }, QString(),
           [] { return visibleBox("Delete area for group G 3.1?"); },
           [](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click(); }, true}},
-        {"failed save of the edit mode's end",
+        {"press on another area ends the edit mode, whose save fails",
          {"scenariosPage",
           [this] {
               editFirstArea();
               settings->dir = home->filePath(QStringLiteral("missing")).toStdString();
           },
-          [this] { mouse().click(bareGround); }, QString(), [] { return visibleBox("Unable to write file"); },
+          [this] { mouse().click(inSecondArea); }, QString(), [] { return visibleBox("Unable to write file"); },
           [](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click(); }}},
         {"new-group dialog",
          {"scenariosPage", nothing, [this] { chooseFromMenu(bareGround, "New group ..."); }, QString(),
