@@ -193,7 +193,7 @@
     </message>
     <message>
         <location line="+110"/>
-        <location filename="../netedit/mainwindow_fileoperations.cpp" line="+112"/>
+        <location filename="../netedit/mainwindow_fileoperations.cpp" line="+117"/>
         <source>Enquiry</source>
         <translation>Rückfrage</translation>
     </message>
@@ -218,12 +218,12 @@
         <translation>Schnittstelle %1 löschen?</translation>
     </message>
     <message>
-        <location filename="../netedit/mainwindow_fileoperations.cpp" line="-82"/>
+        <location filename="../netedit/mainwindow_fileoperations.cpp" line="-85"/>
         <source>VELTO network files (*.net)</source>
         <translation>VELTO-Netzwerkdateien (*.net)</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+30"/>
         <source>Create default network configuration file?</source>
         <translation>Standard-Netzwerkkonfigurationsdatei anlegen?</translation>
     </message>
@@ -496,7 +496,7 @@
 <context>
     <name>WholeFileWriter</name>
     <message>
-        <location filename="../platform/wholefilewriter.cpp" line="+24"/>
+        <location filename="../platform/wholefilewriter.cpp" line="+27"/>
         <source>no space left on the disk</source>
         <translation>auf dem Datenträger ist kein Platz mehr</translation>
     </message>

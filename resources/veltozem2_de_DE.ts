@@ -12,17 +12,17 @@
 <context>
     <name>Driver</name>
     <message>
-        <location filename="../core/driver.cpp" line="+77"/>
+        <location filename="../core/driver.cpp" line="+80"/>
         <source>Driver already attached</source>
         <translation>Treiber ist bereits verbunden</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+27"/>
         <source>Prozess didn&apos;t start</source>
         <translation>Prozess wurde nicht gestartet</translation>
     </message>
     <message>
-        <location line="+105"/>
+        <location line="+131"/>
         <source>Driver started</source>
         <translation>Treiber gestartet</translation>
     </message>
@@ -32,12 +32,12 @@
         <translation>Treiberfehler: </translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
         <source>Driver exit: </source>
         <translation>Treiber beendet: </translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+60"/>
         <source>The driver sent a frame of more than %1 MB; connection dropped</source>
         <translation>Der Treiber hat einen Rahmen von mehr als %1 MB gesendet; die Verbindung wurde getrennt</translation>
     </message>
@@ -483,7 +483,7 @@
     </message>
     <message>
         <location filename="../app/mainwindow_connection.cpp" line="+49"/>
-        <location filename="../app/mainwindow_notices.cpp" line="+75"/>
+        <location filename="../app/mainwindow_notices.cpp" line="+78"/>
         <location filename="../app/mainwindow_power.cpp" line="+156"/>
         <location line="+4"/>
         <location line="+89"/>
@@ -509,12 +509,12 @@
         <translation>Warte auf Verbindung</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+40"/>
         <source>Connect Driver</source>
         <translation>Treiber verbinden</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+63"/>
         <location filename="../app/mainwindow_notices.cpp" line="+50"/>
         <location filename="../app/mainwindow_power.cpp" line="-36"/>
         <location filename="../app/mainwindow_scenarios.cpp" line="-92"/>
@@ -529,18 +529,19 @@
         <translation>Soll die Verbindung zum NCB wirklich getrennt werden?</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_notices.cpp" line="-80"/>
+        <location filename="../app/mainwindow_driverevents.cpp" line="+93"/>
+        <location filename="../app/mainwindow_notices.cpp" line="-82"/>
         <source>No answer from driver</source>
         <translation>Keine Antwort vom Treiber</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location filename="../app/mainwindow_notices.cpp" line="+23"/>
         <location line="+6"/>
         <source>Information</source>
         <translation>Information</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="+160"/>
+        <location filename="../app/mainwindow.cpp" line="+162"/>
         <location filename="../app/mainwindow_notices.cpp" line="-17"/>
         <location line="+14"/>
         <source>Warning</source>
@@ -594,7 +595,7 @@
         <translation>Erneut versuchen?</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_driverevents.cpp" line="+52"/>
+        <location filename="../app/mainwindow_driverevents.cpp" line="-41"/>
         <source>Received info event without event type</source>
         <translation>Info-Ereignis ohne Ereignistyp empfangen</translation>
     </message>
@@ -609,7 +610,7 @@
         <translation>Fehlerhafte Kanalliste in der Info-Meldung</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_driverevents.cpp" line="+44"/>
+        <location filename="../app/mainwindow_driverevents.cpp" line="+55"/>
         <source>Unable to register NCB object</source>
         <translation>Das NCB-Objekt kann nicht registriert werden</translation>
     </message>
@@ -667,7 +668,7 @@
   Helligkeit: %4, %5-mal gesendet</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_selection.cpp" line="+117"/>
+        <location filename="../app/mainwindow_selection.cpp" line="+135"/>
         <source>G %1.*</source>
         <translation>G %1.*</translation>
     </message>
@@ -1376,7 +1377,7 @@ Soll die Datei ersetzt werden?</translation>
 <context>
     <name>Scene</name>
     <message>
-        <location filename="../editors/scene.cpp" line="+580"/>
+        <location filename="../editors/scene.cpp" line="+581"/>
         <source>Context Menu</source>
         <translation>Kontextmenü</translation>
     </message>
@@ -1406,12 +1407,12 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Kontextmenü</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+42"/>
         <source>Enquiry</source>
         <translation>Rückfrage</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Delete area for group %1?</source>
         <translation>Fläche der Gruppe %1 löschen?</translation>
     </message>
@@ -1708,7 +1709,7 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: die Einrichtung wurde nicht abgeschlossen</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+72"/>
         <source>Unable to write file &quot;%1&quot;: %2</source>
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: %2</translation>
     </message>
@@ -1731,7 +1732,7 @@ Soll die Datei ersetzt werden?</translation>
 <context>
     <name>WholeFileWriter</name>
     <message>
-        <location filename="../platform/wholefilewriter.cpp" line="+24"/>
+        <location filename="../platform/wholefilewriter.cpp" line="+27"/>
         <source>no space left on the disk</source>
         <translation>auf dem Datenträger ist kein Platz mehr</translation>
     </message>

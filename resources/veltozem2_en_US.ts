@@ -12,17 +12,17 @@
 <context>
     <name>Driver</name>
     <message>
-        <location filename="../core/driver.cpp" line="+77"/>
+        <location filename="../core/driver.cpp" line="+80"/>
         <source>Driver already attached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+27"/>
         <source>Prozess didn&apos;t start</source>
         <translation>Process didn&apos;t start</translation>
     </message>
     <message>
-        <location line="+105"/>
+        <location line="+131"/>
         <source>Driver started</source>
         <translation type="unfinished"></translation>
     </message>
@@ -32,12 +32,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
         <source>Driver exit: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+60"/>
         <source>The driver sent a frame of more than %1 MB; connection dropped</source>
         <translation type="unfinished"></translation>
     </message>
@@ -483,7 +483,7 @@
     </message>
     <message>
         <location filename="../app/mainwindow_connection.cpp" line="+49"/>
-        <location filename="../app/mainwindow_notices.cpp" line="+75"/>
+        <location filename="../app/mainwindow_notices.cpp" line="+78"/>
         <location filename="../app/mainwindow_power.cpp" line="+156"/>
         <location line="+4"/>
         <location line="+89"/>
@@ -509,12 +509,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+40"/>
         <source>Connect Driver</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+63"/>
         <location filename="../app/mainwindow_notices.cpp" line="+50"/>
         <location filename="../app/mainwindow_power.cpp" line="-36"/>
         <location filename="../app/mainwindow_scenarios.cpp" line="-92"/>
@@ -529,18 +529,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_notices.cpp" line="-80"/>
+        <location filename="../app/mainwindow_driverevents.cpp" line="+93"/>
+        <location filename="../app/mainwindow_notices.cpp" line="-82"/>
         <source>No answer from driver</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location filename="../app/mainwindow_notices.cpp" line="+23"/>
         <location line="+6"/>
         <source>Information</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="+160"/>
+        <location filename="../app/mainwindow.cpp" line="+162"/>
         <location filename="../app/mainwindow_notices.cpp" line="-17"/>
         <location line="+14"/>
         <source>Warning</source>
@@ -593,7 +594,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_driverevents.cpp" line="+52"/>
+        <location filename="../app/mainwindow_driverevents.cpp" line="-41"/>
         <source>Received info event without event type</source>
         <translation type="unfinished"></translation>
     </message>
@@ -608,7 +609,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_driverevents.cpp" line="+44"/>
+        <location filename="../app/mainwindow_driverevents.cpp" line="+55"/>
         <source>Unable to register NCB object</source>
         <translation type="unfinished"></translation>
     </message>
@@ -665,7 +666,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_selection.cpp" line="+117"/>
+        <location filename="../app/mainwindow_selection.cpp" line="+135"/>
         <source>G %1.*</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1371,7 +1372,7 @@ Do you want to replace it?</source>
 <context>
     <name>Scene</name>
     <message>
-        <location filename="../editors/scene.cpp" line="+580"/>
+        <location filename="../editors/scene.cpp" line="+581"/>
         <source>Context Menu</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1401,12 +1402,12 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+42"/>
         <source>Enquiry</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Delete area for group %1?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1703,7 +1704,7 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+72"/>
         <source>Unable to write file &quot;%1&quot;: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1726,7 +1727,7 @@ Do you want to replace it?</source>
 <context>
     <name>WholeFileWriter</name>
     <message>
-        <location filename="../platform/wholefilewriter.cpp" line="+24"/>
+        <location filename="../platform/wholefilewriter.cpp" line="+27"/>
         <source>no space left on the disk</source>
         <translation type="unfinished"></translation>
     </message>
