@@ -1,6 +1,6 @@
 // The settings harness's seeds reach the reader of the section they are written for.
-#include "../fuzz/settingsinput.h"
 #include "globals.h"
+#include "settingsinput.h"
 #include "testpaths.h"
 
 #include <QFile>

@@ -1,11 +1,11 @@
 // A scene in a view of its own over a small registry, with mouse steps in scene coordinates.
 #pragma once
 
-#include "../core/registryfixture.h"
 #include "globals.h"
 #include "group.h"
 #include "grouparea.h"
 #include "polygonhandle.h"
+#include "registryfixture.h"
 #include "scene.h"
 #include "viewmouse.h"
 

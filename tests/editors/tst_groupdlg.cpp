@@ -1,8 +1,8 @@
-#include "../core/registryfixture.h"
 #include "globals.h"
 #include "group.h"
 #include "groupdlg.h"
 #include "modaldeadline.h"
+#include "registryfixture.h"
 #include "scene.h"
 
 #include <QCloseEvent>

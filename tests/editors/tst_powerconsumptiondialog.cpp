@@ -1,9 +1,9 @@
-#include "../core/registryfixture.h"
 #include "constrainedsave.h"
 #include "globals.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "powerconsumptiondialog.h"
+#include "registryfixture.h"
 #include "settings.h"
 
 #include <QApplication>

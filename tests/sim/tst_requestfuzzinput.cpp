@@ -1,7 +1,7 @@
 // The request harness's seeds run the commands' effects on the simulated NCB, not only their checks.
-#include "../fuzz/simrequestinput.h"
 #include "framing.h"
 #include "simclock.h"
+#include "simrequestinput.h"
 #include "testpaths.h"
 
 #include <QFile>
