@@ -7,6 +7,7 @@
 #include "driverprotocol.h"
 #include "globals.h"
 #include "group.h"
+#include "groupsperunit.h"
 #include "io_dialog.h"
 #include "powerconsumptiondialog.h"
 #include "powerdownload.h"
@@ -182,7 +183,7 @@ void MainWindow::downloadPowerConsumption(PowerConsumptionInfoSet& set, bool for
         NCB& ncb = ncbs.units[n];
         if (ncb.channel < 0)
             continue;
-        for (unsigned i = 0; i < 16; ++i) {
+        for (unsigned i = 0; i < groupsPerUnit; ++i) {
             const Group& group = ncb.getGroup(i);
             if (group.channel < 0 || !group.groupArea)
                 continue;

@@ -51,7 +51,7 @@ SceneryList* ownListOf(const Scenario& scenario)
     NCB& owner = Group::getNCB(scenario.grId);
     if (owner.channel < 0)
         return nullptr;
-    return &owner.scenarios[scenario.grId & 15];
+    return &owner.scenarios[Group::indexOf(scenario.grId)];
 }
 
 QByteArray readScenarioFile(const QString& path)

@@ -104,7 +104,7 @@ bool MainWindow::makeGroupCurrent(int group_no)
         currentGroup = &group;
         showGroupFields(group.getQName(), true);
         NCB& owner = group.getNCB();
-        owner.currentGroup = unsigned(group_no & 15);
+        owner.currentGroup = Group::indexOf(group_no);
         if (owner.channel != currentNCB->channel)
             makeCurrent(owner);
     }

@@ -3,6 +3,7 @@
 
 #include "globals.h"
 #include "group.h"
+#include "groupsperunit.h"
 #include "scene.h"
 #include "settings.h"
 
@@ -50,7 +51,7 @@ NCB* MainWindow::linkUnit(NCB& unit, bool& changed)
     }
     const NCB_Info& record = entry->second;
     unit.since = QDateTime::fromString(QString::fromStdString(record.since), QStringLiteral("yyyyMMddhhmm"));
-    for (unsigned i = 0; i < 16; ++i) {
+    for (unsigned i = 0; i < groupsPerUnit; ++i) {
         if (!unit.groups[i])
             continue;
         Group& group = *unit.groups[i];
@@ -72,7 +73,7 @@ void MainWindow::unlinkNCB_Info()
     // All at once: the groups then let go of areas whose items are gone.
     scene->removeAllAreas();
     for (NCB& unit : ncbs.units) {
-        for (unsigned i = 0; i < 16; ++i) {
+        for (unsigned i = 0; i < groupsPerUnit; ++i) {
             Group& group = unit.getGroup(i);
             if (group.area)
                 group.delArea();

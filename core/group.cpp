@@ -2,13 +2,14 @@
 
 #include "globals.h"
 #include "grouparea.h"
+#include "groupsperunit.h"
 #include "scene.h"
 
 #include <QMessageBox>
 
 #include <algorithm>
 
-Group Group::Null(-1, 16);
+Group Group::Null(-1, groupsPerUnit);
 
 namespace {
 constexpr int halfSide = 200;
@@ -51,7 +52,7 @@ Group& Group::fromId(int id)
     NCB& ncb = getNCB(id);
     if (ncb.channel < 0)
         return Null;
-    return ncb.getGroup(unsigned(id & 15));
+    return ncb.getGroup(indexOf(id));
 }
 
 int Group::idOf(int channel, unsigned index)
@@ -64,6 +65,12 @@ int Group::idOf(const NCB& ncb, unsigned index)
     if (ncb.channel < 0)
         return -1;
     return encodeId(ncb.ip, index);
+}
+
+unsigned Group::indexOf(int id)
+{
+    // Only the low four bits name the index: an id whose low byte is 17 is index 1.
+    return unsigned(id & 15);
 }
 
 int Group::getCh(int id)
@@ -104,7 +111,7 @@ void Group::newArea(Scene* scene, QPointF p)
 void Group::shareWithStoredRecord()
 {
     NCB& ncb = getNCB();
-    if (ncb.channel < 0 || ncb.ip[0] == 0 || index >= 16)
+    if (ncb.channel < 0 || ncb.ip[0] == 0 || index >= groupsPerUnit)
         return;
     auto entry = ncbs.infos.find(ncb.addressKey());
     if (entry == ncbs.infos.end()) {

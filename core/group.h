@@ -27,6 +27,8 @@ public:
     static Group& fromId(int id);
     static int idOf(int channel, unsigned index);
     static int idOf(const NCB& ncb, unsigned index);
+    // The group index within its unit; the inverse of idOf for the index.
+    static unsigned indexOf(int id);
     static int getCh(int id);
     // "G <second address byte>.<index + 1>", e.g. "G 3.3".
     QString getQName() const;

@@ -31,7 +31,7 @@ NCB::NCB(int channel, WithoutGroups)
 NCB::NCB(int channel)
     : NCB(channel, WithoutGroups{})
 {
-    for (unsigned i = 0; i < 16; ++i)
+    for (unsigned i = 0; i < groupsPerUnit; ++i)
         groups[i] = std::make_shared<Group>(channel, i);
 }
 
@@ -57,7 +57,7 @@ NCB::NCB(NCB&& other) noexcept
     , button(other.button)
     , currentGroup(other.currentGroup)
 {
-    for (unsigned i = 0; i < 16; ++i) {
+    for (unsigned i = 0; i < groupsPerUnit; ++i) {
         scenarios[i].swap(other.scenarios[i]);
         groups[i] = std::move(other.groups[i]);
     }
@@ -76,20 +76,20 @@ NCB::~NCB()
 
 Group& NCB::getGroup(unsigned i) const
 {
-    if (i >= 16 || !groups[i])
+    if (i >= groupsPerUnit || !groups[i])
         return Group::Null;
     return *groups[i];
 }
 
 void NCB::delGroups()
 {
-    for (unsigned i = 0; i < 16; ++i)
+    for (unsigned i = 0; i < groupsPerUnit; ++i)
         delGroup(i);
 }
 
 void NCB::delGroup(unsigned i)
 {
-    if (i < 16)
+    if (i < groupsPerUnit)
         groups[i].reset();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "groupsperunit.h"
 #include "powerconsumptioninfo.h"
 #include "scenerylist.h"
 
@@ -48,7 +49,7 @@ public:
     // Transmit attempts; 0 until fetched.
     int ntx;
     bool powerValid;
-    SceneryList scenarios[16];
+    SceneryList scenarios[groupsPerUnit];
     // Downloaded in this connection: an upload then replaces only what was read.
     bool sceneriesLoaded;
     // Edited, added, removed or imported since the last upload or download.
@@ -59,9 +60,9 @@ public:
     // already deleted reads as null here and is not deleted again.
     QPointer<QWidgetAction> action;
     QPointer<QPushButton> button;
-    // Index of the group last selected on this unit; 16 for none.
+    // Index of the group last selected on this unit; groupsPerUnit for none.
     unsigned currentGroup;
-    std::shared_ptr<Group> groups[16];
+    std::shared_ptr<Group> groups[groupsPerUnit];
 
     // Returned by failed unit lookups: channel -1, no groups; never written.
     static NCB Null;

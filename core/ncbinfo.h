@@ -1,5 +1,6 @@
 #pragma once
 
+#include "groupsperunit.h"
 #include "settings.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ struct NCB_Info
     // Start of the power period as local "yyyyMMddhhmm"; empty when never cleared.
     std::string since;
     // Shared with the live groups (Group::area); null where a group has no area.
-    std::shared_ptr<Settings::Area> areas[16];
+    std::shared_ptr<Settings::Area> areas[groupsPerUnit];
 
     // Returned by failed record lookups (ip[0] == 0); never written.
     static NCB_Info Null;

@@ -1,13 +1,10 @@
 #include "powerdownload.h"
 
 #include "group.h"
+#include "groupsperunit.h"
 #include "ncb.h"
 
 #include <QJsonArray>
-
-namespace {
-constexpr int groupsPerUnit = 16;
-}
 
 namespace PowerDownload {
 

@@ -1,5 +1,7 @@
 #include "recordstext.h"
 
+#include "groupsperunit.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
@@ -64,7 +66,7 @@ void appendRecord(QByteArray& text, const NCB_Info& record, int depth)
     appendIndent(text, depth + 1);
     text += "\"areas\": [\n";
     bool first = true;
-    for (int index = 0; index < 16; ++index) {
+    for (int index = 0; index < groupsPerUnit; ++index) {
         const std::shared_ptr<Settings::Area>& area = record.areas[index];
         if (!area || area->knees.empty())
             continue;

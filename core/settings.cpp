@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include "globals.h"
+#include "groupsperunit.h"
 #include "recordstext.h"
 #include "regularfile.h"
 #include "wholefilewriter.h"
@@ -311,7 +312,7 @@ void Settings::readRecord(const QJsonObject& record, const QString& path)
 void Settings::readArea(NCB_Info& info, const QJsonObject& area, const QString& path)
 {
     const int group = area.value(QLatin1String("group")).toInt(0);
-    if (group < 1 || group > 16)
+    if (group < 1 || group > groupsPerUnit)
         throw failure(tr("Settings: Group number invalid"));
     std::shared_ptr<Area>& slot = info.areas[group - 1];
     if (slot)

@@ -14,11 +14,11 @@ GroupDlg::GroupDlg(QWidget* parent, NCB& ncb)
     , unitAddress(ncb.addressKey())
 {
     ui->setupUi(this);
-    QRadioButton* const buttons[16] = {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3, ui->radioButton_4,
+    QRadioButton* const buttons[groupsPerUnit] = {ui->radioButton_1, ui->radioButton_2, ui->radioButton_3, ui->radioButton_4,
         ui->radioButton_5, ui->radioButton_6, ui->radioButton_7, ui->radioButton_8, ui->radioButton_9,
         ui->radioButton_10, ui->radioButton_11, ui->radioButton_12, ui->radioButton_13, ui->radioButton_14,
         ui->radioButton_15, ui->radioButton_16};
-    for (unsigned i = 0; i < 16; ++i) {
+    for (unsigned i = 0; i < groupsPerUnit; ++i) {
         radio[i] = buttons[i];
         const Group& group = ncb.getGroup(i);
         radio[i]->setText(group.getQName());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "groupsperunit.h"
 #include "linkguard.h"
 
 #include <QDialog>
@@ -41,5 +42,5 @@ private:
     // at the same place in the registry is another one.
     const std::uint16_t unitAddress;
     const LinkGuard link;
-    QRadioButton* radio[16];
+    QRadioButton* radio[groupsPerUnit];
 };

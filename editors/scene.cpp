@@ -6,6 +6,7 @@
 #include "group.h"
 #include "groupdlg.h"
 #include "grouparea.h"
+#include "groupsperunit.h"
 #include "linkguard.h"
 #include "polygonhandle.h"
 #include "reportedaction.h"
@@ -146,7 +147,7 @@ void Scene::setLabelColor(const QColor& color)
 void Scene::forEachArea(const std::function<void(GroupArea&)>& apply)
 {
     for (const NCB& ncb : ncbs.units)
-        for (unsigned i = 0; i < 16; ++i)
+        for (unsigned i = 0; i < groupsPerUnit; ++i)
             if (const auto& items = ncb.getGroup(i).groupArea)
                 apply(*items);
 }
@@ -641,7 +642,7 @@ void Scene::removeSelectedArea()
     updateArea(group);
     group.delArea();
     const auto record = ncbs.infos.find(Group::getNCB(id).addressKey());
-    if (record != ncbs.infos.end() && group.index < 16)
+    if (record != ncbs.infos.end() && group.index < groupsPerUnit)
         record->second.areas[group.index].reset();
     emit groupEdited(id);
     selectedGroup = -1;

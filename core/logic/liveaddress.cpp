@@ -1,6 +1,7 @@
 #include "liveaddress.h"
 
 #include "brightness.h"
+#include "groupsperunit.h"
 
 #include <QJsonArray>
 
@@ -9,7 +10,6 @@ namespace LiveAddress {
 namespace {
 
 constexpr int maxByte = 255;
-constexpr int groupCount = 16;
 
 } // namespace
 
@@ -27,7 +27,7 @@ bool valid(const QString& second, const QString& third)
 
 bool namesGroup(int third)
 {
-    return third >= 1 && third <= groupCount;
+    return third >= 1 && third <= groupsPerUnit;
 }
 
 bool fitsByte(int fourth)

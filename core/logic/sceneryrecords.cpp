@@ -33,10 +33,10 @@ Scenario& scenarioFor(SceneryList& list, int grId, std::uint8_t days, std::uint8
 
 namespace SceneryRecords {
 
-QJsonArray forUpload(const SceneryList (&lists)[groupCount])
+QJsonArray forUpload(const SceneryList (&lists)[groupsPerUnit])
 {
     QJsonArray records;
-    for (int i = 0; i < groupCount; ++i) {
+    for (int i = 0; i < groupsPerUnit; ++i) {
         for (const Scenario& scenario : lists[i]) {
             for (const LumiEvent& event : scenario.events)
                 records.append(uploadRecord(scenario, event, i + 1));
@@ -45,7 +45,7 @@ QJsonArray forUpload(const SceneryList (&lists)[groupCount])
     return records;
 }
 
-QVector<int> addDownloaded(const QJsonArray& records, int firstGroupId, SceneryList (&lists)[groupCount])
+QVector<int> addDownloaded(const QJsonArray& records, int firstGroupId, SceneryList (&lists)[groupsPerUnit])
 {
     QVector<int> invalidGroupNumbers;
     // Gathered per scenario and sorted once: a sort per point made large downloads quadratic.
@@ -55,7 +55,7 @@ QVector<int> addDownloaded(const QJsonArray& records, int firstGroupId, SceneryL
         if (record.isEmpty())
             continue;
         const int groupNumber = JsonFields::integerOf(record, "grNo");
-        if (groupNumber < 1 || groupNumber > groupCount) {
+        if (groupNumber < 1 || groupNumber > groupsPerUnit) {
             invalidGroupNumbers.append(groupNumber);
             continue;
         }

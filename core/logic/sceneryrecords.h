@@ -1,5 +1,6 @@
 #pragma once
 
+#include "groupsperunit.h"
 #include "scenerylist.h"
 
 #include <QJsonArray>
@@ -10,15 +11,13 @@
 // time (see NoonShift).
 namespace SceneryRecords {
 
-constexpr int groupCount = 16;
-
 // Group by group, scenario by scenario in list order, point by point.
-QJsonArray forUpload(const SceneryList (&lists)[groupCount]);
+QJsonArray forUpload(const SceneryList (&lists)[groupsPerUnit]);
 
 // Adds the switch point of every record to the scenario of its group, days and date, which is
 // made (and inserted) when the list has none yet; list i gets the group id firstGroupId | i.
 // Records that are no object or empty are skipped. Returns the group numbers outside 1..16
 // of the records skipped for them, in record order.
-QVector<int> addDownloaded(const QJsonArray& records, int firstGroupId, SceneryList (&lists)[groupCount]);
+QVector<int> addDownloaded(const QJsonArray& records, int firstGroupId, SceneryList (&lists)[groupsPerUnit]);
 
 } // namespace SceneryRecords

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "globals.h"
+#include "groupsperunit.h"
 #include "paintwaiting.h"
 
 #include <QDir>
@@ -23,7 +24,6 @@
 
 namespace CitySite {
 
-constexpr int groupsPerUnit = 16;
 constexpr int kneesPerArea = 8;
 
 // Controller i has the address [1 + i / 250, 1 + i % 250], as an LRR device of its master.

@@ -95,6 +95,7 @@ void TestGroup::idOfUnit()
     unit.ip[1] = std::uint8_t(ip1);
 
     QCOMPARE(Group::idOf(unit, index), expected);
+    QCOMPARE(Group::indexOf(expected), index);
     QCOMPARE(Group::idOf(NCB::Null, index), -1);
 }
 

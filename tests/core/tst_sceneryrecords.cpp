@@ -9,7 +9,7 @@ namespace {
 
 constexpr int firstGroupId = 5 << 16 | 3 << 8;
 
-using Lists = SceneryList[SceneryRecords::groupCount];
+using Lists = SceneryList[groupsPerUnit];
 
 QByteArray compact(const QJsonArray& array)
 {
@@ -20,7 +20,7 @@ QByteArray compact(const QJsonArray& array)
 QStringList describe(const Lists& lists)
 {
     QStringList parts;
-    for (int i = 0; i < SceneryRecords::groupCount; ++i) {
+    for (int i = 0; i < groupsPerUnit; ++i) {
         for (const Scenario& s : lists[i]) {
             QStringList points;
             for (const LumiEvent& e : s.events)
