@@ -1,5 +1,5 @@
-// The live control page's entries on the window: the page itself is LivePage's, for the group
-// selected on the site map.
+// The window's entries to the live control page (LivePage): the page refresh and the form's
+// signals, each for the group selected on the site map.
 #include "mainwindow.h"
 
 #include "livepage.h"
