@@ -1,6 +1,6 @@
 #include "events.h"
 
-#include "mainwindow.h"
+#include "noticedrain.h"
 
 #include <utility>
 
@@ -23,7 +23,7 @@ Event::Event(EventType type, const std::string& text, unsigned link)
 {
 }
 
-EventQueue::EventQueue(MainWindow* owner)
+EventQueue::EventQueue(NoticeDrain* owner)
     : owner(owner)
 {
 }
@@ -39,8 +39,8 @@ void EventQueue::send(Event::EventType type, const std::string& text, unsigned l
         ++dropped;
     else
         queue.emplace_back(type, text, link);
-    if (nothingWaited || !owner->infoTimerPending())
-        owner->restartInfoTimer(sendDelayMs);
+    if (nothingWaited || !owner->tickPending())
+        owner->restartTimer(sendDelayMs);
 }
 
 Event* EventQueue::mergeTarget(Event::EventType type, const std::string& text, unsigned link)

@@ -5,9 +5,9 @@
 #include <mutex>
 #include <string>
 
-class MainWindow;
+class NoticeDrain;
 
-// A notice for the user, waiting to be shown by the main window's info timer.
+// A notice for the user, waiting to be shown by the notice drain's timer.
 struct Event
 {
     enum EventType {
@@ -34,17 +34,17 @@ struct Event
     unsigned link = 0;
 };
 
-// The main window's notices, oldest first; the window's info timer drains them on the GUI
-// thread. A notice equal to one that waits is counted into it, and once maxWaiting notices
-// wait, further ones are only counted, so a driver that floods the queue cannot exhaust memory
-// nor bury the window in boxes. Only the first waiting notice arms the timer: later ones never
-// postpone the notices that wait.
+// The main window's notices, oldest first; the notice drain shows them on the GUI thread. A
+// notice equal to one that waits is counted into it, and once maxWaiting notices wait, further
+// ones are only counted, so a driver that floods the queue cannot exhaust memory nor bury the
+// window in boxes. Only the first waiting notice arms the timer: later ones never postpone the
+// notices that wait.
 class EventQueue
 {
 public:
     static constexpr std::size_t maxWaiting = 32;
 
-    explicit EventQueue(MainWindow* owner);
+    explicit EventQueue(NoticeDrain* owner);
 
     void send(Event::EventType type, const std::string& text, unsigned link = 0);
     // Removes and returns the oldest event; the queue must not be empty.
@@ -62,7 +62,7 @@ private:
     Event* waitingEqualTo(Event::EventType type, const std::string& text);
     Event* waitingOfType(Event::EventType type);
 
-    MainWindow* owner;
+    NoticeDrain* owner;
     std::deque<Event> queue;
     std::mutex mutex;
     bool drained = false;

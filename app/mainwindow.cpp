@@ -5,6 +5,7 @@
 #include "driver.h"
 #include "globals.h"
 #include "layouttext.h"
+#include "livepage.h"
 #include "monitor.h"
 #include "product.h"
 #include "regularfile.h"
@@ -21,7 +22,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -35,8 +35,6 @@ const QString placeholderPicture = QStringLiteral(":/img/NULL.png");
 MainWindow::MainWindow()
     : QMainWindow(nullptr)
     , ui(new Ui_MainWindow)
-    , liveTimer(nullptr)
-    , infoTimer(nullptr)
     , versionLabel(nullptr)
     , statusLabel(nullptr)
     , infoLabel(nullptr)
@@ -45,7 +43,6 @@ MainWindow::MainWindow()
     , driver(nullptr)
     , currentGroup(nullptr)
     , sceneryListModel(nullptr)
-    , eventQueue(this)
     , stopped(true)
     , connectButton(nullptr)
     , connectAction(nullptr)
@@ -56,12 +53,8 @@ MainWindow::MainWindow()
     ui->setupUi(this);
     // Nothing may refresh a page or send a request before the driver is connected.
     requestPending.store(true);
-    liveTimer = new QTimer(this);
-    liveTimer->setObjectName(QStringLiteral("liveTimer"));
-    liveTimer->setSingleShot(true);
-    infoTimer = new QTimer(this);
-    infoTimer->setObjectName(QStringLiteral("infoTimer"));
-    infoTimer->setSingleShot(true);
+    livePage = new LivePage(*ui, *this);
+    buildNoticeDrain();
     unitToolBar = new UnitToolBar(ui->mainToolBar, ncbs, this);
     connect(unitToolBar, &UnitToolBar::unitClicked, this, &MainWindow::NCB_ButtonClicked);
     connect(unitToolBar, &UnitToolBar::queuedButtonsShown, this, &MainWindow::handleInfosAfterChannels);
@@ -116,9 +109,6 @@ void MainWindow::buildSiteView()
 
 void MainWindow::connectActions()
 {
-    // The live page only looks at whether the timer runs.
-    connect(liveTimer, &QTimer::timeout, this, [] {});
-    connect(infoTimer, &QTimer::timeout, this, &MainWindow::on_infoTimer);
     connect(ui->actionExit, &QAction::triggered, this, &MainWindow::exit);
     connect(ui->actionAboutQt, &QAction::triggered, this, &MainWindow::aboutQt);
     connect(ui->actionLive, &QAction::triggered, this, &MainWindow::onDriverLiveAction);

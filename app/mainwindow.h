@@ -18,15 +18,16 @@ class Driver;
 class QDateTime;
 namespace PowerFigures { struct Figures; }
 class Group;
+class LivePage;
 class Monitor;
 class NCB;
+class NoticeDrain;
 class QApplication;
 class QDialog;
 class QFont;
 class QLabel;
 class QModelIndex;
 class QPushButton;
-class QTimer;
 class QWidgetAction;
 class Scene;
 class SceneryList;
@@ -64,11 +65,9 @@ public:
     Driver* link() const { return driver; }
     // The group selected on the site map; null when none.
     const Group* selectedGroup() const { return currentGroup; }
-    EventQueue& events() { return eventQueue; }
-    // Replaces a pending tick of the info timer by one after intervalMs.
-    void restartInfoTimer(int intervalMs);
+    EventQueue& events();
     bool infoTimerPending() const;
-    // Drains the event queue; the info timer's handler.
+    // Drains the event queue, as the info timer's tick does.
     void on_infoTimer();
 
     // Receivers of the driver link's signals.
@@ -122,11 +121,15 @@ public:
     void getReleaseInfo(NCB& ncb);
     void getNTXInfo(NCB& ncb);
 
-    // The live page (mainwindow_live.cpp).
+    // The live page (LivePage), for the selected group.
     void updateLive();
     void clearLive();
     // True when the second and third address fields both read 1..255.
     bool validLiveIP() const;
+
+    // One request to the current unit; true when it was accepted and the link and the unit are
+    // still there, with its "result" in *result.
+    bool controllerRequest(const QString& title, QJsonObject request, QJsonValue* result = nullptr);
 
 public slots:
     void exit();
@@ -204,8 +207,9 @@ private:
     void chooseDriver(const std::string& path, const std::string& pathAfterFailure);
     void forgetCurrentGroup();
 
-    void drainEvents();
+    void buildNoticeDrain();
     void handleEvent(const Event& event);
+    void showDroppedNotices(int count);
     void showConnected(const QString& text);
     void showToast(const QString& title, const QString& text);
     void endConnection(const QString& text);
@@ -255,23 +259,14 @@ private:
     void connectControllerActions();
     // The current unit can be asked: a link runs and the unit has a channel and an address.
     bool canAskCurrentNCB() const;
-    // One request to the current unit; true when it was accepted and the link and the unit are
-    // still there, with its "result" in *result.
-    bool controllerRequest(const QString& title, QJsonObject request, QJsonValue* result = nullptr);
     bool fetchAnswer(const NCB& ncb, const QString& title, const char* cmd, QJsonValue* result);
     bool acceptedForCurrentNCB(QDialog& dialog);
     NCB* unitKnowing(const std::function<bool(const NCB&)>& known, void (MainWindow::*fetch)(NCB&));
     void sendAcceptedValue(QDialog& dialog, const QString& title, const char* cmd,
                            const std::function<QJsonValue()>& value, const std::function<void()>& store);
-    void showLiveBrightness(int percent);
-    // Sends the slider's value for the selected group, unless the lock after a send holds.
-    void sendLiveBrightness();
-    void showLiveAddress(const Group& group);
     QString noGroupText() const;
 
     Ui_MainWindow* ui;
-    QTimer* liveTimer;
-    QTimer* infoTimer;
     QLabel* versionLabel;
     QLabel* statusLabel;
     QLabel* infoLabel;
@@ -284,7 +279,9 @@ private:
     Group* currentGroup;
     QPixmap sitePixmap;
     SceneryListModel* sceneryListModel;
-    EventQueue eventQueue;
+    // Shows the queued notices once the handlers that queued them have returned.
+    NoticeDrain* noticeDrain = nullptr;
+    LivePage* livePage = nullptr;
     // The units' buttons of the tool bar.
     UnitToolBar* unitToolBar = nullptr;
     // The driver infos that came while the buttons of a long channel list were still being made;
@@ -298,12 +295,8 @@ private:
     bool recBreak;
     // Set by a request from outside to end the program.
     bool endRequested = false;
-    // Set between a key, wheel or groove action on the live slider and the value change it makes.
-    bool liveStepPending = false;
     // The window's first show has fitted it into the screen.
     bool fittedIntoScreen = false;
-    // Set while the info timer's handler shows the queued notices.
-    bool draining = false;
     // The page refresh and the save of the site file that the map's signals ask for: run once the
     // map's handler has returned.
     PostedCall pageRefresh;

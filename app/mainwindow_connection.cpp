@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "group.h"
 #include "monitor.h"
+#include "noticedrain.h"
 #include "reportedaction.h"
 #include "scene.h"
 #include "settings.h"
@@ -15,7 +16,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidgetAction>
 
 namespace {
@@ -115,7 +115,7 @@ void MainWindow::stop()
     ++ncbs.linkGeneration;
     setCursor(Qt::ArrowCursor);
     stopped = true;
-    infoTimer->stop();
+    noticeDrain->stop();
     showStopped();
     // Nothing of the ending link is handled while it ends.
     unitToolBar->dropQueuedButtons();

@@ -74,7 +74,7 @@ void MainWindow::getModeInfo(NCB& ncb)
     const QString answer = result.toString();
     const int mode = ControlSource::modeOfAnswer(answer);
     if (mode < 0) {
-        eventQueue.send(Event::Error, tr("Unknown control source \"%1\"").arg(answer).toStdString());
+        events().send(Event::Error, tr("Unknown control source \"%1\"").arg(answer).toStdString());
         return;
     }
     ncb.mode = mode;

@@ -8,6 +8,7 @@
 #include "failure.h"
 #include "globals.h"
 #include "group.h"
+#include "noticedrain.h"
 #include "unittoolbar.h"
 #include "ui_mainwindow.h"
 
@@ -37,19 +38,19 @@ void MainWindow::on_info(const QJsonObject& info)
             return;
     } catch (const std::exception& e) {
         setCursor(Qt::ArrowCursor);
-        eventQueue.send(Event::Error, e.what());
+        events().send(Event::Error, e.what());
     } catch (...) {
         setCursor(Qt::ArrowCursor);
-        eventQueue.send(Event::Error, "...");
+        events().send(Event::Error, "...");
     }
-    restartInfoTimer(failedInfoDelayMs);
+    noticeDrain->restartTimer(failedInfoDelayMs);
 }
 
 // False when the info object could not be handled; a notice about it is queued then.
 bool MainWindow::dispatchInfo(const QJsonObject& info)
 {
     if (!info.contains(QLatin1String("event"))) {
-        eventQueue.send(Event::Warning, tr("Received info event without event type").toStdString());
+        events().send(Event::Warning, tr("Received info event without event type").toStdString());
         return false;
     }
     const QString event = info.value(QLatin1String("event")).toString();
@@ -66,7 +67,7 @@ bool MainWindow::dispatchInfo(const QJsonObject& info)
     } else if (event == QLatin1String(DriverProtocol::Info::indication)) {
         onIndicationEvent(data);
     } else {
-        eventQueue.send(Event::Warning, tr("Received event with unknown type \"%1\"").arg(event).toStdString());
+        events().send(Event::Warning, tr("Received event with unknown type \"%1\"").arg(event).toStdString());
         return false;
     }
     return true;
@@ -74,23 +75,23 @@ bool MainWindow::dispatchInfo(const QJsonObject& info)
 
 void MainWindow::on_error(QString msg, QString)
 {
-    eventQueue.send(Event::Error, msg.toStdString());
+    events().send(Event::Error, msg.toStdString());
 }
 
 void MainWindow::on_fatal(QString msg)
 {
-    eventQueue.send(Event::Fatal, msg.toStdString());
+    events().send(Event::Fatal, msg.toStdString());
 }
 
 // The link is the last one made; its loss, told after "Try again?" made a new one, is no news.
 void MainWindow::on_ended(QString msg)
 {
-    eventQueue.send(Event::ConnectionLost, msg.toStdString(), Driver::linksMade());
+    events().send(Event::ConnectionLost, msg.toStdString(), Driver::linksMade());
 }
 
 void MainWindow::on_stalled()
 {
-    eventQueue.send(Event::ConnectionLost, tr("No answer from driver").toStdString(), Driver::linksMade());
+    events().send(Event::ConnectionLost, tr("No answer from driver").toStdString(), Driver::linksMade());
 }
 
 void MainWindow::onGreeterEvent(const QJsonValue& data)
@@ -171,8 +172,8 @@ void MainWindow::onInitDoneEvent(const QJsonValue&)
     const DriverEvents::InitDone done = DriverEvents::initDone(ncbs.byAddress.size(), QString::fromStdString(identity),
                                                                QString::fromStdString(ncbs.toString()));
     if (!done.refusal.isEmpty()) {
-        eventQueue.clear();
-        eventQueue.send(Event::ConnectionLost, done.refusal.toStdString());
+        events().clear();
+        events().send(Event::ConnectionLost, done.refusal.toStdString());
         setCursor(Qt::ArrowCursor);
         return;
     }
@@ -182,8 +183,8 @@ void MainWindow::onInitDoneEvent(const QJsonValue&)
     setCurrentNCB(ncbs.units[ncbs.byAddress.begin()->second]);
     setCurrentGroup(-1);
     updateTabs();
-    eventQueue.clear();
-    eventQueue.send(Event::Connected, done.statusText.toStdString());
+    events().clear();
+    events().send(Event::Connected, done.statusText.toStdString());
     setCursor(Qt::ArrowCursor);
 }
 
@@ -193,7 +194,7 @@ void MainWindow::onIndicationEvent(const QJsonValue& data)
     if (refusal.isEmpty())
         onScenInd(data[QLatin1String("time")].toString(), data[QLatin1String("payload")]);
     else
-        eventQueue.send(Event::Warning, refusal.toStdString());
+        events().send(Event::Warning, refusal.toStdString());
 }
 
 void MainWindow::onScenInd(const QString& time, const QJsonValue& payload)
@@ -202,5 +203,5 @@ void MainWindow::onScenInd(const QString& time, const QJsonValue& payload)
     const QString text = tr("Scenario switch at: %1 for group: %2.%3,\n  brightness: %4, sent %5 times")
                              .arg(change.clock, QString::number(change.unitAddress), QString::number(change.group),
                                   QString::number(change.percent), QString::number(change.sends));
-    eventQueue.send(Event::Message, text.toStdString());
+    events().send(Event::Message, text.toStdString());
 }

@@ -1,62 +1,40 @@
-// The main window's notices: the drain of its event queue, which shows the boxes and toasts, marks
-// the connection established or lost, refreshes the pages and restarts the program.
+// The main window's notices: what a drained notice does, from a box or a toast to marking the
+// connection established or lost, refreshing the pages and restarting the program.
 #include "mainwindow.h"
 
 #include "actiontarget.h"
-#include "driver.h"
 #include "globals.h"
+#include "livepage.h"
+#include "noticedrain.h"
 #include "noticetext.h"
 #include "toast.h"
 #include "ui_mainwindow.h"
 
 #include <QMessageBox>
-#include <QScopedValueRollback>
-#include <QTimer>
 
-void MainWindow::restartInfoTimer(int intervalMs)
+void MainWindow::buildNoticeDrain()
 {
-    infoTimer->start(intervalMs);
+    NoticeDrain::Handlers handlers;
+    handlers.linkRuns = [this] { return !stopped; };
+    handlers.show = [this](const Event& event) { handleEvent(event); };
+    handlers.showDropped = [this](int count) { showDroppedNotices(count); };
+    handlers.driverSilent = [this] { endConnection(tr("No answer from driver")); };
+    noticeDrain = new NoticeDrain(handlers, this);
+}
+
+EventQueue& MainWindow::events()
+{
+    return noticeDrain->queue();
 }
 
 bool MainWindow::infoTimerPending() const
 {
-    return infoTimer->isActive();
+    return noticeDrain->tickPending();
 }
 
 void MainWindow::on_infoTimer()
 {
-    // A box of a drain runs a nested event loop: ticks inside it leave the notices to that
-    // drain, so that one box is open at a time and the stack does not grow with the notices.
-    if (draining)
-        return;
-    {
-        const QScopedValueRollback<bool> drain(draining, true);
-        drainEvents();
-    }
-    // Notices that came while the drain's last box was open had their ticks skipped.
-    if (!eventQueue.empty() && !infoTimerPending())
-        restartInfoTimer(0);
-}
-
-void MainWindow::drainEvents()
-{
-    if (eventQueue.empty()) {
-        // A running drain took the events of the last send: the driver did answer.
-        if (!eventQueue.drainedSinceLastSend())
-            endConnection(tr("No answer from driver"));
-        return;
-    }
-    while (!eventQueue.empty()) {
-        const Event event = eventQueue.next();
-        // A box before it may have ended that link and "Try again?" started a new one.
-        const bool linkGone = event.link != 0 && event.link != Driver::linksMade();
-        if (!stopped && !linkGone)
-            handleEvent(event);
-    }
-    const int dropped = eventQueue.takeDropped();
-    if (dropped > 0 && !stopped)
-        QMessageBox::warning(this, tr("Warning"), tr("%1 further notices were not shown").arg(dropped),
-                             QMessageBox::Ok);
+    noticeDrain->drain();
 }
 
 void MainWindow::handleEvent(const Event& event)
@@ -98,10 +76,14 @@ void MainWindow::handleEvent(const Event& event)
     }
 }
 
+void MainWindow::showDroppedNotices(int count)
+{
+    QMessageBox::warning(this, tr("Warning"), tr("%1 further notices were not shown").arg(count), QMessageBox::Ok);
+}
+
 void MainWindow::showConnected(const QString& text)
 {
-    ui->liveIP1->setText(QString::asprintf("%03d", currentNCB->ip[0]));
-    ui->liveIP2->setText(QString::asprintf("%03d", currentNCB->ip[1]));
+    livePage->showUnitAddress(*currentNCB);
     ui->actionConnectDriver->setEnabled(true);
     ui->actionConnectDriver->setText(tr("Disconnect Driver"));
     const ActionTarget connected(*this);

@@ -48,7 +48,7 @@ void MainWindow::NCB_ButtonClicked(unsigned index)
     const Group& group = Group::fromId(remembered);
     if (group.channel >= 0 && group.groupArea)
         scene->setSelectGroup(remembered, true);
-    eventQueue.send(Event::Update, std::string());
+    events().send(Event::Update, std::string());
 }
 
 void MainWindow::updateTabs()

@@ -178,7 +178,7 @@ void MainWindow::about()
 // The restart waits in the event queue until the About box has closed.
 void MainWindow::on_restart()
 {
-    eventQueue.send(Event::Restart, std::string());
+    events().send(Event::Restart, std::string());
 }
 
 // --- Traffic monitor -------------------------------------------------------------------------

@@ -200,6 +200,20 @@
     </message>
 </context>
 <context>
+    <name>LivePage</name>
+    <message>
+        <location filename="../app/livepage.cpp" line="+166"/>
+        <location line="+10"/>
+        <source>Set Brightness</source>
+        <translation>Helligkeit einstellen</translation>
+    </message>
+    <message>
+        <location line="-9"/>
+        <source>The fourth address byte %1 is larger than 255; nothing was sent.</source>
+        <translation>Das vierte Adressbyte %1 ist größer als 255; es wurde nichts gesendet.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <location filename="../app/mainwindow.ui" line="+14"/>
@@ -746,17 +760,6 @@
         <location line="+6"/>
         <source>Debug Off</source>
         <translation>Debug aus</translation>
-    </message>
-    <message>
-        <location filename="../app/mainwindow_live.cpp" line="+150"/>
-        <location line="+10"/>
-        <source>Set Brightness</source>
-        <translation>Helligkeit einstellen</translation>
-    </message>
-    <message>
-        <location line="-9"/>
-        <source>The fourth address byte %1 is larger than 255; nothing was sent.</source>
-        <translation>Das vierte Adressbyte %1 ist größer als 255; es wurde nichts gesendet.</translation>
     </message>
     <message>
         <location filename="../app/mainwindow_power.cpp" line="-120"/>

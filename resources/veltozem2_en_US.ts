@@ -200,6 +200,20 @@
     </message>
 </context>
 <context>
+    <name>LivePage</name>
+    <message>
+        <location filename="../app/livepage.cpp" line="+166"/>
+        <location line="+10"/>
+        <source>Set Brightness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-9"/>
+        <source>The fourth address byte %1 is larger than 255; nothing was sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <location filename="../app/mainwindow.ui" line="+14"/>
@@ -743,17 +757,6 @@
     <message>
         <location line="+6"/>
         <source>Debug Off</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../app/mainwindow_live.cpp" line="+150"/>
-        <location line="+10"/>
-        <source>Set Brightness</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="-9"/>
-        <source>The fourth address byte %1 is larger than 255; nothing was sent.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -45,14 +45,11 @@ inline QStringList buttonStyles(MainWindow& window)
     return styles;
 }
 
-// The info timer, when it is the one timer of the window that runs.
+// The info timer's interval while a tick is pending; -1 when none is.
 inline int pendingTickInterval(MainWindow& window)
 {
-    for (QTimer* timer : window.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (timer->isActive())
-            return timer->interval();
-    }
-    return -1;
+    const QTimer* timer = child<QTimer>(window, "infoTimer");
+    return timer->isActive() ? timer->interval() : -1;
 }
 
 class SilentLinkTest : public WindowTest

@@ -20,13 +20,10 @@
 
 namespace {
 
+// -1 when no tick is pending.
 int pendingTickRemaining(MainWindow& window)
 {
-    for (QTimer* timer : window.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (timer->isActive())
-            return timer->remainingTime();
-    }
-    return -1;
+    return child<QTimer>(window, "infoTimer")->remainingTime();
 }
 
 } // namespace

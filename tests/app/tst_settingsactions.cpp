@@ -466,7 +466,7 @@ void TestSettingsActions::restartRequestWithoutLinkIsDropped()
     ModalAnswerer boxes;
     window->on_restart();
     // The queued request has been taken once the window's timers are idle again.
-    const QList<QTimer*> timers = window->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QTimer*> timers{child<QTimer>(*window, "infoTimer"), child<QTimer>(*window, "liveTimer")};
     QTRY_VERIFY(std::none_of(timers.begin(), timers.end(), [](QTimer* timer) { return timer->isActive(); }));
     QCOMPARE(boxes.titles(), QStringList());
     QVERIFY(eventLoopsStillRun());
