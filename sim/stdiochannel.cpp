@@ -3,8 +3,6 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
-#include <csignal>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -17,21 +15,10 @@ StdioChannel::StdioChannel(QObject* parent)
     : QObject(parent)
     , inputNotifier(new QSocketNotifier(inputFd, QSocketNotifier::Read, this))
     , outputNotifier(new QSocketNotifier(outputFd, QSocketNotifier::Write, this))
-    , originalOutputFlags(fcntl(outputFd, F_GETFL))
 {
-    // A parent that has gone away must give us a write error, not a fatal signal.
-    std::signal(SIGPIPE, SIG_IGN);
-    if (originalOutputFlags != -1)
-        fcntl(outputFd, F_SETFL, originalOutputFlags | O_NONBLOCK);
     outputNotifier->setEnabled(false);
     connect(inputNotifier, &QSocketNotifier::activated, this, &StdioChannel::readInput);
     connect(outputNotifier, &QSocketNotifier::activated, this, &StdioChannel::writeOutput);
-}
-
-StdioChannel::~StdioChannel()
-{
-    if (originalOutputFlags != -1)
-        fcntl(outputFd, F_SETFL, originalOutputFlags);
 }
 
 void StdioChannel::write(const QByteArray& bytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pipedstdio.h"
+
 #include <QByteArray>
 #include <QObject>
 
@@ -13,7 +15,6 @@ class StdioChannel : public QObject
     Q_OBJECT
 public:
     explicit StdioChannel(QObject* parent = nullptr);
-    ~StdioChannel() override;
 
     void write(const QByteArray& bytes);
     bool outputPending() const;
@@ -32,6 +33,6 @@ private:
     QSocketNotifier* inputNotifier;
     QSocketNotifier* outputNotifier;
     QByteArray output;
-    int originalOutputFlags;
+    PipedStdio pipedStdio;
     bool outputBroken = false;
 };

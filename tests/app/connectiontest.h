@@ -5,6 +5,7 @@
 #include "deferreddeletion.h"
 #include "driver.h"
 #include "driverid.h"
+#include "fakedriverscript.h"
 #include "folderfiles.h"
 #include "group.h"
 #include "scene.h"
@@ -46,44 +47,9 @@ const QString stoppedStyle = QStringLiteral("background-color:MediumSeaGreen");
 const QString waitingStyle = QStringLiteral("background-color:yellow");
 const QString connectedStyle = QStringLiteral("background-color:Tomato");
 
-inline QByteArray json(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-// One line of a fake driver script that writes the frame.
-inline QString frameLine(const QJsonObject& frame)
-{
-    return QStringLiteral("out ") + QString::fromUtf8(json(frame)) + QStringLiteral("\\0");
-}
-
 inline QString infoLine(const QJsonObject& info)
 {
-    return frameLine({{"id", Driver_ID.toString()}, {"info", info}});
-}
-
-inline QString eventLine(const QString& event, const QJsonValue& data)
-{
-    return infoLine({{"event", event}, {"data", data}});
-}
-
-inline QJsonObject connectIndication(int ch, int ip0, int ip1)
-{
-    return {{"ch", ch}, {"ip", QJsonArray{ip0, ip1}}, {"mac", QJsonArray{1, 2, 3, 4}}, {"rm", false}};
-}
-
-// A driver named "fake 2.1" with one NCB at 5.3 on channel 0.
-const QStringList greeterAndChannel = {
-    eventLine("greeter", QJsonObject{{"name", "fake"}, {"version", "2.1"}}),
-    eventLine("channels", QJsonArray{channel(0, "COM4")}),
-};
-const QStringList oneNcbConnection = greeterAndChannel
-                                     + QStringList{eventLine("connect_indication", connectIndication(0, 5, 3)),
-                                                   eventLine("init_done", QJsonObject())};
-
-inline QString statusText(MainWindow& window)
-{
-    return child<QLabel>(window, "statusLabel")->text();
+    return FakeDriverScript::frameLine({{"id", Driver_ID.toString()}, {"info", info}});
 }
 
 inline QString connectStyle(MainWindow& window)

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "driver.h"
-#include "driverid.h"
+#include "fakedriverscript.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,55 +17,6 @@
 #include <functional>
 
 namespace LinkTesting {
-
-inline QByteArray compact(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-// One line of a fake driver script that writes the frame.
-inline QString frameLine(const QJsonObject& frame)
-{
-    return QStringLiteral("out ") + QString::fromUtf8(compact(frame)) + QStringLiteral("\\0");
-}
-
-// A line that answers the request awaited last with a result given as JSON text.
-inline QString replyLine(const QByteArray& resultJson)
-{
-    return QStringLiteral("out {\"id\":\"$id\",\"ch\":$ch,\"result\":") + QString::fromUtf8(resultJson)
-           + QStringLiteral("}\\0");
-}
-
-// The lines that await the next request with this command ("*": any) and answer it.
-inline QStringList answer(const QString& command, const QByteArray& resultJson)
-{
-    return {QStringLiteral("await ") + command, replyLine(resultJson)};
-}
-
-// Answers the next request with sixteen power records of lamps of watt each.
-inline QStringList answerWithPower(const QString& command, int watt)
-{
-    QJsonArray records;
-    for (int i = 0; i < 16; ++i)
-        records.append(QStringLiteral("000000000078;000000000050;00000000000a;000000000005;%1;ff")
-                           .arg(watt, 4, 16, QLatin1Char('0')));
-    return answer(command, QJsonDocument(records).toJson(QJsonDocument::Compact));
-}
-
-inline QString eventLine(const QString& event, const QJsonValue& data)
-{
-    return frameLine({{"id", Driver_ID.toString()}, {"info", QJsonObject{{"event", event}, {"data", data}}}});
-}
-
-// A driver "fake 2.1" with one NCB at 5.3 on channel 0, port "COM4".
-inline QStringList oneNcbConnection()
-{
-    return {eventLine("greeter", QJsonObject{{"name", "fake"}, {"version", "2.1"}}),
-            eventLine("channels", QJsonArray{QJsonObject{{"channel", 0}, {"port", QJsonObject{{"name", "COM4"}}}}}),
-            eventLine("connect_indication",
-                      QJsonObject{{"ch", 0}, {"ip", QJsonArray{5, 3}}, {"mac", QJsonArray{1, 2, 3, 4}}, {"rm", false}}),
-            eventLine("init_done", QJsonObject())};
-}
 
 // The requests that a link writes, read from its traffic log, with the milliseconds since this
 // object was made. onRequest runs for each one while the link is still sending it.

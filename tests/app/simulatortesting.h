@@ -58,7 +58,10 @@ protected:
     void connectSimulator() { connectDriver(TestPaths::simulator()); }
 
     // The fake driver with the one controller 5.3 on channel 0, then the script's lines.
-    void connectFakeDriver(const QStringList& lines) { connectFakeScript(LinkTesting::oneNcbConnection() + lines); }
+    void connectFakeDriver(const QStringList& lines)
+    {
+        connectFakeScript(FakeDriverScript::oneNcbConnection() + lines);
+    }
 
     // The fake driver running the whole script, its connection included.
     void connectFakeScript(const QStringList& script)

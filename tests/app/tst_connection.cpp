@@ -2,6 +2,8 @@
 // driver, each started as the window's child: connecting, the notices it shows, the site it loads.
 #include "connectiontest.h"
 
+using namespace FakeDriverScript;
+
 class TestConnection : public ConnectionTest
 {
     Q_OBJECT
@@ -205,21 +207,21 @@ void TestConnection::badEventsAreShown_data()
         << QStringList{eventLine("channels", QJsonArray{QJsonObject{{"port", QJsonObject{{"name", "COM4"}}}}})}
         << information << "Missing channel in info indication";
     QTest::newRow("indication without channel")
-        << greeterAndChannel + QStringList{eventLine("connect_indication", QJsonObject{{"ip", QJsonArray{5, 3}}})}
+        << greeterAndChannel() + QStringList{eventLine("connect_indication", QJsonObject{{"ip", QJsonArray{5, 3}}})}
         << information << "Missing channel in info indication";
     QJsonObject shortIp = connectIndication(0, 5, 3);
     shortIp["ip"] = QJsonArray{5};
-    QTest::newRow("malformed IP") << greeterAndChannel + QStringList{eventLine("connect_indication", shortIp)}
+    QTest::newRow("malformed IP") << greeterAndChannel() + QStringList{eventLine("connect_indication", shortIp)}
                                   << information << "Malformed IP address in info indication";
     QJsonObject shortMac = connectIndication(0, 5, 3);
     shortMac["mac"] = QJsonArray{1, 2, 3};
-    QTest::newRow("malformed MAC") << greeterAndChannel + QStringList{eventLine("connect_indication", shortMac)}
+    QTest::newRow("malformed MAC") << greeterAndChannel() + QStringList{eventLine("connect_indication", shortMac)}
                                    << information << "Malformed MAC address in info indication";
     QTest::newRow("unknown channel")
-        << greeterAndChannel + QStringList{eventLine("connect_indication", connectIndication(7, 5, 3))} << information
+        << greeterAndChannel() + QStringList{eventLine("connect_indication", connectIndication(7, 5, 3))} << information
         << "Channel 7 not found";
     QTest::newRow("second channels")
-        << greeterAndChannel + QStringList{eventLine("channels", QJsonArray{channel(0, "COM5")})} << information
+        << greeterAndChannel() + QStringList{eventLine("channels", QJsonArray{channel(0, "COM5")})} << information
         << "Unable to register NCB object";
     QTest::newRow("unknown event") << QStringList{eventLine("bogus", QJsonObject())} << "Warning"
                                    << "Received event with unknown type \"bogus\"";
@@ -253,7 +255,7 @@ void TestConnection::badEventsAreShown()
 void TestConnection::fatalExceptionEndsConnection()
 {
     ModalAnswerer answerer(QMessageBox::No);
-    connectByScript(oneNcbConnection + QStringList{frameLine({{"exception", "boom"}, {"erc", 4096}, {"ch", -1}})},
+    connectByScript(oneNcbConnection() + QStringList{frameLine({{"exception", "boom"}, {"erc", 4096}, {"ch", -1}})},
                     answerer);
     QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 4, waitMs);
     QCOMPARE(withoutConnectedToast(answerer.titles()), (QStringList{"Error", "Connection lost", "Enquiry"}));
@@ -285,15 +287,15 @@ void TestConnection::driverExitEndsConnection()
     const QString exitLine = QStringLiteral("exit %1").arg(exitCode);
     ModalAnswerer answerer{QMessageBox::StandardButton(answer)};
     if (when == QLatin1String("connecting")) {
-        qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel + QStringList{exitLine}).toUtf8());
+        qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel() + QStringList{exitLine}).toUtf8());
         loadSettings(TestPaths::fakeDriver());
         window->start();
     } else {
         const QString awaited = when == QLatin1String("idle") ? "await go" : "await getMaxBr";
-        connectByScript(oneNcbConnection + QStringList{awaited, exitLine}, answerer);
+        connectByScript(oneNcbConnection() + QStringList{awaited, exitLine}, answerer);
     }
     // The link that "Try again?" starts connects.
-    qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection).toUtf8());
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection()).toUtf8());
     QStringList linesAfterExit;
     bool exited = false;
     // Goes before the two: the link may outlive this function.
@@ -347,11 +349,11 @@ void TestConnection::driverExitEndsConnection()
 void TestConnection::exitAfterNoNcbFoundSparesTheNewLink()
 {
     qputenv("FAKEDRIVER_SCRIPT",
-            writeScript(greeterAndChannel + QStringList{eventLine("init_done", QJsonObject()), "exit 0"}).toUtf8());
+            writeScript(greeterAndChannel() + QStringList{eventLine("init_done", QJsonObject()), "exit 0"}).toUtf8());
     loadSettings(TestPaths::fakeDriver());
     ModalAnswerer answerer(QMessageBox::Yes);
     window->start();
-    qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection).toUtf8());
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection()).toUtf8());
     QTRY_VERIFY_WITH_TIMEOUT(answerer.titles().contains(QStringLiteral("Connection established")), waitMs);
     QCOMPARE(answerer.texts(), (QStringList{"No NCB's found", "Try again?", "Connected to fake 2.1 [5.3]"}));
     QCOMPARE(statusText(*window), QStringLiteral("Connected to fake 2.1 [5.3]"));
@@ -370,12 +372,13 @@ void TestConnection::noNcbFoundAsksToTryAgain()
     QFETCH(int, answer);
     QFETCH(QString, finalStatus);
 
-    qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel + QStringList{eventLine("init_done", QJsonObject())}).toUtf8());
+    qputenv("FAKEDRIVER_SCRIPT",
+            writeScript(greeterAndChannel() + QStringList{eventLine("init_done", QJsonObject())}).toUtf8());
     loadSettings(TestPaths::fakeDriver());
     ModalAnswerer answerer{QMessageBox::StandardButton(answer)};
     window->start();
     // Only a second driver started after "Try again?" finds an NCB.
-    qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection).toUtf8());
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection()).toUtf8());
     QTRY_VERIFY_WITH_TIMEOUT(answerer.count() >= 2, waitMs);
     QCOMPARE(answerer.titles().mid(0, 2), (QStringList{"Connection lost", "Enquiry"}));
     QCOMPARE(answerer.texts().mid(0, 2), (QStringList{"No NCB's found", "Try again?"}));
@@ -391,7 +394,7 @@ void TestConnection::scenarioSwitchIsToasted()
     const QJsonObject payload{{"addr", QJsonArray{5, 3, 2}}, {"br", 128}, {"ntx", 4}};
     const QJsonObject indication{{"time", "2024-03-01 18:05:00"}, {"what", "scen_ind"}, {"payload", payload}};
     ModalAnswerer answerer;
-    connectByScript(oneNcbConnection + QStringList{eventLine("indication", indication)}, answerer);
+    connectByScript(oneNcbConnection() + QStringList{eventLine("indication", indication)}, answerer);
     QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 2, waitMs);
     QCOMPARE(withoutConnectedToast(answerer.titles()), QStringList{"Message"});
     QCOMPARE(withoutConnectedToast(answerer.texts()),
@@ -402,7 +405,7 @@ void TestConnection::scenarioSwitchIsToasted()
 void TestConnection::fatalExceptionDuringTransactionFailsIt()
 {
     ModalAnswerer answerer(QMessageBox::No);
-    connectByScript(oneNcbConnection
+    connectByScript(oneNcbConnection()
                         + QStringList{"await getMaxBr", frameLine({{"exception", "boom"}, {"erc", 4096}, {"ch", -1}})},
                     answerer);
     IO_Dialog dialog(window.get(), window->link(), nullptr);
@@ -419,7 +422,7 @@ void TestConnection::noticesDuringOpenBoxKeepTheLink()
 {
     {
         ModalAnswerer answerer;
-        connectByScript(oneNcbConnection, answerer);
+        connectByScript(oneNcbConnection(), answerer);
     }
     ModalAnswerer user;
     bool burstSent = false;
@@ -445,7 +448,7 @@ void TestConnection::noticesDuringOpenBoxKeepTheLink()
 
 void TestConnection::lossDuringToastIsShownAfterIt()
 {
-    qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection).toUtf8());
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection()).toUtf8());
     loadSettings(TestPaths::fakeDriver());
     ModalAnswerer user;
     QPointer<QMessageBox> toast;
@@ -492,7 +495,7 @@ void TestConnection::lossDuringToastIsShownAfterIt()
 void TestConnection::stopInsideUnitButtonClickKeepsButtonUntilClickEnds()
 {
     ModalAnswerer answerer;
-    connectByScript(oneNcbConnection, answerer);
+    connectByScript(oneNcbConnection(), answerer);
     QPushButton* button = unitButtons(*window).value(0);
     QVERIFY(button != nullptr);
     QPointer<QPushButton> clicked = button;
@@ -520,7 +523,7 @@ void TestConnection::storedAreaWithoutCornersIsNoArea()
     const QJsonObject empty{{"group", 1}, {"labelOffset", QJsonObject{{"x", 5}, {"y", 5}}}, {"polygon", QJsonArray()}};
     writeSite({record(5, 3, {empty})});
     ModalAnswerer answerer;
-    connectByScript(oneNcbConnection, answerer);
+    connectByScript(oneNcbConnection(), answerer);
     QVERIFY(areasOnMap(*window).empty());
     Group& group = ncbs.units.at(0).getGroup(0);
     QVERIFY(!group.area);

@@ -13,7 +13,7 @@
 #include <QSlider>
 #include <QtTest>
 
-using namespace LinkTesting;
+using namespace FakeDriverScript;
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The main window against drivers that misbehave: one never read, floods of frames and errors,
 // huge texts, one that ignores "quit" or hangs, one that stops reading its requests.
 #include "connectiontest.h"
+#include "paintcounter.h"
 #include "scenariopagetesting.h"
 #include "scenariotesting.h"
 
@@ -12,24 +13,9 @@
 
 #include <unistd.h>
 
+using namespace FakeDriverScript;
+
 namespace {
-
-// Counts the paint events of one widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 // Once started, kills every fake driver of this process that runs past the bound, and counts as
 // fired then: a wait for a hung driver that the request to end does not cut short would keep
@@ -206,7 +192,7 @@ void TestDriverFaults::driverNeverReadIsNotStarted()
 
 void TestDriverFaults::frameWithoutEndIsCutOff()
 {
-    qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel + QStringList{"flood 0123456789abcdef"}).toUtf8());
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel() + QStringList{"flood 0123456789abcdef"}).toUtf8());
     loadSettings(TestPaths::fakeDriver());
     ModalAnswerer answerer(QMessageBox::No);
     window->start();
@@ -224,7 +210,7 @@ void TestDriverFaults::errorFloodShowsFewBoxes()
     for (int frame = 0; frame < 3000; ++frame)
         burst.append(frameLine({{"exception", "boom"}, {"erc", 4096}}));
     burst.append(QStringLiteral("await quit"));
-    qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel + burst).toUtf8());
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel() + burst).toUtf8());
     loadSettings(TestPaths::fakeDriver());
     ModalAnswerer answerer;
     window->start();
@@ -252,7 +238,7 @@ void TestDriverFaults::steadyFloodShowsOneBoxAtATime()
     QFETCH(QString, frame);
     QFETCH(QString, title);
 
-    qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection + QStringList{"flood " + frame.mid(4)}).toUtf8());
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection() + QStringList{"flood " + frame.mid(4)}).toUtf8());
     loadSettings(TestPaths::fakeDriver());
     BoxDepthProbe probe;
     int ticks = 0;
@@ -281,8 +267,8 @@ void TestDriverFaults::hugeDriverTextIsShownCut()
 {
     // Megabytes: over a thousand times what a box shows.
     const QString detail(4 * 1024 * 1024, QLatin1Char('z'));
-    qputenv("FAKEDRIVER_SCRIPT",
-             writeScript(greeterAndChannel + QStringList{frameLine({{"exception", detail}, {"erc", 4096}})}).toUtf8());
+    const QStringList script = greeterAndChannel() + QStringList{frameLine({{"exception", detail}, {"erc", 4096}})};
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(script).toUtf8());
     loadSettings(TestPaths::fakeDriver());
     ModalAnswerer answerer;
     window->start();
@@ -303,7 +289,8 @@ void TestDriverFaults::hugeDriverTextIsShownCut()
 void TestDriverFaults::writingDriverIgnoringQuitIsStoppedInTime()
 {
     const QString monitor = frameLine({{"monitor", "busy"}}).mid(4);
-    qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel + QStringList{"ignore-quit", "flood " + monitor}).toUtf8());
+    qputenv("FAKEDRIVER_SCRIPT",
+            writeScript(greeterAndChannel() + QStringList{"ignore-quit", "flood " + monitor}).toUtf8());
     loadSettings(TestPaths::fakeDriver());
     ModalAnswerer answerer;
     window->start();
@@ -335,7 +322,7 @@ void TestDriverFaults::driverNotReadingKeepsWindowGoing()
     const TerminationSignal termination;
     connect(&termination, &TerminationSignal::received, window.get(), &MainWindow::endOnRequest);
     ModalAnswerer answerer(QMessageBox::No);
-    connectByScript(oneNcbConnection + QStringList{"stop-reading"}, answerer);
+    connectByScript(oneNcbConnection() + QStringList{"stop-reading"}, answerer);
     answerer.clear();
     Scenario wholeDay(groupId(5, 3, 0), 0x7f, 0, 0);
     for (int minute = 0; minute < dayMinutes; ++minute)
@@ -409,7 +396,7 @@ void TestDriverFaults::endingHungDriverKeepsWindowPainting()
     QFETCH(QString, how);
     const TerminationSignal termination;
     ModalAnswerer answerer(QMessageBox::Yes);
-    connectByScript(oneNcbConnection + QStringList{"ignore-quit"}, answerer);
+    connectByScript(oneNcbConnection() + QStringList{"ignore-quit"}, answerer);
     auto* typed = new QLineEdit(window.get());
     typed->show();
     PaintCounter paints(window.get());

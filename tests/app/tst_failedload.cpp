@@ -1,5 +1,6 @@
 // Start-up goes on after settings that could not be loaded; closing the window then must
 // neither write outside the data directory nor replace a good file with defaults it never read.
+#include "filecontent.h"
 #include "folderfiles.h"
 #include "globals.h"
 #include "mainwindow.h"
@@ -15,11 +16,8 @@ namespace {
 
 void writeFiles(const QString& dir, const FolderFiles& files)
 {
-    for (auto file = files.cbegin(); file != files.cend(); ++file) {
-        QFile out(dir + QLatin1Char('/') + file.key());
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(file.value());
-    }
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        writeFile(dir + QLatin1Char('/') + file.key(), file.value());
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
-using namespace LinkTesting;
+using namespace FakeDriverScript;
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+using namespace FakeDriverScript;
 using namespace LinkTesting;
 
 namespace {

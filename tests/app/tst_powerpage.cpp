@@ -32,8 +32,8 @@ const char simulatorState[] = R"({"timeScale": 36000, "ncbs": {
     "2.2": {"cs": "K"},
     "2.3": {"cs": "K", "fail": {"PCdownload": 4098}}}})";
 
-using LinkTesting::frameLine;
-using LinkTesting::oneNcbConnection;
+using FakeDriverScript::frameLine;
+using FakeDriverScript::oneNcbConnection;
 
 // The reply to the last request read, with sixteen records of the given lamp power, one of
 // them replaced by badText when badIndex is 0 or more, and the last one left out when short.

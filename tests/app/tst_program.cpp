@@ -2,6 +2,7 @@
 // as the program where the test needs files beside it or a user in it (ProgramAsChild). A running
 // program is ended with SIGTERM, which it takes like a close of its main window.
 #include "constrainedsave.h"
+#include "filecontent.h"
 #include "folderfiles.h"
 #include "leftovers.h"
 #include "programaschild.h"
@@ -57,9 +58,7 @@ QString usageOf(const QString& argv0)
 
 void writeJson(const QString& path, const QJsonObject& top)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(top).toJson());
+    writeFile(path, QJsonDocument(top).toJson());
 }
 
 QByteArray storedBytes(const QJsonObject& gui, const char* key)
@@ -334,9 +333,7 @@ void TestProgram::terminationDuringStartDialogEndsProgram()
     QFETCH(QByteArray, logLine);
     if (stored == QLatin1String("gen.cnf not JSON")) {
         writeJson(dataDir + QStringLiteral("/all.cnf"), {{"timestamp", "1"}});
-        QFile gen(dataDir + QStringLiteral("/gen.cnf"));
-        QVERIFY(gen.open(QIODevice::WriteOnly));
-        gen.write("{ not json");
+        writeFile(dataDir + QStringLiteral("/gen.cnf"), "{ not json");
     } else if (stored == QLatin1String("ncb.cnf a FIFO")) {
         writeSettings();
         QFile::remove(dataDir + QStringLiteral("/ncb.cnf"));
@@ -379,10 +376,7 @@ void TestProgram::terminationEndsProgramWithinASecond()
         writeSettings();
     } else {
         const QString script = home->filePath(QStringLiteral("driver.txt"));
-        QFile file(script);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(driverScript.toUtf8());
-        file.close();
+        writeFile(script, driverScript.toUtf8());
         environment.insert(QStringLiteral("FAKEDRIVER_SCRIPT"), script);
         writeSettings(TestPaths::fakeDriver());
     }
@@ -543,10 +537,7 @@ qint64 peakMemoryMb(const QProcess& process)
 void TestProgram::floodWithoutFrameEndsKeepsMemoryBoundedAndEnds()
 {
     const QString script = home->filePath(QStringLiteral("flood.txt"));
-    QFile file(script);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("ignore-quit\nflood never ending frame ");
-    file.close();
+    writeFile(script, "ignore-quit\nflood never ending frame ");
     environment.insert(QStringLiteral("FAKEDRIVER_SCRIPT"), script);
     writeSettings(TestPaths::fakeDriver());
     auto process = start();

@@ -2,6 +2,7 @@
 // the run directory's templates, translations and simulator, into a folder of its own and runs
 // that copy from yet another folder; the copy runs the real start-up passes and answers the
 // first-start wizard, so the whole first start, connection and translation are exercised.
+#include "filecontent.h"
 #include "programaschild.h"
 #include "testpaths.h"
 
@@ -103,11 +104,7 @@ void TestProgramFolder::firstStartFromAnotherFolder()
     // A driver of the same name in the starting folder must never run.
     const QString marker = root.filePath("planted-driver-ran");
     const QString planted = root.filePath("elsewhere/VeltoMOC.exe");
-    {
-        QFile script(planted);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(("#!/bin/sh\ntouch '" + marker + "'\n").toUtf8());
-    }
+    writeFile(planted, ("#!/bin/sh\ntouch '" + marker + "'\n").toUtf8());
     QFile::setPermissions(planted, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
 
     QProcess program;

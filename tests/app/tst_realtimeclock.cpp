@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+using namespace FakeDriverScript;
 using namespace LinkTesting;
 
 namespace {

@@ -59,11 +59,6 @@ QColor pictureColor(MainWindow& window)
     return shown.isNull() ? QColor() : QColor(shown.toImage().pixel(shown.width() / 2, shown.height() / 2));
 }
 
-QString statusText(MainWindow& window)
-{
-    return child<QLabel>(window, "statusLabel")->text();
-}
-
 void answerBox(QMessageBox* box)
 {
     passes.last().boxTitles << box->windowTitle();
@@ -372,7 +367,7 @@ void TestRestart::terminationDuringRestartBoxEnds()
 void TestRestart::terminationDuringDownloadFromHungDriverEndsAtOnce()
 {
     const QString script = home->filePath(QStringLiteral("hung.txt"));
-    writeFile(script, (LinkTesting::oneNcbConnection() << QStringLiteral("ignore-quit")).join('\n').toUtf8());
+    writeFile(script, (FakeDriverScript::oneNcbConnection() << QStringLiteral("ignore-quit")).join('\n').toUtf8());
     qputenv("FAKEDRIVER_SCRIPT", script.toUtf8());
     writeFile(dataDir + QStringLiteral("/gen.cnf"),
               QJsonDocument(QJsonObject{{"driver", TestPaths::fakeDriver()}, {"language", "en"}, {"picture", ""}}).toJson());

@@ -43,7 +43,7 @@ const int waitMs = 20000;
 const int firstGroup = groupId(1, 1, 2);
 const int secondGroup = groupId(1, 1, 3);
 
-using LinkTesting::oneNcbConnection;
+using FakeDriverScript::oneNcbConnection;
 using namespace ScenarioPageTesting;
 
 // The fake driver's answer to the request it awaited, with the given members besides "id" and "ch".
@@ -444,8 +444,8 @@ void TestScenarioPage::requestButtonIsNotLeftDown()
     QFETCH(QString, releasedUnder);
     {
         ModalAnswerer answerer;
-        connectScript(oneNcbConnection() + QStringList{"await " + command, "await go", LinkTesting::replyLine("[]")},
-                      answerer);
+        const QString reply = FakeDriverScript::replyLine("[]");
+        connectScript(oneNcbConnection() + QStringList{"await " + command, "await go", reply}, answerer);
     }
     currentNCB->sceneriesLoaded = releasedUnder != QLatin1String("question");
     child<QToolBox>(*window, "toolBox")->setCurrentWidget(child<QWidget>(*window, "scenariosPage"));

@@ -43,10 +43,10 @@ const QString plainDisconnect = QStringLiteral("Do you really want to disconnect
 // The driver reports a fatal exception once it is sent the request "boom".
 const QStringList fatalOnRequest{
     QStringLiteral("await boom"),
-    LinkTesting::frameLine({{"exception", "boom"}, {"erc", 4096}, {"ch", -1}})};
+    FakeDriverScript::frameLine({{"exception", "boom"}, {"erc", 4096}, {"ch", -1}})};
 
 // Answers one request of any kind, an upload or a download, with an empty list.
-const QStringList answerOneRequest{QStringLiteral("await *"), LinkTesting::replyLine("[]")};
+const QStringList answerOneRequest{QStringLiteral("await *"), FakeDriverScript::replyLine("[]")};
 
 // The page's actions that run a dialog, and the kinds of change they make.
 enum PageAction { Add, EditInGroup, EditInMerged, RemoveInGroup, RemoveInMerged, Clear, Import, Export };

@@ -2,6 +2,7 @@
 // real main window. What ends the run with a restart is tested in tst_restart.
 #include "globals.h"
 #include "modalanswerer.h"
+#include "paintcounter.h"
 #include "terminationsignal.h"
 #include "testpaths.h"
 #include "windowtesting.h"
@@ -29,12 +30,6 @@ const int waitMs = 20000;
 
 const QFont chosenFont(QStringLiteral("Monospace"), 17);
 const QColor chosenColor(QStringLiteral("#ff8000"));
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Accepts a font or colour dialog with the chosen value, or cancels it.
 bool answerChoice(QDialog* dialog, bool accept)
@@ -96,7 +91,7 @@ public:
 
     QStringList arguments() const
     {
-        QString text = QString::fromUtf8(bytesOf(argumentsFile()));
+        QString text = QString::fromUtf8(fileBytes(argumentsFile()));
         text.chop(1);
         return text.split(QLatin1Char('\n'));
     }
@@ -131,7 +126,7 @@ private:
     {
         for (int tries = 0; tries < 1500 && editorPid <= 0; ++tries) {
             QThread::msleep(20);
-            editorPid = pid_t(bytesOf(pidFile).trimmed().toInt());
+            editorPid = pid_t(fileBytes(pidFile).trimmed().toInt());
         }
         if (editorPid <= 0)
             return;
@@ -147,23 +142,6 @@ private:
     std::unique_ptr<QThread> thread;
     std::atomic<pid_t> editorPid{0};
     std::atomic<bool> sent{false};
-};
-
-// Counts the paint events that reach a widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return QObject::eventFilter(watched, event);
-    }
 };
 
 } // namespace
@@ -260,7 +238,7 @@ void TestSettingsActions::fontAndColorStoredOnlyWhenAccepted()
 
     loadSettings();
     const QString guiFile = dataDir + QStringLiteral("/gui.cnf");
-    const QByteArray before = bytesOf(guiFile);
+    const QByteArray before = fileBytes(guiFile);
     QString offered;
     ModalAnswerer answerer;
     answerer.answerEach<QDialog>([&](QDialog* dialog) {
@@ -271,7 +249,7 @@ void TestSettingsActions::fontAndColorStoredOnlyWhenAccepted()
     QCOMPARE(answerer.answered(), 1);
 
     if (!accept) {
-        QCOMPARE(bytesOf(guiFile), before);
+        QCOMPARE(fileBytes(guiFile), before);
         return;
     }
     const QString stored = readJson(guiFile).value(key).toString();
@@ -357,8 +335,8 @@ void TestSettingsActions::choicesThatChangeNothing()
     QFETCH(QString, language);
 
     loadSettings();
-    const QByteArray gen = bytesOf(dataDir + QStringLiteral("/gen.cnf"));
-    const QByteArray gui = bytesOf(dataDir + QStringLiteral("/gui.cnf"));
+    const QByteArray gen = fileBytes(dataDir + QStringLiteral("/gen.cnf"));
+    const QByteArray gui = fileBytes(dataDir + QStringLiteral("/gui.cnf"));
     ModalAnswerer boxes;
     boxes.answerEach<QDialog>([&](QDialog* dialog) {
         if (qobject_cast<QMessageBox*>(dialog) != nullptr)
@@ -377,8 +355,8 @@ void TestSettingsActions::choicesThatChangeNothing()
     QCOMPARE(boxes.answered(), 1);
     QCOMPARE(boxes.titles(), QStringList());
     QCOMPARE(QString::fromStdString(lang), QStringLiteral("en"));
-    QCOMPARE(bytesOf(dataDir + QStringLiteral("/gen.cnf")), gen);
-    QCOMPARE(bytesOf(dataDir + QStringLiteral("/gui.cnf")), gui);
+    QCOMPARE(fileBytes(dataDir + QStringLiteral("/gen.cnf")), gen);
+    QCOMPARE(fileBytes(dataDir + QStringLiteral("/gui.cnf")), gui);
 }
 
 void TestSettingsActions::unreadablePictureIsNotStored()
@@ -386,7 +364,7 @@ void TestSettingsActions::unreadablePictureIsNotStored()
     const QString picture = home->filePath(QStringLiteral("site.png"));
     writeFile(picture, "no picture");
     loadSettings();
-    const QByteArray gen = bytesOf(dataDir + QStringLiteral("/gen.cnf"));
+    const QByteArray gen = fileBytes(dataDir + QStringLiteral("/gen.cnf"));
     ModalAnswerer boxes;
     boxes.answerEach<QFileDialog>([&picture](QFileDialog* dialog) {
         return acceptFile(dialog, picture);
@@ -395,7 +373,7 @@ void TestSettingsActions::unreadablePictureIsNotStored()
 
     QCOMPARE(boxes.answered(), 1);
     QCOMPARE(boxes.titles(), QStringList{"Warning"});
-    QCOMPARE(bytesOf(dataDir + QStringLiteral("/gen.cnf")), gen);
+    QCOMPARE(fileBytes(dataDir + QStringLiteral("/gen.cnf")), gen);
     QVERIFY(eventLoopsStillRun());
 }
 

@@ -20,7 +20,7 @@
 #include <functional>
 #include <optional>
 
-using namespace LinkTesting;
+using namespace FakeDriverScript;
 
 namespace {
 

@@ -1,9 +1,11 @@
 // Helpers shared by the tests of the main window and the start-up of the program.
 #pragma once
 
+#include "filecontent.h"
 #include "io_dialog.h"
 #include "mainwindow.h"
 #include "modaldeadline.h"
+#include "namedchild.h"
 #include "settings.h"
 
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointF>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -25,35 +28,6 @@
 
 #include <memory>
 #include <set>
-
-template <typename T>
-T* child(MainWindow& window, const char* name)
-{
-    T* found = window.findChild<T*>(QLatin1String(name));
-    if (found == nullptr)
-        qFatal("no %s", name);
-    return found;
-}
-
-inline void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-// Empty when the file cannot be read.
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline QJsonObject readJson(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-}
 
 inline int groupId(int ip0, int ip1, int index)
 {
@@ -112,6 +86,11 @@ inline QStringList buttonTexts(MainWindow& window)
     for (QPushButton* button : unitButtons(window))
         texts << button->text();
     return texts;
+}
+
+inline QString statusText(MainWindow& window)
+{
+    return child<QLabel>(window, "statusLabel")->text();
 }
 
 // A fresh main window per test, over data directories of its own that hold the settings files

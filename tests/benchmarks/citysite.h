@@ -2,6 +2,7 @@
 // their settings files in a data directory of their own, and their units in the registry.
 #pragma once
 
+#include "filecontent.h"
 #include "globals.h"
 #include "groupsperunit.h"
 #include "paintwaiting.h"
@@ -78,13 +79,6 @@ inline QByteArray networkOf(int units)
                                  {"master_id", masterOf(first)}, {"ncbs", devices}});
     }
     return QJsonDocument(QJsonObject{{"net", ports}}).toJson();
-}
-
-inline void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
 }
 
 inline double residentMegabytes()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "constrainedsave.h"
+#include "filecontent.h"
 #include "firststartwizard.h"
 #include "globals.h"
 #include "modalanswerer.h"
@@ -29,20 +30,6 @@
 #include <utility>
 using settings_t = Settings::settings_t;
 
-inline void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(content);
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 using Files = QMap<QString, QByteArray>;
 
 // Every file below dir with its content, by path relative to dir.
@@ -52,14 +39,9 @@ inline Files filesBelow(const QString& dir)
     QDirIterator entries(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         const QString path = entries.next();
-        files.insert(QDir(dir).relativeFilePath(path), readFile(path));
+        files.insert(QDir(dir).relativeFilePath(path), fileBytes(path));
     }
     return files;
-}
-
-inline QJsonObject readJson(const QString& path)
-{
-    return QJsonDocument::fromJson(readFile(path)).object();
 }
 
 // Runs the call and returns the message it threw, or an empty text.

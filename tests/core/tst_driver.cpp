@@ -1,5 +1,6 @@
 #include "driver.h"
 #include "driverid.h"
+#include "filecontent.h"
 #include "globals.h"
 #include "terminationsignal.h"
 #include "testpaths.h"
@@ -143,9 +144,7 @@ void TestDriver::init()
 QString TestDriver::writeScript(const QString& script)
 {
     const QString path = home.filePath(QStringLiteral("script%1.txt").arg(++scripts));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(script.toUtf8()) < 0)
-        return QString();
+    writeFile(path, script.toUtf8());
     return path;
 }
 

@@ -164,8 +164,8 @@ void TestFirstStart::firstStart()
     QVERIFY(QFile::exists(dataPath(QStringLiteral("ncb.cnf"))));
     QVERIFY(QFile::exists(dataPath(QStringLiteral("all.cnf"))));
 
-    QCOMPARE(readFile(fixturePath(QStringLiteral("templates/streets/gen.cnf"))), streetsGen);
-    QCOMPARE(readFile(fixturePath(QStringLiteral("templates/halls/gen.cnf"))), hallsGen);
+    QCOMPARE(fileBytes(fixturePath(QStringLiteral("templates/streets/gen.cnf"))), streetsGen);
+    QCOMPARE(fileBytes(fixturePath(QStringLiteral("templates/halls/gen.cnf"))), hallsGen);
 
     // The marker is there now: the next load reads the data directory without asking.
     ModalAnswerer noWizard(QMessageBox::NoButton);

@@ -1,4 +1,5 @@
 #include "driver.h"
+#include "filecontent.h"
 #include "globals.h"
 #include "io_dialog.h"
 #include "modalanswerer.h"
@@ -111,10 +112,7 @@ void TestIoDialog::cleanup()
 std::unique_ptr<Driver> TestIoDialog::startFake(const QString& script)
 {
     const QString path = home.filePath(QStringLiteral("script%1.txt").arg(++scripts));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(script.toUtf8()) < 0)
-        return nullptr;
-    file.close();
+    writeFile(path, script.toUtf8());
     qputenv("FAKEDRIVER_SCRIPT", path.toLocal8Bit());
 
     auto link = std::make_unique<Driver>();

@@ -1,26 +1,13 @@
 #include "ncb.h"
 #include "powerdownload.h"
 #include "powerfigures.h"
+#include "powerrecords.h"
 #include "wattage.h"
 
 #include <QJsonArray>
 #include <QtTest>
 
 namespace {
-
-PowerConsumptionInfo recordOf(int grId, quint64 watt, quint64 brightness, quint64 totalFull, quint64 totalDimmed,
-                              quint64 periodFull = 0, quint64 periodDimmed = 0)
-{
-    PowerConsumptionInfo record;
-    record.grId = grId;
-    record.watt = watt;
-    record.brightness = brightness;
-    record.totalFull = totalFull;
-    record.totalDimmed = totalDimmed;
-    record.periodFull = periodFull;
-    record.periodDimmed = periodDimmed;
-    return record;
-}
 
 // The page's nine fields in order A..I; the whole-unit view has no brightness.
 QStringList fieldsOf(const PowerFigures::Figures& f)
@@ -62,18 +49,18 @@ void TestPowerFigures::groupView_data()
     decoded.grId = 1;
     // 100 W: 120 counts are 0.1 kWh, so every energy truncates to 0.
     QTest::newRow("sample record") << decoded << QStringList{"100", "100", "100", "0", "0", "0", "0", "0", "0"};
-    QTest::newRow("full brightness")
-        << recordOf(1, 100, 255, 240000, 120000) << QStringList{"100", "100", "100", "200", "100", "100", "0", "0", "0"};
+    QTest::newRow("full brightness") << powerRecord(1, 100, 255, 240000, 120000)
+                                     << QStringList{"100", "100", "100", "200", "100", "100", "0", "0", "0"};
     QTest::newRow("half brightness, period")
-        << recordOf(1, 100, 128, 2400000, 1200000, 240000, 120000)
+        << powerRecord(1, 100, 128, 2400000, 1200000, 240000, 120000)
         << QStringList{"100", "50", "50", "2000", "1000", "1000", "200", "100", "100"};
     QTest::newRow("saving of truncated values")
-        << recordOf(1, 1, 1, 240000, 119999) << QStringList{"1", "0", "0", "2", "0", "2", "0", "0", "0"};
+        << powerRecord(1, 1, 1, 240000, 119999) << QStringList{"1", "0", "0", "2", "0", "2", "0", "0", "0"};
     QTest::newRow("dimmed ahead of undimmed")
-        << recordOf(1, 100, 0, 120000, 360000, 0, 240000)
+        << powerRecord(1, 100, 0, 120000, 360000, 0, 240000)
         << QStringList{"100", "0", "0", "100", "300", "-200", "0", "200", "-200"};
     QTest::newRow("largest fields")
-        << recordOf(1, 65535, 255, largestCounter, 0)
+        << powerRecord(1, 65535, 255, largestCounter, 0)
         << QStringList{"65535", "65535", "100", QString::number(65535 * largestCounter / 120000), "0",
                        QString::number(65535 * largestCounter / 120000), "0", "0", "0"};
 }
@@ -92,21 +79,21 @@ void TestPowerFigures::unitView_data()
     QTest::newRow("empty") << PowerConsumptionInfoSet{} << QStringList{"0", "0", "0", "0", "0", "0", "0", "0", "0"};
     // A group without lamp power adds nothing, however far its counter ran.
     QTest::newRow("group without watts")
-        << PowerConsumptionInfoSet{{1, recordOf(1, 100, 0, 120000, 0)}, {2, recordOf(2, 0, 0, 999999999, 0)}}
+        << PowerConsumptionInfoSet{{1, powerRecord(1, 100, 0, 120000, 0)}, {2, powerRecord(2, 0, 0, 999999999, 0)}}
         << QStringList{"100", "0", "0", "100", "0", "100", "0", "0", "0"};
     // Remainders of several groups add up to whole kWh.
     QTest::newRow("remainders add up")
-        << PowerConsumptionInfoSet{{1, recordOf(1, 1, 255, 60000, 60000)}, {2, recordOf(2, 1, 255, 60000, 60000)}}
+        << PowerConsumptionInfoSet{{1, powerRecord(1, 1, 255, 60000, 60000)}, {2, powerRecord(2, 1, 255, 60000, 60000)}}
         << QStringList{"2", "2", "0", "1", "1", "0", "0", "0", "0"};
     QTest::newRow("dimmed power of the sum")
-        << PowerConsumptionInfoSet{{1, recordOf(1, 1, 128, 0, 0)}, {2, recordOf(2, 1, 128, 0, 0)}}
+        << PowerConsumptionInfoSet{{1, powerRecord(1, 1, 128, 0, 0)}, {2, powerRecord(2, 1, 128, 0, 0)}}
         << QStringList{"2", "1", "0", "0", "0", "0", "0", "0", "0"};
     QTest::newRow("record without group skipped")
-        << PowerConsumptionInfoSet{{-1, recordOf(-1, 500, 255, 120000, 0)}, {1, recordOf(1, 100, 0, 120000, 0)}}
+        << PowerConsumptionInfoSet{{-1, powerRecord(-1, 500, 255, 120000, 0)}, {1, powerRecord(1, 100, 0, 120000, 0)}}
         << QStringList{"100", "0", "0", "100", "0", "100", "0", "0", "0"};
     PowerConsumptionInfoSet largest;
     for (int i = 0; i < 16; ++i)
-        largest[i] = recordOf(i, 65535, 255, largestCounter, largestCounter, largestCounter, 0);
+        largest[i] = powerRecord(i, 65535, 255, largestCounter, largestCounter, largestCounter, 0);
     // Sixteen products of 2^64 - ... would wrap in 64 bits.
     const QString perGroup = QString::number(16 * (65535 * largestCounter / 120000)
                                              + 16 * (65535 * largestCounter % 120000) / 120000);

@@ -1,4 +1,5 @@
 #include "scenario.h"
+#include "scenariotesting.h"
 
 #include <QtTest>
 
@@ -29,14 +30,6 @@ Scenario scenarioWith(const std::vector<Point>& points)
     for (const Point& p : points)
         s.events.push_back(eventAt(p.time, p.br));
     return s;
-}
-
-QString describe(const Scenario& s)
-{
-    QStringList parts;
-    for (const LumiEvent& e : s.events)
-        parts << QStringLiteral("%1/%2").arg(e.time()).arg(e.br);
-    return parts.join(QLatin1Char(' '));
 }
 
 LumiEvent* nth(Scenario& s, int n)

@@ -320,7 +320,7 @@ void TestSettingsFiles::saveNcb()
     settings.dir = dataDir.toStdString();
     QDir().mkpath(dataDir);
     settings.save(settings_t::ncb);
-    const QByteArray saved = readFile(dataPath(QStringLiteral("ncb.cnf")));
+    const QByteArray saved = fileBytes(dataPath(QStringLiteral("ncb.cnf")));
     QCOMPARE(QJsonDocument::fromJson(saved).toJson(QJsonDocument::Compact), expected);
     QVERIFY2(saved.contains("\n    "), "written indented");
 }
@@ -361,7 +361,7 @@ void TestSettingsFiles::failedWriteKeepsPreviousFile()
     QCOMPARE(failureOf([&] { settings.save(settings_t::gen); }),
              QStringLiteral("Unable to write file \"%1\": it is a folder").arg(path));
     QVERIFY(QFileInfo(path).isDir());
-    QCOMPARE(readFile(path + QStringLiteral("/inside")), QByteArray("previous"));
+    QCOMPARE(fileBytes(path + QStringLiteral("/inside")), QByteArray("previous"));
     QCOMPARE(QDir(dataDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("gen.cnf")});
 }
@@ -485,7 +485,7 @@ void TestSettingsFiles::incompleteNcbReadBlocksNcbSave()
     if (blocked) {
         QVERIFY2(saveFailure.startsWith(QStringLiteral("Unable to write file \"%1\"").arg(path)),
                  qPrintable(saveFailure));
-        QCOMPARE(readFile(path), content);
+        QCOMPARE(fileBytes(path), content);
         QVERIFY(failureOf([&] { settings.save(settings_t::gen); }).isEmpty());
     } else {
         QCOMPARE(saveFailure, QString());
@@ -535,7 +535,7 @@ void TestSettingsFiles::wrongTypesInNcbSectionAreTold()
     QCOMPARE(failureOf([&] { settings.load_direct(dataDir.toStdString(), settings_t::ncb); }),
              QStringLiteral("Unable to read configuration file \"%1\": %2").arg(path, reason));
     QVERIFY(!failureOf([&] { settings.save(settings_t::ncb); }).isEmpty());
-    QCOMPARE(readFile(path), content);
+    QCOMPARE(fileBytes(path), content);
 }
 
 void TestSettingsFiles::failedLoadRefusesUnreadSections_data()
@@ -588,7 +588,7 @@ void TestSettingsFiles::failedLoadRefusesUnreadSections()
                 ? QStringLiteral("its controller records were not read completely and would be lost")
                 : QStringLiteral("the settings in it were not read and would be lost");
             QCOMPARE(failure, QStringLiteral("Unable to write file \"%1\": %2").arg(path, reason));
-            QCOMPARE(readFile(path), stored.value(section.second));
+            QCOMPARE(fileBytes(path), stored.value(section.second));
         } else {
             QCOMPARE(failure, QString());
             QVERIFY(QFile::exists(path));
@@ -596,7 +596,7 @@ void TestSettingsFiles::failedLoadRefusesUnreadSections()
     }
     QCOMPARE(failureOf([&] { settings.save(settings_t::all); }).isEmpty(), refused.isEmpty());
     if (!refused.isEmpty())
-        QCOMPARE(readFile(dataPath(QStringLiteral("all.cnf"))), stored.value(QStringLiteral("all.cnf")));
+        QCOMPARE(fileBytes(dataPath(QStringLiteral("all.cnf"))), stored.value(QStringLiteral("all.cnf")));
 
     // Once the files read completely, every section saves again.
     for (auto file = good.cbegin(); file != good.cend(); ++file)
@@ -642,9 +642,9 @@ void TestSettingsFiles::roundTrip()
     const QString recordsBefore = describeInfos();
 
     original.save(settings_t::all);
-    const QByteArray genFile = readFile(dataPath(QStringLiteral("gen.cnf")));
-    const QByteArray guiFile = readFile(dataPath(QStringLiteral("gui.cnf")));
-    const QByteArray ncbFileText = readFile(dataPath(QStringLiteral("ncb.cnf")));
+    const QByteArray genFile = fileBytes(dataPath(QStringLiteral("gen.cnf")));
+    const QByteArray guiFile = fileBytes(dataPath(QStringLiteral("gui.cnf")));
+    const QByteArray ncbFileText = fileBytes(dataPath(QStringLiteral("ncb.cnf")));
 
     ncbs.infos.clear();
     Settings loaded;
@@ -668,9 +668,9 @@ void TestSettingsFiles::roundTrip()
     QCOMPARE(describeInfos(), recordsBefore);
 
     loaded.save(settings_t::all);
-    QCOMPARE(readFile(dataPath(QStringLiteral("gen.cnf"))), genFile);
-    QCOMPARE(readFile(dataPath(QStringLiteral("gui.cnf"))), guiFile);
-    QCOMPARE(readFile(dataPath(QStringLiteral("ncb.cnf"))), ncbFileText);
+    QCOMPARE(fileBytes(dataPath(QStringLiteral("gen.cnf"))), genFile);
+    QCOMPARE(fileBytes(dataPath(QStringLiteral("gui.cnf"))), guiFile);
+    QCOMPARE(fileBytes(dataPath(QStringLiteral("ncb.cnf"))), ncbFileText);
 }
 
 QTEST_MAIN(TestSettingsFiles)

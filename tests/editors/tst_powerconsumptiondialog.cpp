@@ -1,8 +1,10 @@
 #include "constrainedsave.h"
+#include "filecontent.h"
 #include "globals.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "powerconsumptiondialog.h"
+#include "powerrecords.h"
 #include "registryfixture.h"
 #include "settings.h"
 
@@ -23,18 +25,6 @@
 namespace {
 
 const QDateTime march1st(QDate(2024, 3, 1), QTime(10, 15));
-
-PowerConsumptionInfo recordOf(int grId, quint64 watt, quint64 brightness, quint64 totalFull = 0,
-                              quint64 totalDimmed = 0)
-{
-    PowerConsumptionInfo record;
-    record.grId = grId;
-    record.watt = watt;
-    record.brightness = brightness;
-    record.totalFull = totalFull;
-    record.totalDimmed = totalDimmed;
-    return record;
-}
 
 // A dialog that prints into a PDF file instead of asking for a printer.
 class PdfPrintingDialog : public PowerConsumptionDialog
@@ -84,12 +74,6 @@ void press(PowerConsumptionDialog& dialog, const char* name)
     QVERIFY(button != nullptr);
     QTest::mousePress(button, Qt::LeftButton);
     QTest::mouseRelease(button, Qt::LeftButton);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The standard output of a poppler-utils program.
@@ -194,18 +178,18 @@ void TestPowerConsumptionDialog::cells_data()
 
     const int id = RegistryFixture::idOf(5, 3, 2);
     const QString none = QStringLiteral("<none>");
-    QTest::newRow("no lamp power") << recordOf(id, 0, 255, 240000)
+    QTest::newRow("no lamp power") << powerRecord(id, 0, 255, 240000)
                                    << QStringList{none, none, "  100  ", none, none, none, none, none, none, none};
     QTest::newRow("half brightness")
-        << recordOf(id, 100, 128, 1199999, 0)
+        << powerRecord(id, 100, 128, 1199999, 0)
         << QStringList{"  100  ", "  50  ", "  50  ", "  999  ", "  0  ", "  999  ", "  01.03.2024 10:15  ",
                        "  0  ", "  0  ", "  0  "};
     QTest::newRow("truncated savings")
-        << recordOf(id, 1, 1, 240000, 119999)
+        << powerRecord(id, 1, 1, 240000, 119999)
         << QStringList{"  1  ", "  0  ", "  0  ", "  2  ", "  0  ", "  2  ", "  01.03.2024 10:15  ", "  0  ",
                        "  0  ", "  0  "};
     QTest::newRow("dimmed ahead shows a negative saving")
-        << recordOf(id, 100, 0, 120000, 240000)
+        << powerRecord(id, 100, 0, 120000, 240000)
         << QStringList{"  100  ", "  0  ", "  0  ", "  100  ", "  200  ", "  -100  ", "  01.03.2024 10:15  ",
                        "  0  ", "  0  ", "  0  "};
 }
@@ -227,8 +211,8 @@ void TestPowerConsumptionDialog::rowsAreLabelledAndUseTheirOwnPeriodStart()
 {
     const int ofFirst = RegistryFixture::idOf(5, 3, 2);
     const int ofSecond = RegistryFixture::idOf(1, 200, 0);
-    records[ofFirst] = recordOf(ofFirst, 100, 255);
-    records[ofSecond] = recordOf(ofSecond, 100, 255);
+    records[ofFirst] = powerRecord(ofFirst, 100, 255);
+    records[ofSecond] = powerRecord(ofSecond, 100, 255);
     PowerConsumptionDialog dialog(window.get(), records, settings.get());
     QCOMPARE(table(dialog)->rowCount(), 2);
     QCOMPARE(table(dialog)->verticalHeaderItem(0)->text(), QStringLiteral("G 200.1"));
@@ -242,7 +226,7 @@ void TestPowerConsumptionDialog::rowsAreLabelledAndUseTheirOwnPeriodStart()
     ModalAnswerer fileDialog(QMessageBox::NoButton);
     answerFileDialogs(fileDialog, dir->path(), "table.csv");
     press(dialog, "saveButton");
-    const QList<QByteArray> lines = readAll(path).split('\n');
+    const QList<QByteArray> lines = fileBytes(path).split('\n');
     QCOMPARE(lines.value(1), QByteArray("G 200.1;100;100;100;0;0;0;;0;0;0"));
     QCOMPARE(lines.value(2), QByteArray("G 3.3;100;100;100;0;0;0;01.03.2024 10:15;0;0;0"));
     QCOMPARE(answerer.count(), 0);
@@ -254,10 +238,10 @@ void TestPowerConsumptionDialog::rowsAreAsTallAsTheirContents()
 {
     for (int n = 0; n < 1200; ++n) {
         const int id = RegistryFixture::idOf(1, std::uint8_t(1 + n / 16), unsigned(n % 16));
-        records[id] = recordOf(id, n % 3 == 0 ? 0 : 100, 255, 120000);
+        records[id] = powerRecord(id, n % 3 == 0 ? 0 : 100, 255, 120000);
     }
     const int wide = RegistryFixture::idOf(1, 75, 5);
-    records[wide] = recordOf(wide, 65535, 255, 0xffffffffffff);
+    records[wide] = powerRecord(wide, 65535, 255, 0xffffffffffff);
     PowerConsumptionDialog dialog(window.get(), records, settings.get());
     QTableWidget* shown = table(dialog);
     QList<int> heights;
@@ -274,7 +258,7 @@ void TestPowerConsumptionDialog::rowsAreAsTallAsTheirContents()
 void TestPowerConsumptionDialog::downloadWithoutLinkEmptiesTheTable()
 {
     const int id = RegistryFixture::idOf(5, 3, 2);
-    records[id] = recordOf(id, 100, 255);
+    records[id] = powerRecord(id, 100, 255);
     PowerConsumptionDialog dialog(window.get(), records, settings.get());
     dialog.show();
     QCOMPARE(table(dialog)->rowCount(), 1);
@@ -296,7 +280,7 @@ void TestPowerConsumptionDialog::enterOnlyCloses()
 {
     QFETCH(QString, focus);
     const int id = RegistryFixture::idOf(5, 3, 2);
-    records[id] = recordOf(id, 100, 255);
+    records[id] = powerRecord(id, 100, 255);
     ModalAnswerer answerer;
     PowerConsumptionDialog dialog(window.get(), records, settings.get());
     dialog.show();
@@ -342,13 +326,10 @@ void TestPowerConsumptionDialog::save()
 
     boxes.replaceInStrings(QStringLiteral("%1"), QDir::toNativeSeparators(dir->path()));
     const QByteArray old = "old contents\n";
-    if (!existing.isEmpty()) {
-        QFile file(dir->filePath(existing));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(old);
-    }
+    if (!existing.isEmpty())
+        writeFile(dir->filePath(existing), old);
     const int id = RegistryFixture::idOf(5, 3, 3);
-    records[id] = recordOf(id, 0, 128);
+    records[id] = powerRecord(id, 0, 128);
     PowerConsumptionDialog dialog(window.get(), records, settings.get());
     ModalAnswerer answerer{QMessageBox::StandardButton(answer)};
     ModalAnswerer fileDialog(QMessageBox::NoButton);
@@ -357,12 +338,12 @@ void TestPowerConsumptionDialog::save()
 
     QCOMPARE(answerer.texts(), boxes);
     if (!written.isEmpty()) {
-        const QByteArray text = readAll(dir->filePath(written));
+        const QByteArray text = fileBytes(dir->filePath(written));
         QVERIFY2(text.startsWith(headerStart), text.constData());
         QVERIFY(text.endsWith("\"Saving this periode   [kWh]\"\nG 3.4;;;50;;;;;;;\n"));
     }
     if (!existing.isEmpty() && written.isEmpty())
-        QCOMPARE(readAll(dir->filePath(existing)), old);
+        QCOMPARE(fileBytes(dir->filePath(existing)), old);
     const QStringList files = QDir(dir->path()).entryList(QDir::Files);
     QCOMPARE(files.size(), written.isEmpty() ? (existing.isEmpty() ? 0 : 1) : 1);
 }
@@ -379,13 +360,10 @@ void TestPowerConsumptionDialog::saveThatDoesNotFitKeepsPreviousFile()
     QFETCH(QString, reason);
     const QString path = constrained.folder() + QStringLiteral("/report.csv");
     const QByteArray previous = QByteArray("an earlier report;1;2\n").repeated(35);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(previous), previous.size());
-    file.close();
+    writeFile(path, previous);
     for (int index = 0; index < 16; ++index) {
         const int id = RegistryFixture::idOf(5, 3, index);
-        records[id] = recordOf(id, 100, 128, 2400000, 1200000);
+        records[id] = powerRecord(id, 100, 128, 2400000, 1200000);
     }
     PowerConsumptionDialog dialog(window.get(), records, settings.get());
     ModalAnswerer answerer{QMessageBox::Yes};
@@ -401,9 +379,9 @@ void TestPowerConsumptionDialog::saveThatDoesNotFitKeepsPreviousFile()
     QCOMPARE(answerer.texts(), boxes);
     QCOMPARE(answerer.titles().constLast(), written ? QStringLiteral("Enquiry") : QStringLiteral("Error"));
     if (written)
-        QVERIFY(readAll(path).endsWith("\nG 3.16;100;50;50;2000;1000;1000;01.03.2024 10:15;0;0;0\n"));
+        QVERIFY(fileBytes(path).endsWith("\nG 3.16;100;50;50;2000;1000;1000;01.03.2024 10:15;0;0;0\n"));
     else
-        QCOMPARE(readAll(path), previous);
+        QCOMPARE(fileBytes(path), previous);
     QStringList expectedFiles{"report.csv"};
     if (constraint == ConstrainedSave::FullFileSystem)
         expectedFiles.prepend(QStringLiteral("filler"));
@@ -438,7 +416,7 @@ void TestPowerConsumptionDialog::csvThatCannotBeOpenedOrWrittenLeavesNoFile()
     QFETCH(QString, text);
     for (int index = 0; index < 16; ++index) {
         const int id = RegistryFixture::idOf(5, 3, index);
-        records[id] = recordOf(id, 100, 128, 2400000, 1200000);
+        records[id] = powerRecord(id, 100, 128, 2400000, 1200000);
     }
     qputenv("TMPDIR", QFile::encodeName(constrained.folder()));
     UrlCatcher desktop;
@@ -499,7 +477,7 @@ void TestPowerConsumptionDialog::exportHandsFileToDesktop()
         QVERIFY2(QRegularExpression("^VELTO_[^/]{6}\\.csv$").match(file.fileName()).hasMatch(),
                  qPrintable(file.fileName()));
         QVERIFY(file.exists());
-        QVERIFY(readAll(file.filePath()).startsWith(headerStart));
+        QVERIFY(fileBytes(file.filePath()).startsWith(headerStart));
     }
     qunsetenv("TMPDIR");
 }
@@ -562,7 +540,7 @@ void TestPowerConsumptionDialog::printsTheWholeTableOnLandscapePages()
     QStringList rowNames;
     for (int index = 0; index < groups; ++index) {
         const int id = index < 16 ? RegistryFixture::idOf(5, 3, unsigned(index)) : RegistryFixture::idOf(1, 200, unsigned(index - 16));
-        records[id] = recordOf(id, 100, 128, 2400000, 1200000);
+        records[id] = powerRecord(id, 100, 128, 2400000, 1200000);
         rowNames << (index < 16 ? QStringLiteral("G 3.%1").arg(index + 1) : QStringLiteral("G 200.%1").arg(index - 15));
     }
     settings->dataFont.setPointSize(dataPointSize);

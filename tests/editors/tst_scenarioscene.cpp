@@ -2,6 +2,7 @@
 #include "scenario.h"
 #include "scenariofill.h"
 #include "scenarioscene.h"
+#include "scenariotesting.h"
 #include "sceneryeditor.h"
 #include "screenpicture.h"
 #include "settings.h"
@@ -49,14 +50,6 @@ std::vector<Point> pointsOf(const Scenario& s)
     for (const LumiEvent& e : s.events)
         points.push_back({e.hour * 60, e.br, e.minute});
     return points;
-}
-
-QString describe(const Scenario& s)
-{
-    QStringList parts;
-    for (const LumiEvent& e : s.events)
-        parts << QStringLiteral("%1/%2").arg(e.time()).arg(e.br);
-    return parts.join(QLatin1Char(' '));
 }
 
 QString describe(const QLineF& line)

@@ -1,5 +1,6 @@
 // The scenario editor's day boxes, its buttons and its stored geometry, driven with QTest.
 #include "modaldeadline.h"
+#include "namedchild.h"
 #include "scenario.h"
 #include "sceneryeditor.h"
 #include "settings.h"
@@ -15,15 +16,6 @@
 
 namespace {
 
-template <typename T>
-T* part(QWidget& editor, const QString& name)
-{
-    T* found = editor.findChild<T*>(name);
-    if (found == nullptr)
-        qFatal("no %s", qPrintable(name));
-    return found;
-}
-
 const QStringList dayBoxNames{"moCb", "diCb", "miCb", "doCb", "frCb", "saCb", "soCb"};
 
 // The seven day boxes as a mask, Monday in bit 0.
@@ -31,7 +23,7 @@ int checkedDays(QWidget& editor)
 {
     int mask = 0;
     for (int i = 0; i < 7; ++i) {
-        if (part<QCheckBox>(editor, dayBoxNames[i])->isChecked())
+        if (child<QCheckBox>(editor, dayBoxNames[i])->isChecked())
             mask |= 1 << i;
     }
     return mask;
@@ -42,7 +34,7 @@ QString groupStates(QWidget& editor)
 {
     QString states;
     for (const char* name : {"masterCb", "workDayCb", "weekendCb"}) {
-        switch (part<QCheckBox>(editor, name)->checkState()) {
+        switch (child<QCheckBox>(editor, name)->checkState()) {
         case Qt::Unchecked:
             states += QLatin1Char('U');
             break;
@@ -59,7 +51,7 @@ QString groupStates(QWidget& editor)
 
 QString title(QWidget& editor)
 {
-    return part<QLineEdit>(editor, "nameField")->text();
+    return child<QLineEdit>(editor, "nameField")->text();
 }
 
 // Waits until the refresh that follows a change has run.
@@ -96,7 +88,7 @@ void TestSceneryEditor::newScenarioShowsEveryDay()
     QCOMPARE(checkedDays(editor), 0x7F);
     QVERIFY2(title(editor).endsWith(QStringLiteral(": Always")), qPrintable(title(editor)));
     for (const char* hidden : {"dateCb", "monthCombo", "dayCombo"})
-        QVERIFY(part<QWidget>(editor, hidden)->isHidden());
+        QVERIFY(child<QWidget>(editor, hidden)->isHidden());
 }
 
 void TestSceneryEditor::groupBoxes_data()
@@ -136,7 +128,7 @@ void TestSceneryEditor::groupBoxes()
     QTEST(groupStates(editor), "statesBefore");
 
     for (const QString& name : pressed) {
-        QTest::mouseClick(part<QCheckBox>(editor, name), Qt::LeftButton);
+        QTest::mouseClick(child<QCheckBox>(editor, name), Qt::LeftButton);
         waitForRefresh(editor);
     }
     QTEST(int(scenario.days), "expected");
@@ -166,7 +158,7 @@ void TestSceneryEditor::dayBoxes()
     SceneryEditor editor(nullptr, &scenario, &settings);
     editor.show();
     waitForRefresh(editor);
-    QTest::mouseClick(part<QCheckBox>(editor, clicked), Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>(editor, clicked), Qt::LeftButton);
     QTEST(int(scenario.days), "expected");
     waitForRefresh(editor);
     QTEST(groupStates(editor), "states");
@@ -183,7 +175,7 @@ void TestSceneryEditor::dateScenarioKeepsDateUntilDaysAreChosen()
     QVERIFY2(title(editor).endsWith(QStringLiteral(": 24. December")), qPrintable(title(editor)));
     QCOMPARE(int(scenario.month), 12);
 
-    QTest::mouseClick(part<QCheckBox>(editor, "moCb"), Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>(editor, "moCb"), Qt::LeftButton);
     QCOMPARE(int(scenario.days), 0x01);
     QCOMPARE(int(scenario.month), 0);
     QCOMPARE(int(scenario.dom), 0);
@@ -194,7 +186,7 @@ void TestSceneryEditor::dateScenarioKeepsDateUntilDaysAreChosen()
     SceneryEditor second(nullptr, &dated, &settings);
     second.show();
     waitForRefresh(second);
-    QTest::mouseClick(part<QCheckBox>(second, "moCb"), Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>(second, "moCb"), Qt::LeftButton);
     QCOMPARE(int(dated.days), 0);
     QCOMPARE(int(dated.month), 12);
     QCOMPARE(int(dated.dom), 24);
@@ -226,17 +218,17 @@ void TestSceneryEditor::closingStoresGeometry()
         editor.resize(700, 480);
         QTimer::singleShot(0, &editor, [&editor, how] {
             if (how == QLatin1String("ok")) {
-                QTest::mousePress(part<QPushButton>(editor, "okButton"), Qt::LeftButton);
+                QTest::mousePress(child<QPushButton>(editor, "okButton"), Qt::LeftButton);
             } else if (how == QLatin1String("cancel")) {
-                QTest::mousePress(part<QPushButton>(editor, "cancelButton"), Qt::LeftButton);
+                QTest::mousePress(child<QPushButton>(editor, "cancelButton"), Qt::LeftButton);
             } else if (how == QLatin1String("escape")) {
                 QTest::keyClick(&editor, Qt::Key_Escape);
             } else if (how == QLatin1String("close")) {
                 editor.close();
             } else if (how == QLatin1String("enter on cancel")) {
-                QTest::keyClick(part<QPushButton>(editor, "cancelButton"), Qt::Key_Return);
+                QTest::keyClick(child<QPushButton>(editor, "cancelButton"), Qt::Key_Return);
             } else {
-                QTest::keyClick(part<QCheckBox>(editor, "moCb"), Qt::Key_Enter);
+                QTest::keyClick(child<QCheckBox>(editor, "moCb"), Qt::Key_Enter);
             }
         });
         // Nothing may block the test when the row's way does not close the dialog.
@@ -256,7 +248,7 @@ void TestSceneryEditor::resizeFitsTheWholeDiagram()
     Scenario scenario(7);
     SceneryEditor editor(nullptr, &scenario, &settings);
     editor.show();
-    auto* view = part<QGraphicsView>(editor, "graphicsView");
+    auto* view = child<QGraphicsView>(editor, "graphicsView");
     for (const QSize& size : {QSize(803, 549), QSize(1200, 500), QSize(500, 900)}) {
         editor.resize(size);
         QTRY_VERIFY_WITH_TIMEOUT(view->size() != QSize() && editor.size() == size, 5000);

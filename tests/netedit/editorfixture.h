@@ -1,8 +1,10 @@
 // The network editor's window over a data folder of its own, with serial ports of our choosing.
 #pragma once
 
+#include "filecontent.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
+#include "namedchild.h"
 #include "networkdeviceitem.h"
 #include "serial.h"
 
@@ -39,28 +41,19 @@ Q_DECLARE_METATYPE(PortList)
 
 const PortList oneAdapter{{"COM5", "Silicon Labs CP210x USB to UART Bridge"}};
 
-template <typename T = QObject>
-T* part(QWidget& window, const char* name)
-{
-    T* found = window.findChild<T*>(QLatin1String(name));
-    if (found == nullptr)
-        qFatal("no %s", name);
-    return found;
-}
-
 inline QTreeWidget* treeOf(QWidget& window)
 {
-    return part<QTreeWidget>(window, "treeWidget");
+    return child<QTreeWidget>(window, "treeWidget");
 }
 
 inline QAction* actionOf(QWidget& window, const char* name)
 {
-    return part<QAction>(window, name);
+    return child<QAction>(window, name);
 }
 
 inline void press(QWidget& window, const char* button)
 {
-    QTest::mouseClick(part<QPushButton>(window, button), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
 }
 
 inline NetworkPortItem* portNamed(QWidget& window, const QString& name)
@@ -102,23 +95,9 @@ public:
 
     QString path(const QString& name) const { return home->filePath(name); }
 
-    void writeNetwork(const QByteArray& bytes) const { writeTo(networkFile(), bytes); }
+    void writeNetwork(const QByteArray& bytes) const { writeFile(networkFile(), bytes); }
 
-    static void writeTo(const QString& path, const QByteArray& bytes)
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-    }
-
-    static QByteArray readFrom(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QByteArray network() const { return readFrom(networkFile()); }
+    QByteArray network() const { return fileBytes(networkFile()); }
 
     // A window as the program builds it, before its start-up read.
     MainWindow& open(const PortList& ports = noPorts)

@@ -1,4 +1,5 @@
 #include "modaldriver.h"
+#include "namedchild.h"
 #include "newnetworkdevicewizard.h"
 #include "newnetworkportwizard.h"
 #include "treefixture.h"
@@ -11,15 +12,6 @@
 Q_DECLARE_METATYPE(NetworkPortItem::port_type_t)
 
 namespace {
-
-template <typename T>
-T* member(QWizard& wizard, const char* name)
-{
-    T* found = wizard.findChild<T*>(QLatin1String(name));
-    if (found == nullptr)
-        qFatal("no %s", name);
-    return found;
-}
 
 void pressWizardButton(QWizard& wizard, QWizard::WizardButton which)
 {
@@ -77,8 +69,8 @@ void TestCreationWizards::untouchedPortWizard()
     NewNetworkPortWizard wizard(nullptr);
     const int result = runToFinish(wizard, [&wizard](int page) {
         if (page == 1) {
-            QVERIFY(member<QRadioButton>(wizard, "localNCBButton")->isChecked());
-            QVERIFY(!member<QLineEdit>(wizard, "masterIdEdit")->isVisible());
+            QVERIFY(child<QRadioButton>(wizard, "localNCBButton")->isChecked());
+            QVERIFY(!child<QLineEdit>(wizard, "masterIdEdit")->isVisible());
         }
     });
 
@@ -86,9 +78,9 @@ void TestCreationWizards::untouchedPortWizard()
     QCOMPARE(wizard.portname(), QString());
     QCOMPARE(wizard.device_type(), NetworkPortItem::DIRECT);
     QCOMPARE(wizard.masterId(), 0);
-    QCOMPARE(member<QLabel>(wizard, "portNameValue")->text(), QString());
-    QCOMPARE(member<QLabel>(wizard, "networkTypeValue")->text(), QStringLiteral("Local NCB"));
-    QCOMPARE(member<QLabel>(wizard, "masterIdValue")->text(), QString());
+    QCOMPARE(child<QLabel>(wizard, "portNameValue")->text(), QString());
+    QCOMPARE(child<QLabel>(wizard, "networkTypeValue")->text(), QStringLiteral("Local NCB"));
+    QCOMPARE(child<QLabel>(wizard, "masterIdValue")->text(), QString());
 }
 
 void TestCreationWizards::portWizardAnswers_data()
@@ -126,12 +118,12 @@ void TestCreationWizards::portWizardAnswers()
     NewNetworkPortWizard wizard(nullptr);
     const int result = runToFinish(wizard, [&](int page) {
         if (page == 0)
-            QTest::keyClicks(member<QLineEdit>(wizard, "portNameEdit"), typedName);
+            QTest::keyClicks(child<QLineEdit>(wizard, "portNameEdit"), typedName);
         if (page != 1)
             return;
         if (!typedMasterId.isEmpty()) {
-            clickIndicator(member<QRadioButton>(wizard, "lrrButton"));
-            QTest::keyClicks(member<QLineEdit>(wizard, "masterIdEdit"), typedMasterId);
+            clickIndicator(child<QRadioButton>(wizard, "lrrButton"));
+            QTest::keyClicks(child<QLineEdit>(wizard, "masterIdEdit"), typedMasterId);
         }
         clickIndicator(wizard.findChild<QRadioButton*>(typeButton));
     });
@@ -139,11 +131,11 @@ void TestCreationWizards::portWizardAnswers()
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(wizard.portname(), typedName);
     QCOMPARE(wizard.device_type(), type);
-    QCOMPARE(member<QLineEdit>(wizard, "masterIdEdit")->text(), masterIdText);
+    QCOMPARE(child<QLineEdit>(wizard, "masterIdEdit")->text(), masterIdText);
     QCOMPARE(wizard.masterId(), masterId);
-    QCOMPARE(member<QLabel>(wizard, "portNameValue")->text(), typedName);
-    QCOMPARE(member<QLabel>(wizard, "networkTypeValue")->text(), typeText);
-    QCOMPARE(member<QLabel>(wizard, "masterIdValue")->text(), masterIdText);
+    QCOMPARE(child<QLabel>(wizard, "portNameValue")->text(), typedName);
+    QCOMPARE(child<QLabel>(wizard, "networkTypeValue")->text(), typeText);
+    QCOMPARE(child<QLabel>(wizard, "masterIdValue")->text(), masterIdText);
 }
 
 void TestCreationWizards::typeButtonsShowMasterIdRow_data()
@@ -169,17 +161,17 @@ void TestCreationWizards::typeButtonsShowMasterIdRow()
         if (page == 1) {
             for (const QString& button : clicked)
                 clickIndicator(wizard.findChild<QRadioButton*>(button));
-            QCOMPARE(member<QLabel>(wizard, "typePageMasterIdCaption")->isVisible(), shown);
-            QCOMPARE(member<QLineEdit>(wizard, "masterIdEdit")->isVisible(), shown);
+            QCOMPARE(child<QLabel>(wizard, "typePageMasterIdCaption")->isVisible(), shown);
+            QCOMPARE(child<QLineEdit>(wizard, "masterIdEdit")->isVisible(), shown);
         }
         if (page == 2) {
-            QCOMPARE(member<QLabel>(wizard, "summaryMasterIdCaption")->isVisible(), shown);
-            QCOMPARE(member<QLabel>(wizard, "masterIdValue")->isVisible(), shown);
-            QCOMPARE(member<QLabel>(wizard, "networkTypeValue")->text(), typeText);
+            QCOMPARE(child<QLabel>(wizard, "summaryMasterIdCaption")->isVisible(), shown);
+            QCOMPARE(child<QLabel>(wizard, "masterIdValue")->isVisible(), shown);
+            QCOMPARE(child<QLabel>(wizard, "networkTypeValue")->text(), typeText);
         }
     });
     for (const char* name : masterIdWidgets)
-        QCOMPARE(member<QWidget>(wizard, name)->isHidden(), !shown);
+        QCOMPARE(child<QWidget>(wizard, name)->isHidden(), !shown);
 }
 
 void TestCreationWizards::deviceWizard_data()
@@ -210,14 +202,14 @@ void TestCreationWizards::deviceWizard()
     const int result = runToFinish(wizard, [&](int page) {
         if (page == 0) {
             QCOMPARE(wizard.page(page)->title(), QStringLiteral("Choose submaster ID"));
-            QTest::keyClicks(member<QLineEdit>(wizard, "submasterIdEdit"), typed);
+            QTest::keyClicks(child<QLineEdit>(wizard, "submasterIdEdit"), typed);
         } else {
             QCOMPARE(wizard.page(page)->title(), QStringLiteral("Conclusion"));
         }
     });
 
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(member<QLabel>(wizard, "deviceAddressValue")->text(), address);
+    QCOMPARE(child<QLabel>(wizard, "deviceAddressValue")->text(), address);
     QCOMPARE(wizard.submasterId(), submasterId);
     QCOMPARE(port->childCount(), 0);
 }

@@ -329,7 +329,7 @@ void TestFileOperations::applyKeepsOrReplacesWholeFile()
     QFETCH(QString, reason);
     qputenv("XDG_DATA_HOME", QFile::encodeName(constrained.folder() + QStringLiteral("/data")));
     const QString path = constrained.folder() + QStringLiteral("/data/veltoncb/config.net");
-    EditorFixture::writeTo(path, radioNetwork);
+    writeFile(path, radioNetwork);
     MainWindow& window = fixture->open();
     QVERIFY(window.load());
     window.show();
@@ -341,11 +341,11 @@ void TestFileOperations::applyKeepsOrReplacesWholeFile()
 
     if (written) {
         QCOMPARE(answerer.texts(), QStringList());
-        QVERIFY(EditorFixture::readFrom(path).contains("COM8"));
+        QVERIFY(fileBytes(path).contains("COM8"));
     } else {
         QCOMPARE(answerer.titles(), QStringList{"Save network configuration file"});
         QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to write file \"%1\": %2").arg(path, reason)});
-        QCOMPARE(EditorFixture::readFrom(path), radioNetwork);
+        QCOMPARE(fileBytes(path), radioNetwork);
     }
     QCOMPARE(window.isModified(), !written);
     QCOMPARE(QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden), QStringList{"config.net"});
@@ -397,7 +397,7 @@ void TestFileOperations::exportWritesChosenFile()
     chooseFile(target);
     actionOf(window, "action_Export")->trigger();
     // No suffix is added to the name typed.
-    QVERIFY(EditorFixture::readFrom(target).contains("COM8"));
+    QVERIFY(fileBytes(target).contains("COM8"));
     QVERIFY(window.isModified());
     QCOMPARE(fixture->network(), radioNetwork);
 }
@@ -406,7 +406,7 @@ void TestFileOperations::importReplacesTree()
 {
     MainWindow& window = fixture->openLoaded(radioNetwork, {{"COM3", "cp210x"}});
     const QString source = fixture->path(QStringLiteral("other.net"));
-    EditorFixture::writeTo(source, R"({"net": [{"name": "COM3", "type": "direct"}, {"name": "COM9", "type": "ignored"}]})");
+    writeFile(source, R"({"net": [{"name": "COM3", "type": "direct"}, {"name": "COM9", "type": "ignored"}]})");
     chooseFile(source);
     actionOf(window, "action_Import")->trigger();
 
@@ -425,7 +425,7 @@ void TestFileOperations::failedImportKeepsTree()
     press(window, "copyButton");
     const QStringList before = describe(*treeOf(window));
     const QString source = fixture->path(QStringLiteral("broken.net"));
-    EditorFixture::writeTo(source, R"({"net": [{"name": "COM1", "type": "direct"}, {"name": "COM2", "type": "LRR"}]})");
+    writeFile(source, R"({"net": [{"name": "COM1", "type": "direct"}, {"name": "COM2", "type": "LRR"}]})");
     ModalAnswerer answerer;
     chooseFile(source);
     actionOf(window, "action_Import")->trigger();

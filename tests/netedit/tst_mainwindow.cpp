@@ -38,7 +38,7 @@ QStringList enabledControls(QWidget& window)
 {
     QStringList enabled;
     for (const QString& name : allControls) {
-        QObject* control = part(window, qPrintable(name));
+        QObject* control = child(window, name);
         if (auto* action = qobject_cast<QAction*>(control); action != nullptr && action->isEnabled())
             enabled << name;
         if (auto* widget = qobject_cast<QWidget*>(control); widget != nullptr && widget->isEnabled())
@@ -169,7 +169,7 @@ void TestMainWindow::enableRule()
     for (const char* name : {"actionE_xit", "action_aboutThis", "action_aboutQt"})
         QVERIFY(actionOf(window, name)->isEnabled());
     for (const char* name : {"cancelButton", "applyButton", "okButton"})
-        QVERIFY(part<QPushButton>(window, name)->isEnabled());
+        QVERIFY(child<QPushButton>(window, name)->isEnabled());
 }
 
 void TestMainWindow::pasteOffered_data()
@@ -200,7 +200,7 @@ void TestMainWindow::pasteOffered()
     press(window, "copyButton");
     select(window, target);
     QCOMPARE(actionOf(window, "action_Paste")->isEnabled(), offered);
-    QCOMPARE(part<QPushButton>(window, "pasteButton")->isEnabled(), offered);
+    QCOMPARE(child<QPushButton>(window, "pasteButton")->isEnabled(), offered);
 }
 
 void TestMainWindow::enableRuleSurvivesUnusableDataFolder()
@@ -208,7 +208,7 @@ void TestMainWindow::enableRuleSurvivesUnusableDataFolder()
     MainWindow& window = fixture->openLoaded(twoPortNetwork);
     // The data folder's place is taken by a file: the path can no longer be formed.
     QDir(fixture->path(QStringLiteral("data"))).removeRecursively();
-    EditorFixture::writeTo(fixture->path(QStringLiteral("data")), "in the way");
+    writeFile(fixture->path(QStringLiteral("data")), "in the way");
     select(window, QStringLiteral("COM3"));
     QCOMPARE(enabledControls(window), QStringList{"actionNetwork_create"});
 }

@@ -198,7 +198,7 @@ void TestNetworkFile::writesExactBytes()
     const bool modified = window.isModified();
     const QString path = fixture->path(QStringLiteral("out.net"));
     QVERIFY(window.save(path.toStdString()));
-    QCOMPARE(EditorFixture::readFrom(path), expected);
+    QCOMPARE(fileBytes(path), expected);
     QCOMPARE(window.isModified(), modified);
     // Written beside the file and moved over it: nothing else is left in the folder.
     QCOMPARE(QDir(fixture->path(QString())).entryList(QDir::Files), QStringList{"out.net"});
@@ -222,11 +222,11 @@ void TestNetworkFile::roundTripKeepsEveryByte()
     MainWindow& window = emptyWindow();
     const QString in = fixture->path(QStringLiteral("in.net"));
     const QString out = fixture->path(QStringLiteral("out.net"));
-    EditorFixture::writeTo(in, file);
+    writeFile(in, file);
     QVERIFY(window.load(in.toStdString()));
     QVERIFY(!window.isModified());
     QVERIFY(window.save(out.toStdString()));
-    QCOMPARE(EditorFixture::readFrom(out), file);
+    QCOMPARE(fileBytes(out), file);
 }
 
 void TestNetworkFile::failedWriteIsReported_data()
@@ -295,7 +295,7 @@ void TestNetworkFile::readErrors()
 
     MainWindow& window = emptyWindow();
     const QString path = fixture->path(QStringLiteral("in.net"));
-    EditorFixture::writeTo(path, file);
+    writeFile(path, file);
     ModalAnswerer answerer;
     QVERIFY(!window.load(path.toStdString()));
     QCOMPARE(answerer.titles(), QStringList{"Load network configuration file"});
@@ -345,7 +345,7 @@ void TestNetworkFile::readValues()
     window.deleteItem(treeOf(window)->topLevelItem(0));
     QVERIFY(window.isModified());
     const QString path = fixture->path(QStringLiteral("in.net"));
-    EditorFixture::writeTo(path, file);
+    writeFile(path, file);
     QVERIFY(window.load(path.toStdString()));
     QVERIFY(!window.isModified());
     QCOMPARE(describe(*treeOf(window)), tree);
@@ -355,7 +355,7 @@ void TestNetworkFile::mergesIntoPresentPort()
 {
     MainWindow& window = fixture->open({{"COM3", "CP210x UART Bridge"}, {"COM5", "cp210x"}});
     const QString path = fixture->path(QStringLiteral("in.net"));
-    EditorFixture::writeTo(path, R"({"net": [{"name": "com3", "type": "lrr", "master_id": 2, "ncbs": [{"submaster_id": 9}]}]})");
+    writeFile(path, R"({"net": [{"name": "com3", "type": "lrr", "master_id": 2, "ncbs": [{"submaster_id": 9}]}]})");
     QVERIFY(window.load(path.toStdString()));
     QCOMPARE(describe(*treeOf(window)),
              (QStringList{"COM3 present=1 type=2 master=2 retries=5 delay=5000 | COM3 | LRR ID: 2, retries: 5, delay: 5000",
@@ -367,7 +367,7 @@ void TestNetworkFile::secondReadOfDevicesFails()
 {
     MainWindow& window = emptyWindow();
     const QString path = fixture->path(QStringLiteral("in.net"));
-    EditorFixture::writeTo(path, sampleNetwork);
+    writeFile(path, sampleNetwork);
     QVERIFY(window.load(path.toStdString()));
     ModalAnswerer answerer;
     QVERIFY(!window.load(path.toStdString()));

@@ -1,4 +1,5 @@
 #include "modaldriver.h"
+#include "namedchild.h"
 #include "networkdevicepropertiesdialog.h"
 #include "networkportpropertiesdialog.h"
 #include "treefixture.h"
@@ -16,18 +17,9 @@ namespace {
 const QStringList valueRows{"masterIdLabel", "masterIdSpinBox", "retriesLabel",
                             "retriesSpinBox", "delayLabel",     "delaySpinBox"};
 
-template <typename T>
-T* widget(QDialog& dialog, const QString& name)
-{
-    T* found = dialog.findChild<T*>(name);
-    if (found == nullptr)
-        qFatal("no %s", qPrintable(name));
-    return found;
-}
-
 void click(QDialog& dialog, const QString& name)
 {
-    clickIndicator(widget<QAbstractButton>(dialog, name));
+    clickIndicator(child<QAbstractButton>(dialog, name));
 }
 
 // The names of the value rows that are visible, in form order.
@@ -35,7 +27,7 @@ QStringList visibleRows(QDialog& dialog)
 {
     QStringList visible;
     for (const QString& name : valueRows) {
-        if (widget<QWidget>(dialog, name)->isVisible())
+        if (child<QWidget>(dialog, name)->isVisible())
             visible << name;
     }
     return visible;
@@ -44,7 +36,7 @@ QStringList visibleRows(QDialog& dialog)
 QString checkedTypeButton(QDialog& dialog)
 {
     for (const char* name : {"unusedRadioButton", "localNCBRadioButton", "lrrRadioButton"}) {
-        if (widget<QRadioButton>(dialog, QLatin1String(name))->isChecked())
+        if (child<QRadioButton>(dialog, QLatin1String(name))->isChecked())
             return QLatin1String(name);
     }
     return QString();
@@ -148,9 +140,9 @@ void TestPropertyDialogs::portDialogShowsPort()
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Network Port Properties [COM3]"));
         QCOMPARE(checkedTypeButton(dialog), checked);
         QCOMPARE(visibleRows(dialog), rowsShown ? valueRows : QStringList());
-        QCOMPARE(widget<QSpinBox>(dialog, "masterIdSpinBox")->value(), shown.at(0));
-        QCOMPARE(widget<QSpinBox>(dialog, "retriesSpinBox")->value(), shown.at(1));
-        QCOMPARE(widget<QSpinBox>(dialog, "delaySpinBox")->value(), shown.at(2));
+        QCOMPARE(child<QSpinBox>(dialog, "masterIdSpinBox")->value(), shown.at(0));
+        QCOMPARE(child<QSpinBox>(dialog, "retriesSpinBox")->value(), shown.at(1));
+        QCOMPARE(child<QSpinBox>(dialog, "delaySpinBox")->value(), shown.at(2));
     }, QDialogButtonBox::Cancel, [&] { return dialog.exec(fixture.port); });
     QCOMPARE(result, int(QDialog::Rejected));
 }
@@ -252,7 +244,7 @@ void TestPropertyDialogs::portOkStoresEdits()
         const char* boxes[] = {"masterIdSpinBox", "retriesSpinBox", "delaySpinBox"};
         for (int i = 0; i < 3; ++i) {
             if (!typed.at(i).isEmpty())
-                typeInto(widget<QSpinBox>(dialog, QLatin1String(boxes[i])), typed.at(i));
+                typeInto(child<QSpinBox>(dialog, QLatin1String(boxes[i])), typed.at(i));
         }
     }, QDialogButtonBox::Ok, [&] { return dialog.exec(fixture.port); });
 
@@ -266,7 +258,7 @@ void TestPropertyDialogs::hiddenRowsAreStoredToo()
     PortFixture fixture(NetworkPortItem::LRR_NETWORK, 5, 5, 5000);
     NetworkPortPropertiesDialog dialog(nullptr);
     runModal(dialog, [&] {
-        typeInto(widget<QSpinBox>(dialog, "retriesSpinBox"), QStringLiteral("7"));
+        typeInto(child<QSpinBox>(dialog, "retriesSpinBox"), QStringLiteral("7"));
         click(dialog, "unusedRadioButton");
     }, QDialogButtonBox::Ok, [&] { return dialog.exec(fixture.port); });
 
@@ -281,8 +273,8 @@ void TestPropertyDialogs::cancelledPortEditChangesNothing()
     NetworkPortPropertiesDialog dialog(nullptr);
     const int result = runModal(dialog, [&] {
         click(dialog, "lrrRadioButton");
-        typeInto(widget<QSpinBox>(dialog, "masterIdSpinBox"), QStringLiteral("12"));
-        typeInto(widget<QSpinBox>(dialog, "delaySpinBox"), QStringLiteral("100"));
+        typeInto(child<QSpinBox>(dialog, "masterIdSpinBox"), QStringLiteral("12"));
+        typeInto(child<QSpinBox>(dialog, "delaySpinBox"), QStringLiteral("100"));
     }, QDialogButtonBox::Cancel, [&] { return dialog.exec(fixture.port); });
 
     QCOMPARE(result, int(QDialog::Rejected));
@@ -322,8 +314,8 @@ void TestPropertyDialogs::deviceDialogShowsDevice()
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Network Device Properties [7.12]"));
         const char* rows[][2] = {{"retriesInherit", "retriesSpinBox"}, {"delayInherit", "delaySpinBox"}};
         for (int i = 0; i < 2; ++i) {
-            auto* inherit = widget<QCheckBox>(dialog, QLatin1String(rows[i][0]));
-            auto* box = widget<QSpinBox>(dialog, QLatin1String(rows[i][1]));
+            auto* inherit = child<QCheckBox>(dialog, QLatin1String(rows[i][0]));
+            auto* box = child<QSpinBox>(dialog, QLatin1String(rows[i][1]));
             QCOMPARE(inherit->isChecked(), inherited.at(i));
             QCOMPARE(inherit->layoutDirection(), Qt::RightToLeft);
             QCOMPARE(box->value(), shown.at(i));
@@ -411,7 +403,7 @@ void TestPropertyDialogs::deviceOkStoresEdits()
             if (step == QLatin1String("toggle"))
                 click(dialog, QLatin1String(inherit));
             else
-                typeInto(widget<QSpinBox>(dialog, QLatin1String(box)), step);
+                typeInto(child<QSpinBox>(dialog, QLatin1String(box)), step);
         }
     };
     const int result = runModal(dialog, [&] {
@@ -430,7 +422,7 @@ void TestPropertyDialogs::inheritLocksPortValue()
     DeviceFixture fixture(3, 3000, 7, 5000);
     NetworkDevicePropertiesDialog dialog(nullptr);
     runModal(dialog, [&] {
-        auto* box = widget<QSpinBox>(dialog, "delaySpinBox");
+        auto* box = child<QSpinBox>(dialog, "delaySpinBox");
         click(dialog, "delayInherit");
         QCOMPARE(box->value(), 5000);
         QVERIFY(box->isReadOnly());
@@ -449,7 +441,7 @@ void TestPropertyDialogs::cancelledDeviceEditChangesNothing()
     NetworkDevicePropertiesDialog dialog(nullptr);
     const int result = runModal(dialog, [&] {
         click(dialog, "retriesInherit");
-        typeInto(widget<QSpinBox>(dialog, "retriesSpinBox"), QStringLiteral("9"));
+        typeInto(child<QSpinBox>(dialog, "retriesSpinBox"), QStringLiteral("9"));
         click(dialog, "delayInherit");
     }, QDialogButtonBox::Cancel, [&] { return dialog.exec(fixture.device); });
 

@@ -2,6 +2,7 @@
 // that leads nowhere or a file larger than any network file, with the editor as a child process:
 // its window says so at once and goes on, and the built editor still ends on SIGTERM.
 #include "childmemory.h"
+#include "filecontent.h"
 #include "networkfile.h"
 #include "specialpaths.h"
 #include "testpaths.h"
@@ -95,11 +96,8 @@ void TestRefusedFiles::fileThatIsNoRegularFileIsRefusedAtOnce()
     const QString networkFile = home->filePath(QStringLiteral("data/veltoncb/config.net"));
     QVERIFY(QDir().mkpath(QFileInfo(networkFile).path()));
     const QString path = imported ? home->filePath(QStringLiteral("other.net")) : networkFile;
-    if (imported) {
-        QFile network(networkFile);
-        QVERIFY(network.open(QIODevice::WriteOnly));
-        QCOMPARE(network.write(goodNetwork), goodNetwork.size());
-    }
+    if (imported)
+        writeFile(networkFile, goodNetwork);
     QVERIFY(size > 0 ? SpecialPaths::makeSparse(path, size) : SpecialPaths::make(path, kind, QByteArray()));
     const QString box = QStringLiteral("box Load network configuration file: Unable to read file \"%1\": %2\n").arg(path, reason);
 

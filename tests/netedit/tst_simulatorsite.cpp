@@ -42,7 +42,7 @@ void TestSimulatorSite::editorWritesTheSimulatorsFileAgain()
     QCOMPARE(treeOf(window)->topLevelItemCount(), 2);
     const QString copy = fixture.path(QStringLiteral("copy.net"));
     QVERIFY(window.save(copy.toStdString()));
-    QCOMPARE(EditorFixture::readFrom(copy), fixture.network());
+    QCOMPARE(fileBytes(copy), fixture.network());
 }
 
 void TestSimulatorSite::editReachesSimulatorAlone_data()

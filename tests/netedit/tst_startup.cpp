@@ -1,5 +1,6 @@
 // The built editor started as a child process from its run directory, over a data folder of
 // its own. A running editor is ended with SIGTERM, which cancels its open boxes and closes it.
+#include "filecontent.h"
 #include "testpaths.h"
 
 #include <QDir>
@@ -150,12 +151,8 @@ void TestStartup::startsAndEnds()
     QFETCH(QStringList, logged);
     QFETCH(int, exitCode);
 
-    if (!file.isEmpty()) {
-        QVERIFY(QDir().mkpath(QFileInfo(networkFile()).path()));
-        QFile written(networkFile());
-        QVERIFY(written.open(QIODevice::WriteOnly));
-        written.write(file);
-    }
+    if (!file.isEmpty())
+        writeFile(networkFile(), file);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.debug=true"));

@@ -1,4 +1,5 @@
 #include "constrainedsave.h"
+#include "filecontent.h"
 #include "leftovers.h"
 #include "testpaths.h"
 #include "wholefilewriter.h"
@@ -17,13 +18,6 @@ QByteArray contentOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void putFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace
@@ -107,7 +101,7 @@ void TestWholeFileWriter::keepsOrReplacesTheWholeFile()
     QDir(save.folder()).mkdir(QStringLiteral("data"));
     const QString path = save.folder() + QStringLiteral("/data/file.json");
     if (!previous.isNull())
-        putFile(path, previous);
+        writeFile(path, previous);
     QVERIFY(save.constrain(room));
 
     const WholeFileWriter::Result result = WholeFileWriter::write(path, replacement);
@@ -146,7 +140,7 @@ void TestWholeFileWriter::refusesWhatIsNoFile()
     if (kind == QLatin1String("missing"))
         path = folder.filePath(QStringLiteral("missing/target"));
     if (kind == QLatin1String("file as folder")) {
-        putFile(path, "a file");
+        writeFile(path, "a file");
         path += QStringLiteral("/target");
     }
     const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -209,7 +203,7 @@ void TestWholeFileWriter::removesWhatKilledWritesLeft()
     };
     QStringList kept{QStringLiteral("sub")};
     for (auto file = files.begin(); file != files.end(); ++file) {
-        putFile(folder + QLatin1Char('/') + file.key(), "{ \"cut");
+        writeFile(folder + QLatin1Char('/') + file.key(), "{ \"cut");
         if (!file.value())
             kept << file.key();
     }

@@ -1,5 +1,6 @@
 // `cmake --install` into an empty folder: the tree holds the run directory of the build, and the
 // main program started there from another folder runs the simulator beside it and ends cleanly.
+#include "filecontent.h"
 #include "testpaths.h"
 #include "timedwait.h"
 
@@ -28,26 +29,13 @@ QStringList filesBelow(const QString& folder)
     return files;
 }
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
-
 // The programs that the process started, by the files they run.
 QStringList childPrograms(qint64 pid)
 {
     QStringList programs;
     const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
     for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QByteArrayList children = contents(tasks + '/' + task + "/children").simplified().split(' ');
+        const QByteArrayList children = fileBytes(tasks + '/' + task + "/children").simplified().split(' ');
         for (const QByteArray& child : children) {
             const QFileInfo program(QStringLiteral("/proc/%1/exe").arg(QString::fromLatin1(child)));
             if (!child.isEmpty())
@@ -96,7 +84,7 @@ void TestInstall::treeHoldsTheRunDirectory()
         if (original.isExecutable())
             QVERIFY2(installed.isExecutable(), qPrintable(file));
         else
-            QVERIFY2(contents(installed.filePath()) == contents(original.filePath()), qPrintable(file));
+            QVERIFY2(fileBytes(installed.filePath()) == fileBytes(original.filePath()), qPrintable(file));
     }
 }
 
@@ -111,7 +99,7 @@ void TestInstall::programStartsWithTheSimulatorBesideIt()
     for (const char* name : {"gui.cnf", "ncb.cnf"})
         QVERIFY(QFile::copy(runDir + "/templates/streets/" + name, work.filePath("data/veltozem2/") + name));
     writeFile(work.filePath("data/veltozem2/gen.cnf"),
-              contents(runDir + "/templates/streets/gen.cnf").replace("\"en\"", "\"de\""));
+              fileBytes(runDir + "/templates/streets/gen.cnf").replace("\"en\"", "\"de\""));
     writeFile(work.filePath("data/veltozem2/all.cnf"), "{\n    \"timestamp\": \"1\"\n}\n");
     // A driver of the same name in the starting folder must never run.
     const QString marker = work.filePath("planted-driver-ran");

@@ -1,6 +1,7 @@
 // The repository's scripts, run on a copy of themselves with stand-ins for the tools they call
 // (cmake, ctest, the package query and installer, sudo, the fuzzing, the program): what they
 // ask for and how they end.
+#include "filecontent.h"
 #include "testpaths.h"
 
 #include <QDir>
@@ -21,12 +22,8 @@ const char ctestSummary[] = "100% tests passed, 0 tests failed out of 1\n"
 
 void writeProgram(const QString& path, const QByteArray& script)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\n" + script);
-    file.close();
-    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    writeFile(path, "#!/bin/sh\n" + script);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 // A copy of the scripts in a repository of their own, whose tools write each call to calls.txt.

@@ -1,6 +1,7 @@
 // A data folder of the simulator's own for each test.
 #pragma once
 
+#include "filecontent.h"
 #include "simprocess.h"
 
 #include <QDir>
@@ -27,9 +28,7 @@ public:
 private:
     void write(const QString& name, const QByteArray& content) const
     {
-        QFile file(dir.path() + "/veltoncb/" + name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        writeFile(dir.path() + "/veltoncb/" + name, content);
     }
 
     QTemporaryDir dir;

@@ -1,5 +1,6 @@
 // The simulator's reading of the network editor's file: which channels each port gives, at
 // which addresses, and which files it refuses.
+#include "filecontent.h"
 #include "networkconfig.h"
 
 #include <QFile>
@@ -49,9 +50,7 @@ void TestNetworkConfig::init()
 QString TestNetworkConfig::write(const QByteArray& bytes)
 {
     const QString path = dir->filePath(QStringLiteral("config.net"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
+    writeFile(path, bytes);
     return path;
 }
 

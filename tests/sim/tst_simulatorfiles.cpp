@@ -3,6 +3,7 @@
 #include "childmemory.h"
 #include "constrainedsave.h"
 #include "datahome.h"
+#include "filecontent.h"
 #include "leftovers.h"
 #include "ncbvalues.h"
 #include "networkfile.h"
@@ -43,12 +44,6 @@ const QByteArray builtInSiteFile = R"({
     ]
 }
 )";
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const QStringList builtInSiteAnnounced{"auto 1.1", "COM2 2.2", "COM2 2.3", "COM2 2.4"};
 
@@ -151,7 +146,7 @@ void TestSimulatorFiles::networkFile()
     QVERIFY(sim.quit());
     QVERIFY2(sim.problems.isEmpty(), qPrintable(sim.problems.join('\n')));
     // A network of the operator's is never replaced.
-    QCOMPARE(bytesOf(home.path() + "/veltoncb/config.net"), file);
+    QCOMPARE(fileBytes(home.path() + "/veltoncb/config.net"), file);
 }
 
 void TestSimulatorFiles::builtInSiteIsWrittenForTheEditor_data()
@@ -175,7 +170,7 @@ void TestSimulatorFiles::builtInSiteIsWrittenForTheEditor()
         SimProcess sim(home.path());
         QVERIFY(sim.start());
         QCOMPARE(announcedNcbs(sim), builtInSiteAnnounced);
-        QCOMPARE(bytesOf(networkPath), writable ? builtInSiteFile : QByteArray());
+        QCOMPARE(fileBytes(networkPath), writable ? builtInSiteFile : QByteArray());
         const QString told =
             QString("VeltoMOC: Unable to write network file \"%1\": a part of its path is not a folder; "
                     "simulating the built-in site")
@@ -215,7 +210,7 @@ void TestSimulatorFiles::builtInSiteThatCannotBeWrittenLeavesNoFile()
     QCOMPARE(announcedNcbs(sim), builtInSiteAnnounced);
     QVERIFY(sim.quit());
     QVERIFY2(sim.problems.isEmpty(), qPrintable(sim.problems.join('\n')));
-    QCOMPARE(bytesOf(path), reason.isEmpty() ? builtInSiteFile : QByteArray());
+    QCOMPARE(fileBytes(path), reason.isEmpty() ? builtInSiteFile : QByteArray());
     QCOMPARE(QDir(constrained.folder() + "/veltoncb").entryList(QDir::Files | QDir::Hidden).filter("config.net"),
              reason.isEmpty() ? QStringList{"config.net"} : QStringList());
     const QString told =
@@ -372,7 +367,7 @@ void TestSimulatorFiles::startStateIsSavedOnceTheAnnouncementIsRead()
         return initDone;
     }, timeoutMs));
     QVERIFY(QTest::qWaitFor([&] {
-        return QJsonDocument::fromJson(bytesOf(statePath)).object().value("ncbs").toObject().size() == 1000;
+        return QJsonDocument::fromJson(fileBytes(statePath)).object().value("ncbs").toObject().size() == 1000;
     }, timeoutMs));
     process.write(requestFrame({{"cmd", "quit"}}));
     QVERIFY(process.waitForFinished(timeoutMs));
@@ -402,16 +397,14 @@ void TestSimulatorFiles::unreadableStateFileIsKept()
 {
     QFETCH(QByteArray, damaged);
     DataHome home;
-    QFile file(home.path() + "/veltoncb/veltomoc-state.json");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(damaged);
-    file.close();
+    const QString path = home.path() + "/veltoncb/veltomoc-state.json";
+    writeFile(path, damaged);
 
     SimProcess sim(home.path());
     QVERIFY(sim.start());
     QCOMPARE(sim.result("getMaxBr", 0), QJsonValue(100));
     QVERIFY(sim.quit());
-    const QString aside = file.fileName() + ".unreadable-1";
+    const QString aside = path + ".unreadable-1";
     QFile kept(aside);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), damaged);
@@ -433,17 +426,10 @@ void TestSimulatorFiles::stateThatDoesNotFitKeepsPreviousFile()
     CONSTRAINED_SAVE_CHILD(constrained);
     QFETCH(bool, written);
     QFETCH(QString, reason);
-    QVERIFY(QDir(constrained.folder()).mkpath("veltoncb"));
-    QFile network(constrained.folder() + "/veltoncb/config.net");
-    QVERIFY(network.open(QIODevice::WriteOnly));
-    QCOMPARE(network.write(builtInSiteFile), builtInSiteFile.size());
-    network.close();
+    writeFile(constrained.folder() + "/veltoncb/config.net", builtInSiteFile);
     const QString path = constrained.folder() + "/veltoncb/veltomoc-state.json";
     const QByteArray previous = R"({"ncbs": {"1.1": {"maxBr": 40}}})";
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(previous), previous.size());
-    file.close();
+    writeFile(path, previous);
     const QString simulator = constrained.runnableCopy(TestPaths::simulator());
     QVERIFY(!simulator.isEmpty());
     // The state of the four NCBs of the built-in site is larger.
@@ -457,7 +443,7 @@ void TestSimulatorFiles::stateThatDoesNotFitKeepsPreviousFile()
     QCOMPARE(sim.problemReports(), written ? QStringList() : QStringList{told});
     QVERIFY(sim.quit());
     QVERIFY2(sim.problems.isEmpty(), qPrintable(sim.problems.join('\n')));
-    const QByteArray state = bytesOf(path);
+    const QByteArray state = fileBytes(path);
     if (written)
         QCOMPARE(QJsonDocument::fromJson(state)["ncbs"]["1.1"]["maxBr"], QJsonValue(60));
     else
@@ -498,11 +484,9 @@ void TestSimulatorFiles::extremeStateValuesReadAsDefaults()
 {
     DataHome home;
     // The numbers no integer holds; as a file on disk may carry them after damage.
-    QFile file(home.path() + "/veltoncb/veltomoc-state.json");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(R"({"timeScale": 1e308, "ncbs": {"1.1": {"clockOffsetMs": -1e308, "maxBr": 1180591620717411303424,
+    writeFile(home.path() + "/veltoncb/veltomoc-state.json",
+              R"({"timeScale": 1e308, "ncbs": {"1.1": {"clockOffsetMs": -1e308, "maxBr": 1180591620717411303424,
                   "groups": [{"totalFull": 1e308, "periodFull": 1e19, "watt": 1e300}]}}})");
-    file.close();
 
     SimProcess sim(home.path());
     QVERIFY(sim.start());

@@ -1,5 +1,6 @@
 // The simulator's state file: what it refuses, what it reads as defaults, and that it keeps
 // what it does not own.
+#include "filecontent.h"
 #include "ncbvalues.h"
 #include "statefile.h"
 
@@ -50,9 +51,7 @@ void TestStateFile::init()
 
 void TestStateFile::write(const QByteArray& bytes)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    writeFile(path, bytes);
 }
 
 void TestStateFile::missingFileIsAnEmptyState()

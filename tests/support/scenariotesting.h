@@ -1,9 +1,13 @@
-// Scenario pieces as tests write them: switch points and the records the NCB sends.
+// Scenario pieces as tests write and compare them: switch points, the points of a scenario as
+// text, and the records the NCB sends.
 #pragma once
 
 #include "lumieventlist.h"
+#include "scenario.h"
 
 #include <QJsonObject>
+#include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -15,6 +19,15 @@ inline LumiEvent eventAt(int hour, int minute, int br)
     e.minute = static_cast<std::uint8_t>(minute);
     e.br = static_cast<std::uint8_t>(br);
     return e;
+}
+
+// The points in list order as "minutes after noon/brightness", space-separated.
+inline QString describe(const Scenario& s)
+{
+    QStringList parts;
+    for (const LumiEvent& e : s.events)
+        parts << QStringLiteral("%1/%2").arg(e.time()).arg(e.br);
+    return parts.join(QLatin1Char(' '));
 }
 
 // One scenario record as the NCB transfers it.
