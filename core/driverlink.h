@@ -32,7 +32,7 @@ public:
     static unsigned generation();
 
 signals:
-    // The Driver's, passed on while the link is not ending.
+    // The Driver's, passed on until its shutdown has returned.
     void info(const QJsonObject& info);
     void error(QString message, QString id);
     void fatal(QString message);
