@@ -40,7 +40,7 @@ MainWindow::MainWindow()
     , infoLabel(nullptr)
     , scene(nullptr)
     , settings(nullptr)
-    , driver(nullptr)
+    , driver(driverLink.driver())
     , currentGroup(nullptr)
     , sceneryListModel(nullptr)
     , stopped(true)
@@ -63,6 +63,7 @@ MainWindow::MainWindow()
     sceneryListModel = new SceneryListModel(this);
     ui->scenariosList->setModel(sceneryListModel);
     buildConnectButton();
+    connectLink();
     connectActions();
     ui->toolBox->setCurrentWidget(ui->scenariosPage);
     since_label_template = ui->pc_since_label->text().toStdString();

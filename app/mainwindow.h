@@ -1,5 +1,6 @@
 #pragma once
 
+#include "driverlink.h"
 #include "events.h"
 #include "postedcall.h"
 #include "powerconsumptioninfo.h"
@@ -198,11 +199,12 @@ private:
     void restoreLayout();
     void fitIntoScreen();
 
+    void connectLink();
     // False when the driver did not start; the link has reported why.
     bool attachLink();
-    void makeLink();
-    void deleteLink();
     void dropFailedLink();
+    void onLinkEnding();
+    void onUnitsGoing();
     void showStopped();
     void chooseDriver(const std::string& path, const std::string& pathAfterFailure);
     void forgetCurrentGroup();
@@ -272,7 +274,9 @@ private:
     QLabel* infoLabel;
     Scene* scene;
     Settings* settings;
-    Driver* driver;
+    DriverLink driverLink;
+    // The driver link, null while stopped; only driverLink makes and deletes it.
+    Driver* const& driver;
     // The open traffic monitor window; null when none is open. It deletes itself on close.
     QPointer<Monitor> monitor;
     // The group selected on the site map; null when none. Held by its unit.

@@ -14,7 +14,6 @@
 #include "ui_mainwindow.h"
 
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QWidgetAction>
 
@@ -57,11 +56,25 @@ void MainWindow::start()
         dropFailedLink();
 }
 
+// The link's own signals and the two points of its end at which the window lets go.
+void MainWindow::connectLink()
+{
+    connect(&driverLink, &DriverLink::info, this, &MainWindow::on_info);
+    connect(&driverLink, &DriverLink::error, this, &MainWindow::on_error);
+    connect(&driverLink, &DriverLink::fatal, this, &MainWindow::on_fatal);
+    connect(&driverLink, &DriverLink::ended, this, &MainWindow::on_ended);
+    connect(&driverLink, &DriverLink::stalled, this, &MainWindow::on_stalled);
+    connect(&driverLink, &DriverLink::ending, this, &MainWindow::onLinkEnding);
+    connect(&driverLink, &DriverLink::unitsGoing, this, &MainWindow::onUnitsGoing);
+}
+
 bool MainWindow::attachLink()
 {
     stopped = false;
     ui->actionConnectDriver->setEnabled(false);
-    makeLink();
+    driverLink.make();
+    if (monitor != nullptr)
+        monitor->connectThread(driver);
     if (!driver->attach(settings->driver))
         return false;
     statusLabel->setText(tr("Waiting for connection"));
@@ -70,32 +83,12 @@ bool MainWindow::attachLink()
     return true;
 }
 
-// The only place a link is made.
-void MainWindow::makeLink()
-{
-    driver = new Driver;
-    if (monitor != nullptr)
-        monitor->connectThread(driver);
-    connect(driver, &Driver::info, this, &MainWindow::on_info);
-    connect(driver, &Driver::error, this, &MainWindow::on_error);
-    connect(driver, &Driver::fatal, this, &MainWindow::on_fatal);
-    connect(driver, &Driver::ended, this, &MainWindow::on_ended);
-    connect(driver, &Driver::stalled, this, &MainWindow::on_stalled);
-}
-
-// The only place a link is deleted; a transaction waiting on it sees it go and ends as failed.
-void MainWindow::deleteLink()
-{
-    delete driver;
-    driver = nullptr;
-}
-
 void MainWindow::dropFailedLink()
 {
     if (driver != nullptr) {
         if (monitor != nullptr)
             monitor->disconnectThread(driver);
-        deleteLink();
+        driverLink.discard();
         showStopped();
     }
     setCursor(Qt::ArrowCursor);
@@ -110,26 +103,32 @@ void MainWindow::showStopped()
 
 void MainWindow::stop()
 {
-    // Whatever holds the link's units or groups across a loop sees them go from here on, also in
-    // the loops of the shutdown below.
-    ++ncbs.linkGeneration;
+    // The window's own steps that belong inside the end come as signals from it, so that the
+    // end reads as one sequence in DriverLink::end: onLinkEnding before the shutdown's event
+    // loop, onUnitsGoing before the units go. A stop or start in that loop did the rest.
+    if (!driverLink.end())
+        return;
+    currentNCB = &NCB::Null;
+    // With no unit left this empties the group fields and the scenario list.
+    on_groupChange(-1);
+    clearPowerConsumption();
+    clearLive();
+}
+
+// Nothing of the ending link is handled while it ends.
+void MainWindow::onLinkEnding()
+{
     setCursor(Qt::ArrowCursor);
     stopped = true;
     noticeDrain->stop();
     showStopped();
-    // Nothing of the ending link is handled while it ends.
     unitToolBar->dropQueuedButtons();
     infosAfterChannels.clear();
-    if (driver != nullptr) {
-        const QPointer<Driver> link = driver;
-        driver->shutdown();
-        // The shutdown waits with the event loop running: a stop meanwhile did the rest, and a
-        // link started after it is not this one's to end.
-        if (link.isNull())
-            return;
-        driver->disconnect(this);
-        deleteLink();
-    }
+}
+
+// What the window shows of the link and made of its units goes before the units.
+void MainWindow::onUnitsGoing()
+{
     statusLabel->setText(QObject::tr("Not connected"));
     infoLabel->clear();
     ui->liveIP1->clear();
@@ -137,15 +136,6 @@ void MainWindow::stop()
     unitToolBar->removeButtons();
     forgetCurrentGroup();
     unlinkNCB_Info();
-    ncbs.byChannel.clear();
-    ncbs.byAddress.clear();
-    ncbs.units.clear();
-    // The records stay: the next link uses them unless "ncb.cnf" changed meanwhile.
-    currentNCB = &NCB::Null;
-    // With no unit left this empties the group fields and the scenario list.
-    on_groupChange(-1);
-    clearPowerConsumption();
-    clearLive();
 }
 
 // The current group is about to be destroyed with its unit: the map and the window let go of it.

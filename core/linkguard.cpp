@@ -1,13 +1,13 @@
 #include "linkguard.h"
 
-#include "globals.h"
+#include "driverlink.h"
 
 LinkGuard::LinkGuard()
-    : generation(ncbs.linkGeneration)
+    : generation(DriverLink::generation())
 {
 }
 
 bool LinkGuard::sameLink() const
 {
-    return generation == ncbs.linkGeneration;
+    return generation == DriverLink::generation();
 }

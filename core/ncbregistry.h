@@ -22,12 +22,10 @@ public:
     // The addresses of every addressed unit in ascending key order, e.g. "[1.200,5.3]".
     std::string toString() const;
 
-    // In the order of the driver's "channels" list; grows only while no unit is referenced.
+    // In the order of the driver's "channels" list; grows only while no unit is referenced, and
+    // is emptied only as the link ends (DriverLink::end).
     std::vector<NCB> units;
     std::map<int, unsigned> byChannel;
     std::map<std::uint16_t, unsigned> byAddress;
     std::map<std::uint16_t, NCB_Info> infos;
-    // Advanced as a link begins to end, before its units go; a link starts only after such an
-    // end. LinkGuard compares it.
-    unsigned linkGeneration = 0;
 };
