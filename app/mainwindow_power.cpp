@@ -1,13 +1,13 @@
 // The power-consumption page of the main window and the callbacks of its table dialog.
 #include "mainwindow.h"
 #include "actiontarget.h"
+#include "driverrequest.h"
 #include "pressedbutton.h"
 #include "reportedaction.h"
 
 #include "driverprotocol.h"
 #include "globals.h"
 #include "group.h"
-#include "io_dialog.h"
 #include "powerconsumptiondialog.h"
 #include "powerdownload.h"
 #include "powerfigures.h"
@@ -137,20 +137,14 @@ void MainWindow::downloadPowerConsumption(NCB& ncb)
 {
     if (driver == nullptr || ncb.channel < 0)
         return;
-    const ActionTarget target(*this);
-    IO_Dialog dialog(this, driver, nullptr);
-    dialog.setTitle(tr("Download Power Consumption"));
-    QJsonObject request{{"cmd", DriverProtocol::Cmd::pcDownload}, {"ch", ncb.channel}};
-    const bool answered = dialog.transmit(request, 0) == 1;
-    // A link that ended meanwhile took the unit with it.
-    if (!target.stillCurrent())
-        return;
-    if (!answered) {
-        redrawPowerConsumption();
+    DriverRequest request(*this, this, tr("Download Power Consumption"));
+    if (!request.send({{"cmd", DriverProtocol::Cmd::pcDownload}, {"ch", ncb.channel}})) {
+        // A link that ended meanwhile took the unit with it.
+        if (request.stillCurrent())
+            redrawPowerConsumption();
         return;
     }
-    PowerDownload::Outcome download =
-        PowerDownload::decode(dialog.response.object().value(QLatin1String("result")), ncb);
+    PowerDownload::Outcome download = PowerDownload::decode(request.result(), ncb);
     switch (download.status) {
     case PowerDownload::Status::WrongCount:
         QMessageBox::critical(this, tr("Error"), tr("Invalid number of groups: (%1)").arg(download.count),
@@ -226,11 +220,8 @@ void MainWindow::deletePowerConsumption(QWidget* parent)
 
 bool MainWindow::clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent)
 {
-    const ActionTarget target(*this);
-    IO_Dialog dialog(parent, driver, nullptr);
-    dialog.setTitle(tr("Delete Power Consumption Information"));
-    QJsonObject request{{"cmd", DriverProtocol::Cmd::pcClear}, {"ch", ncb.channel}};
-    if (dialog.transmit(request, 0) != 1 || !target.stillCurrent())
+    DriverRequest request(*this, parent, tr("Delete Power Consumption Information"));
+    if (!request.send({{"cmd", DriverProtocol::Cmd::pcClear}, {"ch", ncb.channel}}))
         return false;
     ncb.since = now;
     const auto stored = ncbs.infos.find(ncb.addressKey());
@@ -251,12 +242,9 @@ void MainWindow::on_setPowerButton_pressed()
         return;
     }
     NCB& ncb = currentGroup->getNCB();
-    const ActionTarget target(*this);
-    IO_Dialog dialog(this, driver, nullptr);
-    dialog.setTitle(tr("Set Wattage"));
-    QJsonObject request{{"cmd", DriverProtocol::Cmd::setPC},
-                        {"data", QJsonObject{{"grNo", int(currentGroup->index) + 1}, {"watt", entry.watt}}}};
-    if (dialog.transmit(request, 0) != 1 || !target.stillCurrent())
+    DriverRequest request(*this, this, tr("Set Wattage"));
+    if (!request.send({{"cmd", DriverProtocol::Cmd::setPC},
+                       {"data", QJsonObject{{"grNo", int(currentGroup->index) + 1}, {"watt", entry.watt}}}}))
         return;
     downloadPowerConsumption(ncb);
 }

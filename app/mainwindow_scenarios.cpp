@@ -2,6 +2,7 @@
 // the NCB and the scenario files.
 #include "mainwindow.h"
 #include "actiontarget.h"
+#include "driverrequest.h"
 #include "failure.h"
 #include "pressedbutton.h"
 #include "reportedaction.h"
@@ -11,7 +12,6 @@
 #include "filedialogfolder.h"
 #include "globals.h"
 #include "group.h"
-#include "io_dialog.h"
 #include "ncb.h"
 #include "regularfile.h"
 #include "scenariofile.h"
@@ -231,18 +231,15 @@ void MainWindow::downloadScenery()
 {
     if (driver == nullptr || currentNCB->channel < 0)
         return;
-    const ActionTarget target(*this);
-    IO_Dialog dialog(this, driver, nullptr);
-    dialog.setTitle(tr("Download Scenery"));
-    QJsonObject request{{"cmd", DriverProtocol::Cmd::sceneryDownload}};
-    if (dialog.transmit(request, 0) != 1 || !target.stillCurrent())
+    DriverRequest request(*this, this, tr("Download Scenery"));
+    if (!request.send({{"cmd", DriverProtocol::Cmd::sceneryDownload}}))
         return;
     NCB& ncb = *currentNCB;
     for (SceneryList& list : ncb.scenarios)
         list.clear();
     ncb.sceneriesLoaded = true;
     ncb.sceneriesChanged = false;
-    const QJsonArray records = dialog.response.object().value(QLatin1String("result")).toArray();
+    const QJsonArray records = request.result().toArray();
     const QVector<int> refused = SceneryRecords::addDownloaded(records, Group::idOf(ncb, 0), ncb.scenarios);
     if (!refused.isEmpty())
         QMessageBox::critical(this, tr("Error"), refusedRecordsText(refused), QMessageBox::Ok);
@@ -253,17 +250,11 @@ void MainWindow::on_uploadSceneryButton_pressed()
     const PressedButton press(ui->uploadSceneryButton);
     if (driver == nullptr || currentNCB->channel < 0 || !mayReplaceUnreadScenarios())
         return;
-    const ActionTarget target(*this);
-    IO_Dialog dialog(this, driver, nullptr);
-    dialog.setTitle(tr("Upload Scenery"));
-    QJsonObject request{{"cmd", DriverProtocol::Cmd::sceneryUpload},
-                        {"data", SceneryRecords::forUpload(currentNCB->scenarios)}};
-    const bool sent = dialog.transmit(request, 0) == 1;
-    if (sent && target.stillCurrent())
+    DriverRequest request(*this, this, tr("Upload Scenery"));
+    if (request.send({{"cmd", DriverProtocol::Cmd::sceneryUpload},
+                      {"data", SceneryRecords::forUpload(currentNCB->scenarios)}}))
         currentNCB->sceneriesChanged = false;
-    // Busy links, driver errors and cancelling are reported on their own ways; a refusing
-    // reply is not.
-    if (!sent && !dialog.response.object().isEmpty())
+    if (request.refused())
         QMessageBox::critical(this, tr("Error"), tr("Upload failed"), QMessageBox::Ok);
 }
 
