@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "layouttext.h"
 #include "monitor.h"
+#include "powerpage.h"
 #include "product.h"
 #include "regularfile.h"
 #include "scene.h"
@@ -67,6 +68,7 @@ MainWindow::MainWindow()
     connect(unitToolBar, &UnitToolBar::queuedButtonsShown, this, &MainWindow::handleInfosAfterChannels);
     buildStatusBar();
     buildSiteView();
+    powerPage = std::make_unique<PowerPage>(*this, *ui);
     sceneryListModel = new SceneryListModel(this);
     ui->scenariosList->setModel(sceneryListModel);
     buildConnectButton();

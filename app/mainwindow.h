@@ -12,14 +12,14 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 class Driver;
-class QDateTime;
-namespace PowerFigures { struct Figures; }
 class Group;
 class Monitor;
 class NCB;
+class PowerPage;
 class QApplication;
 class QDialog;
 class QFont;
@@ -64,6 +64,7 @@ public:
     Driver* link() const { return driver; }
     // The group selected on the site map; null when none.
     const Group* selectedGroup() const { return currentGroup; }
+    Settings* programSettings() const { return settings; }
     EventQueue& events() { return eventQueue; }
     // Replaces a pending tick of the info timer by one after intervalMs.
     void restartInfoTimer(int intervalMs);
@@ -233,16 +234,6 @@ private:
     bool makeGroupCurrent(int group_no);
     void showGroupFields(const QString& text, bool groupChosen);
 
-    NCB& powerPageNCB() const;
-    void redrawPowerConsumption();
-    void showPowerConsumption(const NCB& ncb);
-    void showPowerRecord(const PowerConsumptionInfo& record);
-    void showUnitPower(const PowerConsumptionInfoSet& records);
-    // Every figure but the brightness, which only a group's record has.
-    void showPowerFigures(const PowerFigures::Figures& figures);
-    // Starts a new period on ncb; true when the unit accepted it. The caller stores the result.
-    bool clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent);
-
     SceneryList& shownSceneries();
     bool mayReplaceUnreadScenarios();
     // The question before scenario changes that were not uploaded are lost; empty without any.
@@ -287,6 +278,7 @@ private:
     EventQueue eventQueue;
     // The units' buttons of the tool bar.
     UnitToolBar* unitToolBar = nullptr;
+    std::unique_ptr<PowerPage> powerPage;
     // The driver infos that came while the buttons of a long channel list were still being made;
     // they are handled, in order, once the last button is there.
     std::deque<QJsonObject> infosAfterChannels;
