@@ -9,6 +9,7 @@
 #include "powerpage.h"
 #include "product.h"
 #include "regularfile.h"
+#include "scenariopage.h"
 #include "scene.h"
 #include "scenerylistmodel.h"
 #include "settings.h"
@@ -71,6 +72,7 @@ MainWindow::MainWindow()
     powerPage = std::make_unique<PowerPage>(*this, *ui);
     sceneryListModel = new SceneryListModel(this);
     ui->scenariosList->setModel(sceneryListModel);
+    scenarioPage = std::make_unique<ScenarioPage>(*this, *ui, scene, sceneryListModel);
     buildConnectButton();
     connectActions();
     ui->toolBox->setCurrentWidget(ui->scenariosPage);

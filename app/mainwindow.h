@@ -29,7 +29,7 @@ class QPushButton;
 class QTimer;
 class QWidgetAction;
 class Scene;
-class SceneryList;
+class ScenarioPage;
 class SceneryListModel;
 class Settings;
 class Ui_MainWindow;
@@ -234,15 +234,11 @@ private:
     bool makeGroupCurrent(int group_no);
     void showGroupFields(const QString& text, bool groupChosen);
 
-    SceneryList& shownSceneries();
-    bool mayReplaceUnreadScenarios();
     // The question before scenario changes that were not uploaded are lost; empty without any.
     QString scenarioChangesQuestion() const;
     // True when nothing would be lost or the user agrees to lose it.
     bool mayDropScenarioChanges();
     bool mayClose();
-    void exportScenery();
-    void importScenery();
     void connectControllerActions();
     // The current unit can be asked: a link runs and the unit has a channel and an address.
     bool canAskCurrentNCB() const;
@@ -279,6 +275,7 @@ private:
     // The units' buttons of the tool bar.
     UnitToolBar* unitToolBar = nullptr;
     std::unique_ptr<PowerPage> powerPage;
+    std::unique_ptr<ScenarioPage> scenarioPage;
     // The driver infos that came while the buttons of a long channel list were still being made;
     // they are handled, in order, once the last button is there.
     std::deque<QJsonObject> infosAfterChannels;
