@@ -140,7 +140,7 @@ public slots:
     void on_toolBox_currentChanged(int index);
     void on_scenariosList_pressed(const QModelIndex& index);
     void on_pc_query_button_clicked();
-    // The page buttons act on the press; each slot ends the press itself (PressedButton).
+    // The page buttons act on the press; their pages end the press themselves (PressedButton).
     void on_setPowerButton_pressed();
     void on_pc_table_button_pressed();
     void on_addScenarioButton_pressed();
