@@ -7,8 +7,10 @@
 #include "layouttext.h"
 #include "livepage.h"
 #include "monitor.h"
+#include "powerpage.h"
 #include "product.h"
 #include "regularfile.h"
+#include "scenariopage.h"
 #include "scene.h"
 #include "scenerylistmodel.h"
 #include "settings.h"
@@ -60,8 +62,10 @@ MainWindow::MainWindow()
     connect(unitToolBar, &UnitToolBar::queuedButtonsShown, this, &MainWindow::handleInfosAfterChannels);
     buildStatusBar();
     buildSiteView();
+    powerPage = std::make_unique<PowerPage>(*this, *ui);
     sceneryListModel = new SceneryListModel(this);
     ui->scenariosList->setModel(sceneryListModel);
+    scenarioPage = std::make_unique<ScenarioPage>(*this, *ui, scene, sceneryListModel);
     buildConnectButton();
     connectLink();
     connectActions();

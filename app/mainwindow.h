@@ -13,16 +13,16 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 class Driver;
-class QDateTime;
-namespace PowerFigures { struct Figures; }
 class Group;
 class LivePage;
 class Monitor;
 class NCB;
 class NoticeDrain;
+class PowerPage;
 class QApplication;
 class QDialog;
 class QFont;
@@ -31,7 +31,7 @@ class QModelIndex;
 class QPushButton;
 class QWidgetAction;
 class Scene;
-class SceneryList;
+class ScenarioPage;
 class SceneryListModel;
 class Settings;
 class Ui_MainWindow;
@@ -66,6 +66,7 @@ public:
     Driver* link() const { return driver; }
     // The group selected on the site map; null when none.
     const Group* selectedGroup() const { return currentGroup; }
+    Settings* programSettings() const { return settings; }
     EventQueue& events();
     bool infoTimerPending() const;
     // Drains the event queue, as the info timer's tick does.
@@ -143,7 +144,7 @@ public slots:
     void on_toolBox_currentChanged(int index);
     void on_scenariosList_pressed(const QModelIndex& index);
     void on_pc_query_button_clicked();
-    // The page buttons act on the press; each slot ends the press itself (PressedButton).
+    // The page buttons act on the press; their pages end the press themselves (PressedButton).
     void on_setPowerButton_pressed();
     void on_pc_table_button_pressed();
     void on_addScenarioButton_pressed();
@@ -239,25 +240,11 @@ private:
     bool makeGroupCurrent(int group_no);
     void showGroupFields(const QString& text, bool groupChosen);
 
-    NCB& powerPageNCB() const;
-    void redrawPowerConsumption();
-    void showPowerConsumption(const NCB& ncb);
-    void showPowerRecord(const PowerConsumptionInfo& record);
-    void showUnitPower(const PowerConsumptionInfoSet& records);
-    // Every figure but the brightness, which only a group's record has.
-    void showPowerFigures(const PowerFigures::Figures& figures);
-    // Starts a new period on ncb; true when the unit accepted it. The caller stores the result.
-    bool clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent);
-
-    SceneryList& shownSceneries();
-    bool mayReplaceUnreadScenarios();
     // The question before scenario changes that were not uploaded are lost; empty without any.
     QString scenarioChangesQuestion() const;
     // True when nothing would be lost or the user agrees to lose it.
     bool mayDropScenarioChanges();
     bool mayClose();
-    void exportScenery();
-    void importScenery();
     void connectControllerActions();
     // The current unit can be asked: a link runs and the unit has a channel and an address.
     bool canAskCurrentNCB() const;
@@ -288,6 +275,8 @@ private:
     LivePage* livePage = nullptr;
     // The units' buttons of the tool bar.
     UnitToolBar* unitToolBar = nullptr;
+    std::unique_ptr<PowerPage> powerPage;
+    std::unique_ptr<ScenarioPage> scenarioPage;
     // The driver infos that came while the buttons of a long channel list were still being made;
     // they are handled, in order, once the last button is there.
     std::deque<QJsonObject> infosAfterChannels;

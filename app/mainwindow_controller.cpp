@@ -2,11 +2,11 @@
 // source, TX attempts, firmware release, clock, reboot and the driver's debug output.
 #include "mainwindow.h"
 #include "actiontarget.h"
+#include "driverrequest.h"
 
 #include "controlsource.h"
 #include "driverprotocol.h"
 #include "globals.h"
-#include "io_dialog.h"
 #include "maxbrdialog.h"
 #include "ncb.h"
 #include "ncb_infodialog.h"
@@ -16,6 +16,8 @@
 #include "ui_mainwindow.h"
 
 #include <QMessageBox>
+
+#include <utility>
 
 void MainWindow::connectControllerActions()
 {
@@ -38,12 +40,10 @@ bool MainWindow::canAskCurrentNCB() const
 
 bool MainWindow::controllerRequest(const QString& title, QJsonObject request, QJsonValue* result)
 {
-    const ActionTarget target(*this);
-    IO_Dialog dialog(this, driver, nullptr);
-    dialog.setTitle(title);
-    const bool accepted = dialog.transmit(request, 0) == 1 && target.stillCurrent();
+    DriverRequest controller(*this, this, title);
+    const bool accepted = controller.send(std::move(request));
     if (accepted && result != nullptr)
-        *result = dialog.response.object().value(QLatin1String("result"));
+        *result = controller.result();
     return accepted;
 }
 
