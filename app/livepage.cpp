@@ -80,6 +80,12 @@ void LivePage::showUnitAddress(const NCB& unit)
     ip2->setText(QString::asprintf("%03d", unit.ip[1]));
 }
 
+void LivePage::clearUnitAddress()
+{
+    ip1->clear();
+    ip2->clear();
+}
+
 // The fields follow the current unit: filled only at connection, they would name the unit
 // that was current then.
 void LivePage::showGroupAddress(const Group& group)

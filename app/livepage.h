@@ -29,6 +29,7 @@ public:
     void clear();
     // The current unit's two address bytes, the first two fields.
     void showUnitAddress(const NCB& unit);
+    void clearUnitAddress();
     // True when the second and third address fields both read 1..255.
     bool validAddress() const;
 

@@ -5,6 +5,7 @@
 #include "driver.h"
 #include "globals.h"
 #include "group.h"
+#include "livepage.h"
 #include "monitor.h"
 #include "noticedrain.h"
 #include "reportedaction.h"
@@ -131,8 +132,7 @@ void MainWindow::onUnitsGoing()
 {
     statusLabel->setText(QObject::tr("Not connected"));
     infoLabel->clear();
-    ui->liveIP1->clear();
-    ui->liveIP2->clear();
+    livePage->clearUnitAddress();
     unitToolBar->removeButtons();
     forgetCurrentGroup();
     unlinkNCB_Info();
