@@ -30,7 +30,7 @@ QString byteText(int value)
 
 } // namespace
 
-LivePage::LivePage(Ui_MainWindow& form, MainWindow& window)
+LivePage::LivePage(MainWindow& window, Ui_MainWindow& form)
     : QObject(&window)
     , window(window)
     , page(form.livePage)

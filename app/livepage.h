@@ -21,7 +21,7 @@ class LivePage : public QObject
     Q_OBJECT
 public:
     // The page's widgets are those of form; the requests go to the current unit through window.
-    LivePage(Ui_MainWindow& form, MainWindow& window);
+    LivePage(MainWindow& window, Ui_MainWindow& form);
 
     // Enables and fills the page for group, or clears it when the current unit cannot take
     // live commands.

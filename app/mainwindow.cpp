@@ -55,7 +55,7 @@ MainWindow::MainWindow()
     ui->setupUi(this);
     // Nothing may refresh a page or send a request before the driver is connected.
     requestPending.store(true);
-    livePage = new LivePage(*ui, *this);
+    livePage = new LivePage(*this, *ui);
     buildNoticeDrain();
     unitToolBar = new UnitToolBar(ui->mainToolBar, ncbs, this);
     connect(unitToolBar, &UnitToolBar::unitClicked, this, &MainWindow::NCB_ButtonClicked);
