@@ -1,7 +1,7 @@
 // The main window against drivers that misbehave: one never read, floods of frames and errors,
 // huge texts, one that ignores "quit" or hangs, one that stops reading its requests.
 #include "connectiontest.h"
-#include "paintcounter.h"
+#include "eventcounter.h"
 #include "scenariopagetesting.h"
 #include "scenariotesting.h"
 
@@ -399,7 +399,7 @@ void TestDriverFaults::endingHungDriverKeepsWindowPainting()
     connectByScript(oneNcbConnection() + QStringList{"ignore-quit"}, answerer);
     auto* typed = new QLineEdit(window.get());
     typed->show();
-    PaintCounter paints(window.get());
+    EventCounter paints(window.get(), QEvent::Paint);
     const bool switching = how == QLatin1String("driver switch");
     if (switching)
         connect(&termination, &TerminationSignal::received, window.get(), &MainWindow::endOnRequest);

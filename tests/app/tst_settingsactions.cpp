@@ -2,7 +2,7 @@
 // real main window. What ends the run with a restart is tested in tst_restart.
 #include "globals.h"
 #include "modalanswerer.h"
-#include "paintcounter.h"
+#include "eventcounter.h"
 #include "terminationsignal.h"
 #include "testpaths.h"
 #include "windowtesting.h"
@@ -495,7 +495,7 @@ void TestSettingsActions::windowPaintsButTakesNoInputWhileEditorRuns()
     loadSettings();
     auto* typed = new QLineEdit(window.get());
     typed->show();
-    PaintCounter paints(window.get());
+    EventCounter paints(window.get(), QEvent::Paint);
     std::atomic<bool> checked{false};
     EditorCloser closer(runDir->pidFile(), &checked);
     bool editorRan = false;

@@ -1,5 +1,6 @@
 #include "unittoolbar.h"
 
+#include "eventcounter.h"
 #include "ncbregistry.h"
 
 #include <QLayout>
@@ -54,22 +55,6 @@ struct ToolBarFixture {
     UnitToolBar units{&toolBar, registry, nullptr};
 };
 
-// Counts the actions taken out of what it watches.
-class RemovalCounter : public QObject
-{
-public:
-    explicit RemovalCounter(QObject* watched) { watched->installEventFilter(this); }
-    int removed = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::ActionRemoved)
-            ++removed;
-        return false;
-    }
-};
-
 } // namespace
 
 class TestUnitToolBar : public QObject
@@ -118,10 +103,10 @@ void TestUnitToolBar::addressedButtonsMoveToEndInAddressOrder()
         if (addresses[index] != 0)
             fixture.address(index, std::uint16_t(addresses[index]));
     }
-    RemovalCounter removals(&fixture.toolBar);
+    EventCounter removals(&fixture.toolBar, QEvent::ActionRemoved);
     fixture.units.moveAddressedButtonsToEnd();
     QCOMPARE(fixture.texts(), order);
-    QCOMPARE(removals.removed, moved);
+    QCOMPARE(removals.count, moved);
 }
 
 // The first units of a list get their buttons at once, the rest a batch per turn of the event
