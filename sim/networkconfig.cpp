@@ -11,6 +11,9 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QStandardPaths>
+#include <QVector>
+
+#include <algorithm>
 
 QString ChannelSpec::address() const
 {
@@ -30,6 +33,23 @@ QSet<int> lrrMasterIds(const QJsonArray& ports)
     return ids;
 }
 
+// The editor lists its ports by name in the system locale's collation, as QTreeWidget sorts
+// them, and saves them in that order: a file in it comes back unchanged from a save there, and
+// its channels keep their numbers.
+QJsonArray inEditorOrder(const QJsonArray& ports)
+{
+    QVector<QJsonValue> sorted(ports.begin(), ports.end());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonValue& left, const QJsonValue& right) {
+        return QString::localeAwareCompare(left.toObject().value("name").toString(),
+                                           right.toObject().value("name").toString())
+               < 0;
+    });
+    QJsonArray ordered;
+    for (const QJsonValue& port : qAsConst(sorted))
+        ordered.append(port);
+    return ordered;
+}
+
 // With the keys that the editor writes for each port type and its initial retries and delay.
 // The direct port is the one the editor adds on a computer without adapters: opened there, the
 // file merges into the editor's own port instead of gaining a second direct controller.
@@ -44,7 +64,7 @@ QJsonObject builtInSite()
                           {"ncbs", QJsonArray{QJsonObject{{"submaster_id", 2}},
                                               QJsonObject{{"submaster_id", 3}},
                                               QJsonObject{{"submaster_id", 4}}}}};
-    return {{"net", QJsonArray{direct, lrr}}};
+    return {{"net", inEditorOrder({direct, lrr})}};
 }
 
 } // namespace
