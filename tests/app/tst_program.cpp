@@ -160,10 +160,15 @@ void TestProgram::init()
 {
     home = std::make_unique<QTemporaryDir>();
     QVERIFY(home->isValid());
+    // The program's lock goes into home, for the test looking for it and for every child,
+    // the test's own copy under a save's constraints too: one that Qt gave the runtime folder
+    // of an earlier test would make that folder again.
+    qputenv("XDG_RUNTIME_DIR", home->path().toUtf8());
     environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home->filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home->filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home->path());
+    // The test's copies keep Qt's settings in a temporary folder: one killed leaves it in home.
+    environment.insert(QStringLiteral("TMPDIR"), home->path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(programPlatform));
     // "Start using language" tells that the application object is up.
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.debug=true"));
@@ -272,7 +277,6 @@ void TestProgram::guardOfCrashedInstanceDoesNotBlock()
     waitUntilStarted(*crashed);
     crashed->kill();
     QVERIFY(crashed->waitForFinished(startTimeoutMs));
-    qputenv("XDG_RUNTIME_DIR", home->path().toUtf8());
     QVERIFY(QFile::exists(SingleInstanceGuard::lockFilePath(QStringLiteral("$veltozem2$"))));
 
     auto next = start();
