@@ -160,9 +160,9 @@ void TestProgram::init()
 {
     home = std::make_unique<QTemporaryDir>();
     QVERIFY(home->isValid());
-    // The program's lock goes into home, for the test looking for it and for every child,
-    // the test's own copy under a save's constraints too: one that Qt gave the runtime folder
-    // of an earlier test would make that folder again.
+    // This process's runtime folder too: the test looks for the program's lock there, and the
+    // copy of the test run under a save's constraints inherits it; left at the removed home of
+    // an ended test, Qt in that copy would make the folder again.
     qputenv("XDG_RUNTIME_DIR", home->path().toUtf8());
     environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home->filePath(QStringLiteral("data")));
