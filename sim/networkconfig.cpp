@@ -34,18 +34,15 @@ QSet<int> lrrMasterIds(const QJsonArray& ports)
 }
 
 // The editor lists its ports by name in the system locale's collation, as QTreeWidget sorts
-// them, and saves them in that order: a file in it comes back unchanged from a save there, and
-// its channels keep their numbers.
-QJsonArray inEditorOrder(const QJsonArray& ports)
+// them, and saves them in that order: in it, the file comes back unchanged from a save there
+// and the channels keep their numbers.
+QJsonArray inEditorOrder(QVector<QJsonObject> ports)
 {
-    QVector<QJsonValue> sorted(ports.begin(), ports.end());
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonValue& left, const QJsonValue& right) {
-        return QString::localeAwareCompare(left.toObject().value("name").toString(),
-                                           right.toObject().value("name").toString())
-               < 0;
+    std::stable_sort(ports.begin(), ports.end(), [](const QJsonObject& left, const QJsonObject& right) {
+        return QString::localeAwareCompare(left.value("name").toString(), right.value("name").toString()) < 0;
     });
     QJsonArray ordered;
-    for (const QJsonValue& port : qAsConst(sorted))
+    for (const QJsonObject& port : qAsConst(ports))
         ordered.append(port);
     return ordered;
 }
