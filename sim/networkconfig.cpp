@@ -11,6 +11,9 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QStandardPaths>
+#include <QVector>
+
+#include <algorithm>
 
 QString ChannelSpec::address() const
 {
@@ -30,6 +33,20 @@ QSet<int> lrrMasterIds(const QJsonArray& ports)
     return ids;
 }
 
+// The editor lists its ports by name in the system locale's collation, as QTreeWidget sorts
+// them, and saves them in that order: in it, the file comes back unchanged from a save there
+// and the channels keep their numbers.
+QJsonArray inEditorOrder(QVector<QJsonObject> ports)
+{
+    std::stable_sort(ports.begin(), ports.end(), [](const QJsonObject& left, const QJsonObject& right) {
+        return QString::localeAwareCompare(left.value("name").toString(), right.value("name").toString()) < 0;
+    });
+    QJsonArray ordered;
+    for (const QJsonObject& port : qAsConst(ports))
+        ordered.append(port);
+    return ordered;
+}
+
 // With the keys that the editor writes for each port type and its initial retries and delay.
 // The direct port is the one the editor adds on a computer without adapters: opened there, the
 // file merges into the editor's own port instead of gaining a second direct controller.
@@ -44,7 +61,7 @@ QJsonObject builtInSite()
                           {"ncbs", QJsonArray{QJsonObject{{"submaster_id", 2}},
                                               QJsonObject{{"submaster_id", 3}},
                                               QJsonObject{{"submaster_id", 4}}}}};
-    return {{"net", QJsonArray{direct, lrr}}};
+    return {{"net", inEditorOrder({direct, lrr})}};
 }
 
 } // namespace

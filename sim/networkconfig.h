@@ -20,7 +20,9 @@ struct ChannelSpec
 };
 
 // The simulated network: the network editor's "config.net", or the built-in site without it:
-// a direct NCB on the port "auto" and an LRR network on COM2 with the NCBs 2.2, 2.3 and 2.4.
+// a direct NCB on the port "auto" and an LRR network on COM2 with the NCBs 2.2, 2.3 and 2.4,
+// the two ports in the order the editor lists them in the system locale ("auto" first in
+// en_US, "COM2" first in C).
 // Each "lrr" port gives one channel per device, address [master_id, submaster_id], remote.
 // Each "direct" port gives one channel whose NCB has the address [a, 1], a being the smallest
 // number from 1 up that is neither the master_id of any "lrr" port of the file nor already

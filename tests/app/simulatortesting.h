@@ -55,7 +55,13 @@ protected:
         return readJson(stateFilePath()).value("ncbs").toObject().value(address).toObject();
     }
 
-    void connectSimulator() { connectDriver(TestPaths::simulator()); }
+    void connectSimulator()
+    {
+        // The simulator lists the built-in site's ports in the locale's collation: in this one
+        // "auto" is channel 0, whatever the locale the test runs in.
+        qputenv("LC_ALL", "en_US.UTF-8");
+        connectDriver(TestPaths::simulator());
+    }
 
     // The fake driver with the one controller 5.3 on channel 0, then the script's lines.
     void connectFakeDriver(const QStringList& lines)

@@ -191,8 +191,8 @@ void TestFirstStartNetwork::groupNamesOfTheDemoDiffer()
 
 int main(int argc, char* argv[])
 {
-    // The editor lists its ports in the locale's collation and writes them in that order: here
-    // "auto" before "COM2", as the simulator writes them, so the channels keep their order.
+    // The editor and the simulator list the ports in the locale's collation: here "auto" comes
+    // before "COM2", as in demoTree.
     qputenv("LC_ALL", "en_US.UTF-8");
     QApplication application(argc, argv);
     TestFirstStartNetwork test;

@@ -159,10 +159,15 @@ void TestProgram::init()
 {
     home = std::make_unique<QTemporaryDir>();
     QVERIFY(home->isValid());
+    // This process's runtime folder too: the test looks for the program's lock there, and the
+    // copy of the test run under a save's constraints inherits it; left at the removed home of
+    // an ended test, Qt in that copy would make the folder again.
+    qputenv("XDG_RUNTIME_DIR", home->path().toUtf8());
     environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home->filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home->filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home->path());
+    // The test's copies keep Qt's settings in a temporary folder: one killed leaves it in home.
+    environment.insert(QStringLiteral("TMPDIR"), home->path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(programPlatform));
     // "Start using language" tells that the application object is up.
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.debug=true"));
@@ -271,7 +276,6 @@ void TestProgram::guardOfCrashedInstanceDoesNotBlock()
     waitUntilStarted(*crashed);
     crashed->kill();
     QVERIFY(crashed->waitForFinished(startTimeoutMs));
-    qputenv("XDG_RUNTIME_DIR", home->path().toUtf8());
     QVERIFY(QFile::exists(SingleInstanceGuard::lockFilePath(QStringLiteral("$veltozem2$"))));
 
     auto next = start();

@@ -1,6 +1,7 @@
 // The network file that the simulator writes for its built-in site, opened in the editor on a
 // computer without serial adapters as the demo runs: the editor's own direct port is the file's,
 // so a save writes back what was read and each edit reaches the simulator as that edit alone.
+// CTest runs it in a locale whose collation lists "auto" first and in one that lists "COM2" first.
 #include "editorfixture.h"
 #include "editorsteps.h"
 #include "modalanswerer.h"
@@ -8,6 +9,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -15,6 +17,20 @@ namespace {
 using Edit = std::function<void(MainWindow&)>;
 
 const QStringList builtInSite{"auto 1.1", "COM2 2.2", "COM2 2.3", "COM2 2.4"};
+
+// The controllers with their ports in the order of the ports in `site`: the simulator's channels
+// follow the locale's order of the ports, which a save in the editor keeps.
+QStringList inPortOrderOf(const QStringList& site, QStringList controllers)
+{
+    const auto portRank = [&site](const QString& controller) {
+        const QString port = controller.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ');
+        return std::find_if(site.begin(), site.end(), [&port](const QString& known) { return known.startsWith(port); })
+               - site.begin();
+    };
+    std::stable_sort(controllers.begin(), controllers.end(),
+                     [&portRank](const QString& left, const QString& right) { return portRank(left) < portRank(right); });
+    return controllers;
+}
 
 } // namespace
 
@@ -34,7 +50,8 @@ void TestSimulatorSite::editorWritesTheSimulatorsFileAgain()
 {
     EditorFixture fixture;
     // The first run writes the site into the fixture's data folder.
-    QCOMPARE(simulatedControllers(), builtInSite);
+    const QStringList site = simulatedControllers();
+    QCOMPARE(inPortOrderOf(site, builtInSite), site);
     MainWindow& window = fixture.open();
     ModalAnswerer answerer;
     QVERIFY(window.load());
@@ -74,7 +91,8 @@ void TestSimulatorSite::editReachesSimulatorAlone()
     QFETCH(QStringList, controllers);
 
     EditorFixture fixture;
-    QCOMPARE(simulatedControllers(), builtInSite);
+    const QStringList site = simulatedControllers();
+    QCOMPARE(inPortOrderOf(site, builtInSite), site);
     MainWindow& window = fixture.open();
     ModalAnswerer answerer;
     QVERIFY(window.load());
@@ -83,17 +101,8 @@ void TestSimulatorSite::editReachesSimulatorAlone()
     press(window, "okButton");
     QVERIFY(!window.isVisible());
     QCOMPARE(answerer.texts(), QStringList());
-    QCOMPARE(simulatedControllers(), controllers);
+    QCOMPARE(simulatedControllers(), inPortOrderOf(site, controllers));
 }
 
-int main(int argc, char* argv[])
-{
-    // The editor lists its ports in the locale's collation and writes them in that order: here
-    // "auto" before "COM2", as the simulator writes them.
-    qputenv("LC_ALL", "en_US.UTF-8");
-    QApplication application(argc, argv);
-    TestSimulatorSite test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(TestSimulatorSite)
 #include "tst_simulatorsite.moc"

@@ -47,7 +47,18 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_HOME", dataHome);
         process.setProcessEnvironment(environment);
+        // The built-in site lists its ports in the locale's collation: in this one "auto" is
+        // channel 0, as the tests address it, whatever the locale they run in.
+        setLocale("en_US.UTF-8");
         QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] { readFrames(); });
+    }
+
+    // Before start().
+    void setLocale(const QString& locale)
+    {
+        QProcessEnvironment environment = process.processEnvironment();
+        environment.insert("LC_ALL", locale);
+        process.setProcessEnvironment(environment);
     }
 
     ~SimProcess()

@@ -142,15 +142,17 @@ void TestNetworkConfig::builtInSiteReadsBackAsWritten()
 {
     NetworkConfig builtIn;
     builtIn.useBuiltInSite();
-    const QStringList site{"auto 1.1 direct", "COM2 2.2 remote", "COM2 2.3 remote", "COM2 2.4 remote"};
-    QCOMPARE(describe(builtIn.channels()), site);
+    // The ports come in the locale's order, which tst_simulatorfiles checks.
+    QStringList channels = describe(builtIn.channels());
+    channels.sort();
+    QCOMPARE(channels, (QStringList{"COM2 2.2 remote", "COM2 2.3 remote", "COM2 2.4 remote", "auto 1.1 direct"}));
 
     const QString path = dir->filePath(QStringLiteral("config.net"));
     QString error;
     QVERIFY2(NetworkConfig::writeBuiltInSite(path, &error), qPrintable(error));
     NetworkConfig reread;
     QVERIFY2(reread.load(path, &error) == ReadOutcome::Read, qPrintable(error));
-    QCOMPARE(describe(reread.channels()), site);
+    QCOMPARE(describe(reread.channels()), describe(builtIn.channels()));
 }
 
 QTEST_GUILESS_MAIN(TestNetworkConfig)

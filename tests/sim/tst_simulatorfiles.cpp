@@ -16,14 +16,12 @@
 
 namespace {
 
-// The network file that the editor writes for the built-in site.
-const QByteArray builtInSiteFile = R"({
-    "net": [
-        {
+// The ports of the built-in site as the editor writes them.
+const QByteArray directPortText = R"(        {
             "name": "auto",
             "type": "direct"
-        },
-        {
+        })";
+const QByteArray lrrPortText = R"(        {
             "delay": 5000,
             "master_id": 2,
             "name": "COM2",
@@ -40,12 +38,20 @@ const QByteArray builtInSiteFile = R"({
             ],
             "retries": 5,
             "type": "lrr"
-        }
-    ]
+        })";
+
+QByteArray networkFileOf(const QByteArray& firstPort, const QByteArray& secondPort)
+{
+    return "{\n    \"net\": [\n" + firstPort + ",\n" + secondPort + "\n    ]\n}\n";
 }
-)";
+
+// The network file that the editor writes for the built-in site in en_US, where SimProcess runs
+// the simulator.
+const QByteArray builtInSiteFile = networkFileOf(directPortText, lrrPortText);
 
 const QStringList builtInSiteAnnounced{"auto 1.1", "COM2 2.2", "COM2 2.3", "COM2 2.4"};
+// In the C locale the editor lists "COM2" before "auto".
+const QStringList builtInSiteAnnouncedInC{"COM2 2.2", "COM2 2.3", "COM2 2.4", "auto 1.1"};
 
 // "port ip0.ip1" of each NCB announced.
 QStringList announcedNcbs(const SimProcess& sim)
@@ -152,15 +158,25 @@ void TestSimulatorFiles::networkFile()
 void TestSimulatorFiles::builtInSiteIsWrittenForTheEditor_data()
 {
     QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("announced");
 
-    QTest::newRow("writable driver folder") << true;
+    QTest::newRow("writable driver folder") << true << "en_US.UTF-8" << builtInSiteFile << builtInSiteAnnounced;
+    QTest::newRow("writable driver folder, C locale")
+        << true << "C" << networkFileOf(lrrPortText, directPortText) << builtInSiteAnnouncedInC;
     // A file where the driver folder belongs: nothing can be written there, not even as root.
-    QTest::newRow("driver folder cannot be made") << false;
+    QTest::newRow("driver folder cannot be made") << false << "en_US.UTF-8" << QByteArray() << builtInSiteAnnounced;
+    QTest::newRow("driver folder cannot be made, C locale") << false << "C" << QByteArray() << builtInSiteAnnouncedInC;
 }
 
+// Both runs simulate the site in the order of the file, which the editor keeps when it saves.
 void TestSimulatorFiles::builtInSiteIsWrittenForTheEditor()
 {
     QFETCH(bool, writable);
+    QFETCH(QString, locale);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, announced);
     QTemporaryDir home;
     const QString networkPath = home.filePath("veltoncb/config.net");
     if (!writable)
@@ -168,9 +184,10 @@ void TestSimulatorFiles::builtInSiteIsWrittenForTheEditor()
 
     for (int run = 0; run < 2; ++run) {
         SimProcess sim(home.path());
+        sim.setLocale(locale);
         QVERIFY(sim.start());
-        QCOMPARE(announcedNcbs(sim), builtInSiteAnnounced);
-        QCOMPARE(fileBytes(networkPath), writable ? builtInSiteFile : QByteArray());
+        QCOMPARE(announcedNcbs(sim), announced);
+        QCOMPARE(fileBytes(networkPath), file);
         const QString told =
             QString("VeltoMOC: Unable to write network file \"%1\": a part of its path is not a folder; "
                     "simulating the built-in site")
