@@ -50,7 +50,7 @@
 <context>
     <name>Group</name>
     <message>
-        <location filename="../core/group.cpp" line="+76"/>
+        <location filename="../core/group.cpp" line="+83"/>
         <source>G %1.%2</source>
         <translation>G %1.%2</translation>
     </message>
@@ -202,7 +202,7 @@
 <context>
     <name>LivePage</name>
     <message>
-        <location filename="../app/livepage.cpp" line="+166"/>
+        <location filename="../app/livepage.cpp" line="+172"/>
         <location line="+10"/>
         <source>Set Brightness</source>
         <translation>Helligkeit einstellen</translation>
@@ -497,13 +497,13 @@
     </message>
     <message>
         <location filename="../app/mainwindow_connection.cpp" line="+49"/>
-        <location filename="../app/mainwindow_notices.cpp" line="+78"/>
-        <location filename="../app/mainwindow_power.cpp" line="+156"/>
-        <location line="+4"/>
-        <location line="+89"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+248"/>
-        <location line="+19"/>
+        <location filename="../app/mainwindow_notices.cpp" line="+56"/>
         <location filename="../app/mainwindow_settings.cpp" line="+228"/>
+        <location filename="../app/powerpage.cpp" line="+171"/>
+        <location line="+4"/>
+        <location line="+88"/>
+        <location filename="../app/scenariopage.cpp" line="+260"/>
+        <location line="+13"/>
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
@@ -518,22 +518,22 @@
         <translation>Die Verbindung mit dem NCB kann nicht hergestellt werden</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+26"/>
         <source>Waiting for connection</source>
         <translation>Warte auf Verbindung</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+20"/>
         <source>Connect Driver</source>
         <translation>Treiber verbinden</translation>
     </message>
     <message>
-        <location line="+63"/>
-        <location filename="../app/mainwindow_notices.cpp" line="+50"/>
-        <location filename="../app/mainwindow_power.cpp" line="-36"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-92"/>
-        <location line="+104"/>
-        <location line="+22"/>
+        <location line="+59"/>
+        <location filename="../app/mainwindow_notices.cpp" line="+54"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+85"/>
+        <location filename="../app/powerpage.cpp" line="-34"/>
+        <location filename="../app/scenariopage.cpp" line="-81"/>
+        <location line="+93"/>
         <source>Enquiry</source>
         <translation>Rückfrage</translation>
     </message>
@@ -543,21 +543,21 @@
         <translation>Soll die Verbindung zum NCB wirklich getrennt werden?</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_driverevents.cpp" line="+93"/>
-        <location filename="../app/mainwindow_notices.cpp" line="-82"/>
+        <location filename="../app/mainwindow_driverevents.cpp" line="+94"/>
+        <location filename="../app/mainwindow_notices.cpp" line="-89"/>
         <source>No answer from driver</source>
         <translation>Keine Antwort vom Treiber</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_notices.cpp" line="+23"/>
+        <location filename="../app/mainwindow_notices.cpp" line="+26"/>
         <location line="+6"/>
         <source>Information</source>
         <translation>Information</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="+162"/>
-        <location filename="../app/mainwindow_notices.cpp" line="-17"/>
-        <location line="+14"/>
+        <location filename="../app/mainwindow.cpp" line="+157"/>
+        <location filename="../app/mainwindow_notices.cpp" line="-3"/>
+        <location line="+31"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
@@ -572,12 +572,12 @@
         <translation>Das Hintergrundbild &quot;%1&quot; kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_notices.cpp" line="-14"/>
+        <location filename="../app/mainwindow_notices.cpp" line="+0"/>
         <source>%1 further notices were not shown</source>
         <translation>%1 weitere Meldungen wurden nicht angezeigt</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-37"/>
         <source>
 (received %1 times)</source>
         <translation>
@@ -589,7 +589,7 @@
         <translation>Meldung</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+16"/>
         <source>Disconnect Driver</source>
         <translation>Treiber trennen</translation>
     </message>
@@ -619,7 +619,7 @@
         <translation>Ereignis mit unbekanntem Typ &quot;%1&quot; empfangen</translation>
     </message>
     <message>
-        <location filename="../core/driverevents.cpp" line="+45"/>
+        <location filename="../core/logic/driverevents.cpp" line="+45"/>
         <source>Malformed channel list in info indication</source>
         <translation>Fehlerhafte Kanalliste in der Info-Meldung</translation>
     </message>
@@ -629,7 +629,7 @@
         <translation>Das NCB-Objekt kann nicht registriert werden</translation>
     </message>
     <message>
-        <location filename="../core/driverevents.cpp" line="-23"/>
+        <location filename="../core/logic/driverevents.cpp" line="-23"/>
         <location line="+44"/>
         <source>Missing channel in info indication</source>
         <translation>Kanal fehlt in der Info-Meldung</translation>
@@ -762,17 +762,17 @@
         <translation>Debug aus</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_power.cpp" line="-120"/>
+        <location filename="../app/powerpage.cpp" line="-120"/>
         <source>ever</source>
         <translation>Beginn</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+52"/>
         <source>Download Power Consumption</source>
         <translation>Energieverbrauch herunterladen</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+11"/>
         <source>Invalid number of groups: (%1)</source>
         <translation>Ungültige Anzahl von Gruppen: (%1)</translation>
     </message>
@@ -787,27 +787,27 @@
         <translation>Daten dieser Periode löschen?</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+16"/>
         <source>Delete Power Consumption Information</source>
         <translation>Energieverbrauchsdaten löschen</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+19"/>
         <source>Invalid wattage (0..65535): &quot;%1&quot;</source>
         <translation>Ungültige Leistung (0..65535): &quot;%1&quot;</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+4"/>
         <source>Set Wattage</source>
         <translation>Leistung einstellen</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-125"/>
+        <location filename="../app/scenariopage.cpp" line="-95"/>
         <source>%1 delete?</source>
         <translation>%1 löschen?</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+23"/>
         <source>group</source>
         <translation>diese Gruppe</translation>
     </message>
@@ -822,12 +822,12 @@
         <translation>Das komplette Szenario für %1 löschen?</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+34"/>
         <source>Download Scenery</source>
         <translation>Szenario herunterladen</translation>
     </message>
     <message>
-        <location line="-156"/>
+        <location line="-174"/>
         <source>Invalid group number </source>
         <translation>Ungültige Gruppennummer </translation>
     </message>
@@ -847,17 +847,17 @@
         <translation>Abgewiesene Datensätze: %1</translation>
     </message>
     <message>
-        <location line="+175"/>
+        <location line="+190"/>
         <source>Upload Scenery</source>
         <translation>Szenario hochladen</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+5"/>
         <source>Upload failed</source>
         <translation>Hochladen fehlgeschlagen</translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+27"/>
         <location line="+23"/>
         <source>VELTO scenario files (*.vsc)</source>
         <translation>VELTO-Szenariodateien (*.vsc)</translation>
@@ -903,14 +903,14 @@
         <translation>Datei nicht gefunden: &quot;%1&quot;</translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-63"/>
+        <location filename="../app/scenariopage.cpp" line="-42"/>
         <source>The scenarios of NCB %1 were not downloaded.
 Upload replaces every scenario on it. Upload anyway?</source>
         <translation>Die Szenarien von NCB %1 wurden nicht heruntergeladen.
 Das Hochladen ersetzt alle Szenarien darauf. Trotzdem hochladen?</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-8"/>
         <source>The scenario changes of NCB %1 were not uploaded and will be lost.
 Continue?</source>
         <translation>Die Szenario-Änderungen von NCB %1 wurden nicht hochgeladen und gehen verloren.
@@ -1060,7 +1060,7 @@ Fortfahren?</translation>
 <context>
     <name>NoticeText</name>
     <message>
-        <location filename="../core/noticetext.cpp" line="+11"/>
+        <location filename="../core/logic/noticetext.cpp" line="+11"/>
         <source>[cut short; the whole text has %1 characters]</source>
         <translation>[gekürzt; der ganze Text hat %1 Zeichen]</translation>
     </message>
@@ -1206,7 +1206,7 @@ Soll die Datei ersetzt werden?</translation>
 <context>
     <name>ProcessFailure</name>
     <message>
-        <location filename="../core/processfailure.cpp" line="+20"/>
+        <location filename="../core/logic/processfailure.cpp" line="+20"/>
         <source>The driver program &quot;%1&quot; was not found</source>
         <translation>Das Treiberprogramm &quot;%1&quot; wurde nicht gefunden</translation>
     </message>
@@ -1254,7 +1254,7 @@ Soll die Datei ersetzt werden?</translation>
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../core/error.cpp" line="+22"/>
+        <location filename="../core/logic/error.cpp" line="+22"/>
         <source>Unknown error</source>
         <translation>Unbekannter Fehler</translation>
     </message>
@@ -1290,8 +1290,8 @@ Soll die Datei ersetzt werden?</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../app/mainwindow.cpp" line="-64"/>
-        <location filename="../app/mainwindow_connection.cpp" line="-36"/>
+        <location filename="../app/mainwindow.cpp" line="-61"/>
+        <location filename="../app/mainwindow_connection.cpp" line="-26"/>
         <source>Not connected</source>
         <translation>Nicht verbunden</translation>
     </message>
@@ -1380,7 +1380,7 @@ Soll die Datei ersetzt werden?</translation>
 <context>
     <name>Scene</name>
     <message>
-        <location filename="../editors/scene.cpp" line="+581"/>
+        <location filename="../editors/scene.cpp" line="+582"/>
         <source>Context Menu</source>
         <translation>Kontextmenü</translation>
     </message>
@@ -1647,7 +1647,7 @@ Soll die Datei ersetzt werden?</translation>
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../core/settings.cpp" line="+162"/>
+        <location filename="../core/settings.cpp" line="+163"/>
         <source>Unable to create &quot;%1&quot;</source>
         <translation>&quot;%1&quot; kann nicht angelegt werden</translation>
     </message>

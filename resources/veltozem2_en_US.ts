@@ -50,7 +50,7 @@
 <context>
     <name>Group</name>
     <message>
-        <location filename="../core/group.cpp" line="+76"/>
+        <location filename="../core/group.cpp" line="+83"/>
         <source>G %1.%2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -202,7 +202,7 @@
 <context>
     <name>LivePage</name>
     <message>
-        <location filename="../app/livepage.cpp" line="+166"/>
+        <location filename="../app/livepage.cpp" line="+172"/>
         <location line="+10"/>
         <source>Set Brightness</source>
         <translation type="unfinished"></translation>
@@ -497,13 +497,13 @@
     </message>
     <message>
         <location filename="../app/mainwindow_connection.cpp" line="+49"/>
-        <location filename="../app/mainwindow_notices.cpp" line="+78"/>
-        <location filename="../app/mainwindow_power.cpp" line="+156"/>
-        <location line="+4"/>
-        <location line="+89"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="+248"/>
-        <location line="+19"/>
+        <location filename="../app/mainwindow_notices.cpp" line="+56"/>
         <location filename="../app/mainwindow_settings.cpp" line="+228"/>
+        <location filename="../app/powerpage.cpp" line="+171"/>
+        <location line="+4"/>
+        <location line="+88"/>
+        <location filename="../app/scenariopage.cpp" line="+260"/>
+        <location line="+13"/>
         <source>Error</source>
         <translation type="unfinished"></translation>
     </message>
@@ -518,22 +518,22 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+26"/>
         <source>Waiting for connection</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+20"/>
         <source>Connect Driver</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+63"/>
-        <location filename="../app/mainwindow_notices.cpp" line="+50"/>
-        <location filename="../app/mainwindow_power.cpp" line="-36"/>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-92"/>
-        <location line="+104"/>
-        <location line="+22"/>
+        <location line="+59"/>
+        <location filename="../app/mainwindow_notices.cpp" line="+54"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="+85"/>
+        <location filename="../app/powerpage.cpp" line="-34"/>
+        <location filename="../app/scenariopage.cpp" line="-81"/>
+        <location line="+93"/>
         <source>Enquiry</source>
         <translation type="unfinished"></translation>
     </message>
@@ -543,21 +543,21 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_driverevents.cpp" line="+93"/>
-        <location filename="../app/mainwindow_notices.cpp" line="-82"/>
+        <location filename="../app/mainwindow_driverevents.cpp" line="+94"/>
+        <location filename="../app/mainwindow_notices.cpp" line="-89"/>
         <source>No answer from driver</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_notices.cpp" line="+23"/>
+        <location filename="../app/mainwindow_notices.cpp" line="+26"/>
         <location line="+6"/>
         <source>Information</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="+162"/>
-        <location filename="../app/mainwindow_notices.cpp" line="-17"/>
-        <location line="+14"/>
+        <location filename="../app/mainwindow.cpp" line="+157"/>
+        <location filename="../app/mainwindow_notices.cpp" line="-3"/>
+        <location line="+31"/>
         <source>Warning</source>
         <translation type="unfinished"></translation>
     </message>
@@ -572,12 +572,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_notices.cpp" line="-14"/>
+        <location filename="../app/mainwindow_notices.cpp" line="+0"/>
         <source>%1 further notices were not shown</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="-37"/>
         <source>
 (received %1 times)</source>
         <translation type="unfinished"></translation>
@@ -588,7 +588,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+16"/>
         <source>Disconnect Driver</source>
         <translation type="unfinished"></translation>
     </message>
@@ -618,7 +618,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../core/driverevents.cpp" line="+45"/>
+        <location filename="../core/logic/driverevents.cpp" line="+45"/>
         <source>Malformed channel list in info indication</source>
         <translation type="unfinished"></translation>
     </message>
@@ -628,7 +628,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../core/driverevents.cpp" line="-23"/>
+        <location filename="../core/logic/driverevents.cpp" line="-23"/>
         <location line="+44"/>
         <source>Missing channel in info indication</source>
         <translation type="unfinished"></translation>
@@ -760,17 +760,17 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_power.cpp" line="-120"/>
+        <location filename="../app/powerpage.cpp" line="-120"/>
         <source>ever</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+52"/>
         <source>Download Power Consumption</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+11"/>
         <source>Invalid number of groups: (%1)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -785,27 +785,27 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+16"/>
         <source>Delete Power Consumption Information</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+19"/>
         <source>Invalid wattage (0..65535): &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+4"/>
         <source>Set Wattage</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-125"/>
+        <location filename="../app/scenariopage.cpp" line="-95"/>
         <source>%1 delete?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+23"/>
         <source>group</source>
         <translation type="unfinished"></translation>
     </message>
@@ -820,12 +820,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+34"/>
         <source>Download Scenery</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-156"/>
+        <location line="-174"/>
         <source>Invalid group number </source>
         <translation type="unfinished"></translation>
     </message>
@@ -845,17 +845,17 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+175"/>
+        <location line="+190"/>
         <source>Upload Scenery</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+5"/>
         <source>Upload failed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+27"/>
         <location line="+23"/>
         <source>VELTO scenario files (*.vsc)</source>
         <translation type="unfinished"></translation>
@@ -901,13 +901,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow_scenarios.cpp" line="-63"/>
+        <location filename="../app/scenariopage.cpp" line="-42"/>
         <source>The scenarios of NCB %1 were not downloaded.
 Upload replaces every scenario on it. Upload anyway?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location filename="../app/mainwindow_scenarios.cpp" line="-8"/>
         <source>The scenario changes of NCB %1 were not uploaded and will be lost.
 Continue?</source>
         <translation type="unfinished"></translation>
@@ -1056,7 +1056,7 @@ Continue?</source>
 <context>
     <name>NoticeText</name>
     <message>
-        <location filename="../core/noticetext.cpp" line="+11"/>
+        <location filename="../core/logic/noticetext.cpp" line="+11"/>
         <source>[cut short; the whole text has %1 characters]</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1201,7 +1201,7 @@ Do you want to replace it?</source>
 <context>
     <name>ProcessFailure</name>
     <message>
-        <location filename="../core/processfailure.cpp" line="+20"/>
+        <location filename="../core/logic/processfailure.cpp" line="+20"/>
         <source>The driver program &quot;%1&quot; was not found</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1249,7 +1249,7 @@ Do you want to replace it?</source>
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../core/error.cpp" line="+22"/>
+        <location filename="../core/logic/error.cpp" line="+22"/>
         <source>Unknown error</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1285,8 +1285,8 @@ Do you want to replace it?</source>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../app/mainwindow.cpp" line="-64"/>
-        <location filename="../app/mainwindow_connection.cpp" line="-36"/>
+        <location filename="../app/mainwindow.cpp" line="-61"/>
+        <location filename="../app/mainwindow_connection.cpp" line="-26"/>
         <source>Not connected</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1375,7 +1375,7 @@ Do you want to replace it?</source>
 <context>
     <name>Scene</name>
     <message>
-        <location filename="../editors/scene.cpp" line="+581"/>
+        <location filename="../editors/scene.cpp" line="+582"/>
         <source>Context Menu</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1642,7 +1642,7 @@ Do you want to replace it?</source>
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../core/settings.cpp" line="+162"/>
+        <location filename="../core/settings.cpp" line="+163"/>
         <source>Unable to create &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
