@@ -1,5 +1,6 @@
 #pragma once
 
+#include "groupsperunit.h"
 #include "groupstate.h"
 #include "projectversion.h"
 #include "scenarioschedule.h"
@@ -23,7 +24,7 @@ struct NcbState
     int ntx = 4;
     qint64 clockOffsetMs = 0;
     ScenarioSchedule schedule;
-    std::array<GroupState, 16> groups;
+    std::array<GroupState, groupsPerUnit> groups;
 
     static bool isControlSource(const QString& letter);
     static NcbState fromJson(const QJsonObject& object);

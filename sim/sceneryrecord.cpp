@@ -1,5 +1,6 @@
 #include "sceneryrecord.h"
 
+#include "groupsperunit.h"
 #include "jsonread.h"
 
 namespace {
@@ -15,7 +16,7 @@ struct Member
 const Member members[] = {
     {"hour", &SceneryRecord::hour, 0, 23},  {"minute", &SceneryRecord::minute, 0, 59},
     {"days", &SceneryRecord::days, 0, 255}, {"dom", &SceneryRecord::dom, 0, 31},
-    {"month", &SceneryRecord::month, 0, 12}, {"grNo", &SceneryRecord::grNo, 1, 16},
+    {"month", &SceneryRecord::month, 0, 12}, {"grNo", &SceneryRecord::grNo, 1, groupsPerUnit},
     {"br", &SceneryRecord::br, 0, 255},
 };
 

@@ -1,6 +1,7 @@
 #include "simncb.h"
 
 #include "driverprotocol.h"
+#include "groupsperunit.h"
 #include "jsonread.h"
 #include "simclock.h"
 
@@ -327,14 +328,14 @@ QString SimNcb::checkBrightness(const QJsonValue& data) const
     }
     if (bytes[0] != channelSpec.ip0 || bytes[1] != channelSpec.ip1)
         return QStringLiteral("%1.%2 is not the address of NCB %3").arg(bytes[0]).arg(bytes[1]).arg(address());
-    if (bytes[2] < 1 || bytes[2] > 16)
-        return QStringLiteral("the third address byte must be a group number 1..16");
+    if (bytes[2] < 1 || bytes[2] > groupsPerUnit)
+        return QStringLiteral("the third address byte must be a group number 1..%1").arg(groupsPerUnit);
     return wholeNumberProblem(data.toObject().value("br"), "\"br\"", 0, 255);
 }
 
 QString SimNcb::checkPower(const QJsonValue& data) const
 {
-    const QString groupProblem = wholeNumberProblem(data.toObject().value("grNo"), "\"grNo\"", 1, 16);
+    const QString groupProblem = wholeNumberProblem(data.toObject().value("grNo"), "\"grNo\"", 1, groupsPerUnit);
     if (!groupProblem.isEmpty())
         return groupProblem;
     return wholeNumberProblem(data.toObject().value("watt"), "\"watt\"", 0, 65535);

@@ -1,5 +1,0 @@
-#pragma once
-
-// The lamp groups of every controller unit, with the indexes 0 to groupsPerUnit - 1. An index of
-// groupsPerUnit stands for none.
-constexpr int groupsPerUnit = 16;
