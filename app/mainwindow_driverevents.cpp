@@ -78,12 +78,12 @@ void MainWindow::on_error(QString msg, QString)
     events().send(Event::Error, msg.toStdString());
 }
 
+// The link is the last one made; its loss, told after "Try again?" made a new one, is no news.
 void MainWindow::on_fatal(QString msg)
 {
-    events().send(Event::Fatal, msg.toStdString());
+    events().send(Event::Fatal, msg.toStdString(), Driver::linksMade());
 }
 
-// The link is the last one made; its loss, told after "Try again?" made a new one, is no news.
 void MainWindow::on_ended(QString msg)
 {
     events().send(Event::ConnectionLost, msg.toStdString(), Driver::linksMade());

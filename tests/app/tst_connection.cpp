@@ -26,7 +26,8 @@ private slots:
     void fatalExceptionEndsConnection();
     void driverExitEndsConnection_data();
     void driverExitEndsConnection();
-    void exitAfterNoNcbFoundSparesTheNewLink();
+    void lossOfTheOldLinkSparesTheNewLink_data();
+    void lossOfTheOldLinkSparesTheNewLink();
     void noNcbFoundAsksToTryAgain_data();
     void noNcbFoundAsksToTryAgain();
     void scenarioSwitchIsToasted();
@@ -344,18 +345,37 @@ void TestConnection::driverExitEndsConnection()
         verifyStopped(*window);
 }
 
-// Both losses wait when the driver exits right after finding no NCB; the exit's, drained once
-// "Try again?" has started a new link, must not end that one.
-void TestConnection::exitAfterNoNcbFoundSparesTheNewLink()
+void TestConnection::lossOfTheOldLinkSparesTheNewLink_data()
 {
-    qputenv("FAKEDRIVER_SCRIPT",
-            writeScript(greeterAndChannel() + QStringList{eventLine("init_done", QJsonObject()), "exit 0"}).toUtf8());
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QStringList>("boxes");
+
+    // Both losses wait when the driver exits right after finding no NCB.
+    QTest::newRow("exit after no NCB found")
+        << greeterAndChannel() + QStringList{eventLine("init_done", QJsonObject()), "exit 0"}
+        << QStringList{"No NCB's found", "Try again?"};
+    // The second exception waits behind the first one's boxes, or comes during the shutdown.
+    QTest::newRow("two fatal exceptions")
+        << oneNcbConnection() + QStringList{frameLine({{"exception", "boom"}, {"erc", 4096}, {"ch", -1}}),
+                                            frameLine({{"exception", "bang"}, {"erc", 4096}, {"ch", -1}})}
+        << QStringList{"System error\nboom", "System error\nboom", "Try again?"};
+}
+
+// What the old link told, drained once "Try again?" has started a new link, must not end that one.
+void TestConnection::lossOfTheOldLinkSparesTheNewLink()
+{
+    QFETCH(QStringList, script);
+    QFETCH(QStringList, boxes);
+
+    qputenv("FAKEDRIVER_SCRIPT", writeScript(script).toUtf8());
     loadSettings(TestPaths::fakeDriver());
     ModalAnswerer answerer(QMessageBox::Yes);
     window->start();
     qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection()).toUtf8());
-    QTRY_VERIFY_WITH_TIMEOUT(answerer.titles().contains(QStringLiteral("Connection established")), waitMs);
-    QCOMPARE(answerer.texts(), (QStringList{"No NCB's found", "Try again?", "Connected to fake 2.1 [5.3]"}));
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.texts().contains(QStringLiteral("Try again?")), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QStringLiteral("Connected to fake 2.1 [5.3]"), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts().last(), QStringLiteral("Connected to fake 2.1 [5.3]"), waitMs);
+    QCOMPARE(withoutConnectedToast(answerer.texts()), boxes);
     QCOMPARE(statusText(*window), QStringLiteral("Connected to fake 2.1 [5.3]"));
 }
 
