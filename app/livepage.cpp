@@ -2,6 +2,7 @@
 
 #include "actiontarget.h"
 #include "brightness.h"
+#include "driverrequest.h"
 #include "driverprotocol.h"
 #include "globals.h"
 #include "group.h"
@@ -45,8 +46,6 @@ LivePage::LivePage(MainWindow& window, Ui_MainWindow& form)
 {
     lockTimer->setObjectName(QStringLiteral("liveTimer"));
     lockTimer->setSingleShot(true);
-    // The page only looks at whether the timer runs.
-    connect(lockTimer, &QTimer::timeout, this, [] {});
 }
 
 void LivePage::refresh(Group* group)
@@ -178,11 +177,11 @@ void LivePage::sendBrightness(Group* group)
     const QJsonObject request{
         {"cmd", DriverProtocol::Cmd::setBR},
         {"data", LiveAddress::commandData(currentNCB->ip[0], currentNCB->ip[1], third, fourth, value)}};
-    const ActionTarget target(window);
-    if (window.controllerRequest(tr("Set Brightness"), request)) {
+    DriverRequest brightness(window, &window, tr("Set Brightness"));
+    if (brightness.send(request)) {
         group->liveBrightness = Brightness::snappedLivePercent(value);
         lockTimer->start(liveLockMs);
-    } else if (target.stillCurrent()) {
+    } else if (brightness.stillCurrent()) {
         showBrightness(group->liveBrightness);
     }
 }

@@ -129,10 +129,6 @@ public:
     // True when the second and third address fields both read 1..255.
     bool validLiveIP() const;
 
-    // One request to the current unit; true when it was accepted and the link and the unit are
-    // still there, with its "result" in *result.
-    bool controllerRequest(const QString& title, QJsonObject request, QJsonValue* result = nullptr);
-
 public slots:
     void exit();
     void aboutQt();
@@ -248,6 +244,9 @@ private:
     void connectControllerActions();
     // The current unit can be asked: a link runs and the unit has a channel and an address.
     bool canAskCurrentNCB() const;
+    // One request to the current unit; true when it was accepted and the link and the unit are
+    // still there, with its "result" in *result.
+    bool controllerRequest(const QString& title, QJsonObject request, QJsonValue* result = nullptr);
     bool fetchAnswer(const NCB& ncb, const QString& title, const char* cmd, QJsonValue* result);
     bool acceptedForCurrentNCB(QDialog& dialog);
     NCB* unitKnowing(const std::function<bool(const NCB&)>& known, void (MainWindow::*fetch)(NCB&));

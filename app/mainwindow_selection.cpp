@@ -3,7 +3,7 @@
 
 #include "globals.h"
 #include "group.h"
-#include "scenerylistmodel.h"
+#include "scenariopage.h"
 #include "scene.h"
 #include "unittoolbar.h"
 #include "ui_mainwindow.h"
@@ -115,7 +115,7 @@ bool MainWindow::makeGroupCurrent(int group_no)
         return true;
     }
     showGroupFields(QString(), false);
-    sceneryListModel->setScenarios(nullptr);
+    scenarioPage->clear();
     return false;
 }
 
