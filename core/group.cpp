@@ -70,6 +70,7 @@ int Group::idOf(const NCB& ncb, unsigned index)
 unsigned Group::indexOf(int id)
 {
     // Only the low four bits name the index: an id whose low byte is 17 is index 1.
+    static_assert(groupsPerUnit == 16, "a group id keeps its index in four bits");
     return unsigned(id & 15);
 }
 

@@ -8,8 +8,8 @@ class LinkGuard
 public:
     LinkGuard();
 
-    // False once the link that ran at construction began to end, and once any link started or
-    // ended since.
+    // False once the link that ran at construction began to end, and once any link ended since
+    // (a link starts only after an end).
     bool sameLink() const;
 
 private:

@@ -13,7 +13,8 @@ class QRadioButton;
 class Ui_GroupDlg;
 
 // Picks the group of a unit for which a new area is drawn; groups that already show an area
-// cannot be picked. A link that ends while the dialog is open ends it without a choice.
+// cannot be picked. Once the link has ended while the dialog is open, the next click closes it
+// without a choice.
 class GroupDlg : public QDialog
 {
     Q_OBJECT

@@ -294,7 +294,7 @@ void TestDriverEvents::infosAfterLongChannelListWaitForItsButtons()
     QVERIFY(takeNotices().isEmpty());
 
     TIMED_COMPARE(unitButtons(*window).size(), 2000, 60000);
-    QVERIFY(child<QLabel>(*window, "statusLabel")->text().startsWith(QLatin1String("Connected to")));
+    QVERIFY(statusText(*window).startsWith(QLatin1String("Connected to")));
     QCOMPARE(unitButtons(*window).last()->text(), QString::fromStdString(ncbs.units[1999].toString()));
     QCOMPARE(currentNCB, &ncbs.units[1999]);
     QCOMPARE(areasOnMap(*window), (std::set<int>{groupId(5, 3, 2)}));
@@ -385,7 +385,7 @@ void TestDriverEvents::initDoneOrdersButtonsAndSelectsLowest()
     QCOMPARE(buttonStyles(*window), (QStringList{"lightGray", "yellow", "lightGray"}));
     QCOMPARE(currentNCB, &ncbs.units[2]);
     QCOMPARE(child<QLineEdit>(*window, "groupField_1")->text(), QStringLiteral("G 200.*"));
-    QCOMPARE(child<QLabel>(*window, "statusLabel")->text(), text);
+    QCOMPARE(statusText(*window), text);
     QCOMPARE(child<QPushButton>(*window, "connectButton")->styleSheet(), QStringLiteral("background-color:Tomato"));
     QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
 }
@@ -399,7 +399,7 @@ void TestDriverEvents::initDoneWithoutAddressFindsNoNcb()
     window->on_info(info("init_done"));
     // The queue was cleared first: the earlier warning is gone.
     QCOMPARE(takeNotices(), (QList<Notice>{Notice{Event::ConnectionLost, "No NCB's found"}}));
-    QCOMPARE(child<QLabel>(*window, "statusLabel")->text(), QStringLiteral("Waiting for connection"));
+    QCOMPARE(statusText(*window), QStringLiteral("Waiting for connection"));
     QCOMPARE(child<QPushButton>(*window, "connectButton")->styleSheet(), QStringLiteral("background-color:yellow"));
     QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
     // The site section was read all the same.

@@ -2,9 +2,11 @@
 // Settings menu: the editor opens the network that the main window shows, without asking to
 // create one of its own, and a device added there joins the site and nothing else changes.
 // The groups of the demo's controllers, from either template, each have a name of their own.
+#include "filecontent.h"
 #include "firststartwizard.h"
 #include "globals.h"
 #include "group.h"
+#include "groupsperunit.h"
 #include "modalanswerer.h"
 #include "settings.h"
 #include "testpaths.h"
@@ -29,12 +31,6 @@ const QString demoTree = QStringLiteral("auto | Direct NCB\n"
                                         "  2.3 | retries: 5 (inherit), delay: 5000 (inherit)\n"
                                         "  2.4 | retries: 5 (inherit), delay: 5000 (inherit)\n");
 const QStringList demoUnits{"1.1", "2.2", "2.3", "2.4"};
-
-QString textOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 // The areas of a template ("streets", the wizard's default, or "halls"), the site of the first start.
 std::set<int> templateAreas(const QString& name = QStringLiteral("streets"))
@@ -139,7 +135,7 @@ void TestFirstStartNetwork::editorOpensTheSimulatedSite()
     QTRY_COMPARE_WITH_TIMEOUT(buttonTexts(*window), demoUnits, waitMs);
 
     child<QAction>(*window, "actionNetworkConfiguration")->trigger();
-    QCOMPARE(textOf(runDir->filePath(QStringLiteral("tree.txt"))), demoTree);
+    QCOMPARE(QString::fromUtf8(fileBytes(runDir->filePath(QStringLiteral("tree.txt")))), demoTree);
 }
 
 // The areas are stored by address: a controller that moved would lose its areas from the map.
@@ -153,7 +149,7 @@ void TestFirstStartNetwork::deviceAddedInEditorJoinsTheSimulatedSite()
     QTRY_COMPARE_WITH_TIMEOUT(areasOnMap(*window), areas, waitMs);
 
     child<QAction>(*window, "actionNetworkConfiguration")->trigger();
-    QCOMPARE(textOf(runDir->filePath(QStringLiteral("tree.txt"))), demoTree);
+    QCOMPARE(QString::fromUtf8(fileBytes(runDir->filePath(QStringLiteral("tree.txt")))), demoTree);
     window->stop();
     window->start();
     QTRY_COMPARE_WITH_TIMEOUT(buttonTexts(*window), (QStringList{"1.1", "2.2", "2.3", "2.4", "2.5"}), waitMs);
@@ -180,7 +176,7 @@ void TestFirstStartNetwork::groupNamesOfTheDemoDiffer()
 
     QStringList names;
     for (const NCB& unit : ncbs.units) {
-        for (unsigned index = 0; index < 16; ++index)
+        for (unsigned index = 0; index < groupsPerUnit; ++index)
             names << Group::fromId(Group::idOf(unit, index)).getQName();
     }
     QStringList repeated = names;

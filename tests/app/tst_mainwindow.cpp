@@ -147,7 +147,7 @@ void TestMainWindow::formAsBuilt()
     QCOMPARE(QString::fromStdString(since_label_template), QStringLiteral("Consumption since %1 [kWh]"));
 
     QCOMPARE(child<QLabel>(window, "versionLabel")->text(), QStringLiteral("VeltoZEM Solvane Version 3.0.5"));
-    QCOMPARE(child<QLabel>(window, "statusLabel")->text(), QStringLiteral("Not connected"));
+    QCOMPARE(statusText(window), QStringLiteral("Not connected"));
     QCOMPARE(child<QLabel>(window, "infoLabel")->text(), QString());
     auto* connectButton = child<QPushButton>(window, "connectButton");
     QCOMPARE(connectButton->text(), QStringLiteral("..."));

@@ -213,7 +213,7 @@ void TestNoticeQueue::connectionLostAnsweredNoDropsTheRest()
     QCOMPARE(answerer.texts(), (QStringList{"line down", "Try again?"}));
     QCOMPARE(window->link(), nullptr);
     QVERIFY(window->events().empty());
-    QCOMPARE(child<QLabel>(*window, "statusLabel")->text(), QStringLiteral("Not connected"));
+    QCOMPARE(statusText(*window), QStringLiteral("Not connected"));
 }
 
 void TestNoticeQueue::emptyTickEndsOnlyAnUnansweredConnection()
@@ -234,7 +234,7 @@ void TestNoticeQueue::emptyTickEndsOnlyAnUnansweredConnection()
     QCOMPARE(answerer.titles(), (QStringList{"Connection lost", "Enquiry"}));
     QCOMPARE(answerer.texts(), (QStringList{"No answer from driver", "Try again?"}));
     QCOMPARE(window->link(), nullptr);
-    QCOMPARE(child<QLabel>(*window, "statusLabel")->text(), QStringLiteral("Not connected"));
+    QCOMPARE(statusText(*window), QStringLiteral("Not connected"));
 }
 
 QTEST_MAIN(TestNoticeQueue)

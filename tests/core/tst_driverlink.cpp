@@ -1,11 +1,11 @@
 #include "driver.h"
 #include "driverlink.h"
+#include "filecontent.h"
 #include "globals.h"
 #include "linkguard.h"
 #include "registryfixture.h"
 #include "testpaths.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -52,10 +52,7 @@ void TestDriverLink::cleanup()
 bool TestDriverLink::attachFake(Driver& driver)
 {
     const QString script = home.filePath(QStringLiteral("script.txt"));
-    QFile file(script);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.close();
+    writeFile(script, QByteArray());
     qputenv("FAKEDRIVER_SCRIPT", script.toLocal8Bit());
     return driver.attach(TestPaths::fakeDriver().toStdString());
 }
