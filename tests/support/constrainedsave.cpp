@@ -27,8 +27,9 @@
 namespace {
 
 const char folderVariable[] = "VELTO_CONSTRAINED_SAVE_FOLDER";
-// A whole child run takes seconds; this only ends a child that hangs.
-constexpr int childLimitMs = 240000;
+// A whole child run takes seconds; this only ends a child that hangs, well inside the test's
+// time-out, so that the failure comes with the child's output.
+constexpr int childLimitMs = 60000;
 
 const QString tooLarge = QStringLiteral("the file would be larger than allowed");
 
