@@ -202,6 +202,19 @@ int createBeside(const QString& target, QString* temporaryPath)
     return -1;
 }
 
+// A save of target leaves its temporary files beside it.
+void removeLeftoversOf(const QString& target, WholeFileWriter::LeftoverWriters writers)
+{
+    const QFileInfo info(target);
+    const QDir dir = info.dir();
+    const QRegularExpression temporaryNames = temporaryNamesOf(info.fileName());
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const QRegularExpressionMatch match = temporaryNames.match(entry);
+        if (match.hasMatch() && (writers == WholeFileWriter::LeftoverWriters::Any || !processRuns(match.captured(1))))
+            ::unlink(nameOf(dir.filePath(entry)).constData());
+    }
+}
+
 } // namespace
 
 namespace WholeFileWriter {
@@ -247,14 +260,13 @@ void removeLeftovers(const QString& folder, const QStringList& fileNames, Leftov
     if (folder.isEmpty())
         return;
     const QDir dir(folder);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString& fileName : fileNames) {
-        const QRegularExpression temporaryNames = temporaryNamesOf(fileName);
-        for (const QString& entry : entries) {
-            const QRegularExpressionMatch match = temporaryNames.match(entry);
-            if (match.hasMatch() && (writers == LeftoverWriters::Any || !processRuns(match.captured(1))))
-                ::unlink(nameOf(dir.filePath(entry)).constData());
-        }
+        const QString path = dir.filePath(fileName);
+        removeLeftoversOf(path, writers);
+        // Through a link the save replaced the file it points to, beside that file.
+        const QString target = resolvedTarget(path);
+        if (target != path)
+            removeLeftoversOf(target, writers);
     }
 }
 

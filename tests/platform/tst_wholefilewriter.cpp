@@ -35,6 +35,7 @@ private slots:
     void reasonIsInTheUsersLanguage();
     void removesWhatKilledWritesLeft_data();
     void removesWhatKilledWritesLeft();
+    void removesWhatKilledWritesLeftBesideALinksTarget();
 };
 
 void TestWholeFileWriter::keepsOrReplacesTheWholeFile_data()
@@ -220,6 +221,25 @@ void TestWholeFileWriter::removesWhatKilledWritesLeft()
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), kept);
     QCOMPARE(QDir(folder + QStringLiteral("/sub")).entryList(QDir::Files),
              QStringList{Leftovers::name(QStringLiteral("ncb.cnf"), ended)});
+}
+
+void TestWholeFileWriter::removesWhatKilledWritesLeftBesideALinksTarget()
+{
+    const qint64 ended = Leftovers::endedWriter();
+    QVERIFY(ended > 0);
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("data"));
+    const QString real = home.filePath(QStringLiteral("real"));
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(real));
+    writeFile(real + QStringLiteral("/site.cnf"), "{}");
+    QVERIFY(QFile::link(real + QStringLiteral("/site.cnf"), folder + QStringLiteral("/ncb.cnf")));
+    writeFile(real + QLatin1Char('/') + Leftovers::name(QStringLiteral("site.cnf"), ended), "{ \"cut");
+    writeFile(folder + QLatin1Char('/') + Leftovers::name(QStringLiteral("ncb.cnf"), ended), "{ \"cut");
+
+    WholeFileWriter::removeLeftovers(folder, {QStringLiteral("ncb.cnf")}, WholeFileWriter::LeftoverWriters::Ended);
+    QCOMPARE(QDir(real).entryList(QDir::Files), QStringList{QStringLiteral("site.cnf")});
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList{QStringLiteral("ncb.cnf")});
 }
 
 QTEST_GUILESS_MAIN(TestWholeFileWriter)
