@@ -1,21 +1,21 @@
 #include "actiontarget.h"
 
 #include "globals.h"
-#include "mainwindow.h"
+#include "pagecontext.h"
 
-ActionTarget::ActionTarget(const MainWindow& window)
-    : window(window)
+ActionTarget::ActionTarget(const PageContext& context)
+    : context(context)
     , unit(currentNCB)
-    , group(window.selectedGroup())
+    , group(context.selectedGroup())
 {
 }
 
 bool ActionTarget::stillCurrent() const
 {
-    return sameLink() && unit == currentNCB && group == window.selectedGroup();
+    return sameLink() && unit == currentNCB && group == context.selectedGroup();
 }
 
 bool ActionTarget::sameLink() const
 {
-    return link.sameLink() && window.link() != nullptr;
+    return link.sameLink() && context.link() != nullptr;
 }

@@ -3,18 +3,19 @@
 #include "linkguard.h"
 
 class Group;
-class MainWindow;
 class NCB;
+struct PageContext;
 
-// What an action of the main window started on: the link, the current unit and the selected
-// group. Every modal loop runs the event loop, in which the link may end and destroy its units
-// and their groups, and "Try again?" may start a new link whose units and groups take the same
-// addresses; so the link itself is compared too. While the link is still the one started with,
-// every unit and group of it is still there, current or not.
+// What an action of the main window or one of its pages started on: the link, the current unit
+// and the selected group. Every modal loop runs the event loop, in which the link may end and
+// destroy its units and their groups, and "Try again?" may start a new link whose units and
+// groups take the same addresses; so the link itself is compared too. While the link is still
+// the one started with, every unit and group of it is still there, current or not.
 class ActionTarget
 {
 public:
-    explicit ActionTarget(const MainWindow& window);
+    // The context outlives the target.
+    explicit ActionTarget(const PageContext& context);
 
     // True when the link started with still runs and its unit and group are still current.
     bool stillCurrent() const;
@@ -22,7 +23,7 @@ public:
     bool sameLink() const;
 
 private:
-    const MainWindow& window;
+    const PageContext& context;
     const LinkGuard link;
     const NCB* const unit;
     const Group* const group;

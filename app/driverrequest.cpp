@@ -1,10 +1,10 @@
 #include "driverrequest.h"
 
-#include "mainwindow.h"
+#include "pagecontext.h"
 
-DriverRequest::DriverRequest(const MainWindow& window, QWidget* parent, const QString& title)
-    : target(window)
-    , dialog(parent, window.link(), nullptr)
+DriverRequest::DriverRequest(const PageContext& context, QWidget* parent, const QString& title)
+    : target(context)
+    , dialog(parent, context.link(), nullptr)
 {
     dialog.setTitle(title);
 }

@@ -6,18 +6,19 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
-class MainWindow;
+struct PageContext;
 class QString;
 class QWidget;
 
-// One request of the main window to the driver, run in the modal request dialog. In the
-// dialog's loop the link may end, or another unit or group become current; the reply counts
-// only while the window still shows what the request was sent for.
+// One request of the main window or one of its pages to the driver, run in the modal request
+// dialog. In the dialog's loop the link may end, or another unit or group become current; the
+// reply counts only while the window still shows what the request was sent for.
 class DriverRequest
 {
 public:
-    // The dialog, titled title, is parented to parent and uses the window's link.
-    DriverRequest(const MainWindow& window, QWidget* parent, const QString& title);
+    // The dialog, titled title, is parented to parent and uses the context's link; the context
+    // outlives the request.
+    DriverRequest(const PageContext& context, QWidget* parent, const QString& title);
 
     // Sends request and waits for the reply; true when the reply was accepted and the link,
     // the unit and the group are still those of before.

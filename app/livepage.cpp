@@ -7,7 +7,6 @@
 #include "globals.h"
 #include "group.h"
 #include "liveaddress.h"
-#include "mainwindow.h"
 #include "ncb.h"
 #include "ncbmode.h"
 #include "ui_mainwindow.h"
@@ -31,9 +30,8 @@ QString byteText(int value)
 
 } // namespace
 
-LivePage::LivePage(MainWindow& window, Ui_MainWindow& form)
-    : QObject(&window)
-    , window(window)
+LivePage::LivePage(PageContext context, const Ui_MainWindow& form)
+    : context(std::move(context))
     , page(form.livePage)
     , ip1(form.liveIP1)
     , ip2(form.liveIP2)
@@ -42,25 +40,26 @@ LivePage::LivePage(MainWindow& window, Ui_MainWindow& form)
     , ownAddress(form.liveIPCheckBox)
     , slider(form.liveSlider)
     , percentField(form.livePercentField)
-    , lockTimer(new QTimer(this))
+    , lockTimer(new QTimer(page))
 {
     lockTimer->setObjectName(QStringLiteral("liveTimer"));
     lockTimer->setSingleShot(true);
 }
 
-void LivePage::refresh(Group* group)
+void LivePage::refresh()
 {
     if (currentNCB->channel < 0 || currentNCB->ip[0] == 0) {
         clear();
         return;
     }
-    const ActionTarget target(window);
+    const ActionTarget target(context);
     if (!currentNCB->modeValid)
-        window.getModeInfo(*currentNCB);
+        context.fetchMode(*currentNCB);
     // The fetch runs a nested loop in which the link may have ended: the page is then the next
     // link's to show.
     if (!target.stillCurrent())
         return;
+    Group* group = context.selectedGroup();
     if (group == nullptr || !currentNCB->modeValid || currentNCB->mode != NCBModeBase::RemoteControl) {
         clear();
         return;
@@ -135,8 +134,9 @@ void LivePage::onSliderAction(int action)
                   && slider->sliderPosition() != slider->value();
 }
 
-void LivePage::onSliderValueChanged(int value, Group* group)
+void LivePage::onSliderValueChanged(int value)
 {
+    const Group* group = context.selectedGroup();
     const bool stepped = std::exchange(stepPending, false);
     if (lockTimer->isActive()) {
         slider->setValue(group != nullptr ? group->liveBrightness : 0);
@@ -146,11 +146,12 @@ void LivePage::onSliderValueChanged(int value, Group* group)
     slider->setValue(snapped);
     percentField->setText(QString::asprintf("%i%%", snapped));
     if (stepped)
-        sendBrightness(group);
+        sendBrightness();
 }
 
-void LivePage::sendBrightness(Group* group)
+void LivePage::sendBrightness()
 {
+    Group* group = context.selectedGroup();
     if (group == nullptr)
         return;
     if (lockTimer->isActive()) {
@@ -168,7 +169,7 @@ void LivePage::sendBrightness(Group* group)
     const int fourth = LiveAddress::fieldValue(ip4->text());
     if (!LiveAddress::fitsByte(fourth)) {
         showBrightness(group->liveBrightness);
-        QMessageBox::warning(&window, tr("Set Brightness"),
+        QMessageBox::warning(context.window, tr("Set Brightness"),
                              tr("The fourth address byte %1 is larger than 255; nothing was sent.").arg(fourth),
                              QMessageBox::Ok);
         return;
@@ -177,7 +178,7 @@ void LivePage::sendBrightness(Group* group)
     const QJsonObject request{
         {"cmd", DriverProtocol::Cmd::setBR},
         {"data", LiveAddress::commandData(currentNCB->ip[0], currentNCB->ip[1], third, fourth, value)}};
-    DriverRequest brightness(window, &window, tr("Set Brightness"));
+    DriverRequest brightness(context, context.window, tr("Set Brightness"));
     if (brightness.send(request)) {
         group->liveBrightness = Brightness::snappedLivePercent(value);
         lockTimer->start(liveLockMs);
@@ -186,8 +187,9 @@ void LivePage::sendBrightness(Group* group)
     }
 }
 
-void LivePage::onOwnAddressClicked(bool checked, Group* group)
+void LivePage::onOwnAddressClicked(bool checked)
 {
+    Group* group = context.selectedGroup();
     ip3->setReadOnly(!checked);
     ip4->setReadOnly(!checked);
     if (checked && group != nullptr) {
@@ -205,14 +207,16 @@ void LivePage::onOwnAddressClicked(bool checked, Group* group)
     ip4->setText(QStringLiteral("255"));
 }
 
-void LivePage::storeThirdByte(Group* group)
+void LivePage::storeThirdByte()
 {
+    Group* group = context.selectedGroup();
     if (group != nullptr)
         group->liveIP3 = LiveAddress::fieldValue(ip3->text());
 }
 
-void LivePage::storeFourthByte(Group* group)
+void LivePage::storeFourthByte()
 {
+    Group* group = context.selectedGroup();
     if (group != nullptr)
         group->liveIP4 = LiveAddress::fieldValue(ip4->text());
 }

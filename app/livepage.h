@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QObject>
+#include "pagecontext.h"
+
+#include <QCoreApplication>
 
 class Group;
-class MainWindow;
 class NCB;
 class QCheckBox;
 class QLineEdit;
@@ -14,18 +15,19 @@ class Ui_MainWindow;
 
 // The live control page: sets the brightness of a group's lamps at once while its unit is under
 // remote control. After an accepted command the slider stays at the sent value for a while.
-// The group the page acts on is the one selected on the site map, handed to each call; null
-// when none is.
-class LivePage : public QObject
+// The group the page acts on is the one selected on the site map; the link and the selection
+// come from its context.
+class LivePage
 {
-    Q_OBJECT
-public:
-    // The page's widgets are those of form; the requests go to the current unit through window.
-    LivePage(MainWindow& window, Ui_MainWindow& form);
+    Q_DECLARE_TR_FUNCTIONS(LivePage)
 
-    // Enables and fills the page for group, or clears it when the current unit cannot take
-    // live commands.
-    void refresh(Group* group);
+public:
+    // The page's widgets are those of the window's form.
+    LivePage(PageContext context, const Ui_MainWindow& form);
+
+    // Enables and fills the page for the selected group, or clears it when there is none or the
+    // current unit cannot take live commands.
+    void refresh();
     void clear();
     // The current unit's two address bytes, the first two fields.
     void showUnitAddress(const NCB& unit);
@@ -35,18 +37,18 @@ public:
 
     // The slider's and the fields' signals.
     void onSliderAction(int action);
-    void onSliderValueChanged(int value, Group* group);
-    // Sends the slider's value for group, unless the lock after a send holds.
-    void sendBrightness(Group* group);
-    void onOwnAddressClicked(bool checked, Group* group);
-    void storeThirdByte(Group* group);
-    void storeFourthByte(Group* group);
+    void onSliderValueChanged(int value);
+    // Sends the slider's value for the selected group, unless the lock after a send holds.
+    void sendBrightness();
+    void onOwnAddressClicked(bool checked);
+    void storeThirdByte();
+    void storeFourthByte();
 
 private:
     void showGroupAddress(const Group& group);
     void showBrightness(int percent);
 
-    MainWindow& window;
+    const PageContext context;
     QWidget* page;
     QLineEdit* ip1;
     QLineEdit* ip2;
@@ -56,7 +58,8 @@ private:
     QCheckBox* ownAddress;
     QSlider* slider;
     QLineEdit* percentField;
-    // Runs while the slider stays at the value of an accepted command.
+    // Runs while the slider stays at the value of an accepted command; a child of the page's
+    // widget.
     QTimer* lockTimer;
     // Set between a key, wheel or groove action on the slider and the value change it makes.
     bool stepPending = false;

@@ -51,26 +51,40 @@ MainWindow::MainWindow()
     , recBreak(false)
     , pageRefresh(this, [this] { updateTabs(); })
     , siteSave(this, [this] { runReported(this, [this] { settings->save(Settings::settings_t::ncb); }); })
+    , pageContext(buildPageContext())
 {
     ui->setupUi(this);
     // Nothing may refresh a page or send a request before the driver is connected.
     requestPending.store(true);
-    livePage = new LivePage(*this, *ui);
+    livePage = std::make_unique<LivePage>(pageContext, *ui);
     buildNoticeDrain();
     unitToolBar = new UnitToolBar(ui->mainToolBar, ncbs, this);
     connect(unitToolBar, &UnitToolBar::unitClicked, this, &MainWindow::NCB_ButtonClicked);
     connect(unitToolBar, &UnitToolBar::queuedButtonsShown, this, &MainWindow::handleInfosAfterChannels);
     buildStatusBar();
     buildSiteView();
-    powerPage = std::make_unique<PowerPage>(*this, *ui);
+    powerPage = std::make_unique<PowerPage>(pageContext, *ui);
     sceneryListModel = new SceneryListModel(this);
     ui->scenariosList->setModel(sceneryListModel);
-    scenarioPage = std::make_unique<ScenarioPage>(*this, *ui, scene, sceneryListModel);
+    scenarioPage = std::make_unique<ScenarioPage>(pageContext, *ui, scene, sceneryListModel);
     buildConnectButton();
     connectLink();
     connectActions();
     ui->toolBox->setCurrentWidget(ui->scenariosPage);
     since_label_template = ui->pc_since_label->text().toStdString();
+}
+
+PageContext MainWindow::buildPageContext()
+{
+    PageContext context;
+    context.window = this;
+    context.link = [this] { return driver; };
+    context.selectedGroup = [this] { return currentGroup; };
+    context.settings = [this] { return settings; };
+    context.chooseGroup = [this](int groupId) { on_groupChange(groupId); };
+    context.refreshPage = [this] { updateTabs(); };
+    context.fetchMode = [this](NCB& unit) { getModeInfo(unit); };
+    return context;
 }
 
 MainWindow::~MainWindow()

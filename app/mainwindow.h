@@ -2,6 +2,7 @@
 
 #include "driverlink.h"
 #include "events.h"
+#include "pagecontext.h"
 #include "postedcall.h"
 #include "powerconsumptioninfo.h"
 
@@ -253,6 +254,7 @@ private:
     void sendAcceptedValue(QDialog& dialog, const QString& title, const char* cmd,
                            const std::function<QJsonValue()>& value, const std::function<void()>& store);
     QString noGroupText() const;
+    PageContext buildPageContext();
 
     Ui_MainWindow* ui;
     QLabel* versionLabel;
@@ -271,7 +273,7 @@ private:
     SceneryListModel* sceneryListModel;
     // Shows the queued notices once the handlers that queued them have returned.
     NoticeDrain* noticeDrain = nullptr;
-    LivePage* livePage = nullptr;
+    std::unique_ptr<LivePage> livePage;
     // The units' buttons of the tool bar.
     UnitToolBar* unitToolBar = nullptr;
     std::unique_ptr<PowerPage> powerPage;
@@ -293,4 +295,6 @@ private:
     // map's handler has returned.
     PostedCall pageRefresh;
     PostedCall siteSave;
+    // What the pages, and the window's own actions and requests, see of the window.
+    const PageContext pageContext;
 };

@@ -40,7 +40,7 @@ bool MainWindow::canAskCurrentNCB() const
 
 bool MainWindow::controllerRequest(const QString& title, QJsonObject request, QJsonValue* result)
 {
-    DriverRequest controller(*this, this, title);
+    DriverRequest controller(pageContext, this, title);
     const bool accepted = controller.send(std::move(request));
     if (accepted && result != nullptr)
         *result = controller.result();
@@ -103,7 +103,7 @@ void MainWindow::information_NCB()
     if (currentNCB->channel < 0)
         return;
     NCB& unit = *currentNCB;
-    const ActionTarget target(*this);
+    const ActionTarget target(pageContext);
     // Each fetch may end the link: what a new link reports is not this unit's.
     if (!unit.maxBrValid)
         getBrInfo(unit);
@@ -128,7 +128,7 @@ void MainWindow::information_NCB()
 // current unit are still those it was opened for.
 bool MainWindow::acceptedForCurrentNCB(QDialog& dialog)
 {
-    const ActionTarget target(*this);
+    const ActionTarget target(pageContext);
     dialog.setModal(true);
     return dialog.exec() == QDialog::Accepted && target.stillCurrent();
 }
@@ -140,7 +140,7 @@ NCB* MainWindow::unitKnowing(const std::function<bool(const NCB&)>& known, void 
     if (!canAskCurrentNCB())
         return nullptr;
     NCB& unit = *currentNCB;
-    const ActionTarget target(*this);
+    const ActionTarget target(pageContext);
     if (!known(unit))
         (this->*fetch)(unit);
     return target.stillCurrent() && known(unit) ? &unit : nullptr;
@@ -199,7 +199,7 @@ void MainWindow::reboot_NCB()
     if (currentNCB->channel < 0 || currentNCB->ip[0] == 0)
         return;
     const QString title = tr("NCB reboot request");
-    const ActionTarget target(*this);
+    const ActionTarget target(pageContext);
     if (QMessageBox::question(this, title, tr("Reboot NCB?"), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes
         || !target.stillCurrent())
         return;

@@ -1,12 +1,12 @@
 // The window's entries to the live control page (LivePage): the page refresh and the form's
-// signals, each for the group selected on the site map.
+// signals.
 #include "mainwindow.h"
 
 #include "livepage.h"
 
 void MainWindow::updateLive()
 {
-    livePage->refresh(currentGroup);
+    livePage->refresh();
 }
 
 void MainWindow::clearLive()
@@ -26,17 +26,17 @@ void MainWindow::on_liveSlider_actionTriggered(int action)
 
 void MainWindow::on_liveSlider_valueChanged(int value)
 {
-    livePage->onSliderValueChanged(value, currentGroup);
+    livePage->onSliderValueChanged(value);
 }
 
 void MainWindow::on_liveSlider_sliderReleased()
 {
-    livePage->sendBrightness(currentGroup);
+    livePage->sendBrightness();
 }
 
 void MainWindow::on_liveIPCheckBox_clicked(bool checked)
 {
-    livePage->onOwnAddressClicked(checked, currentGroup);
+    livePage->onOwnAddressClicked(checked);
 }
 
 // The box's clicks decide; a change of its state by the program needs nothing more.
@@ -46,10 +46,10 @@ void MainWindow::on_liveIPCheckBox_stateChanged(int)
 
 void MainWindow::on_liveIP3_editingFinished()
 {
-    livePage->storeThirdByte(currentGroup);
+    livePage->storeThirdByte();
 }
 
 void MainWindow::on_liveIP4_editingFinished()
 {
-    livePage->storeFourthByte(currentGroup);
+    livePage->storeFourthByte();
 }

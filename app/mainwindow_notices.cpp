@@ -86,7 +86,7 @@ void MainWindow::showConnected(const QString& text)
     livePage->showUnitAddress(*currentNCB);
     ui->actionConnectDriver->setEnabled(true);
     ui->actionConnectDriver->setText(tr("Disconnect Driver"));
-    const ActionTarget connected(*this);
+    const ActionTarget connected(pageContext);
     showToast(tr("Connection established"), text);
     // A link started while the toast was open is not connected yet: its requests stay blocked.
     if (!connected.sameLink())

@@ -1,5 +1,7 @@
-// The power-consumption page's operations and buttons, run by its page (powerpage.cpp).
+// The power-consumption page's operations and buttons, run by its page (powerpage.cpp), and
+// the table of the records.
 #include "mainwindow.h"
+#include "powerconsumptiondialog.h"
 #include "powerpage.h"
 
 void MainWindow::updatePowerConsumption()
@@ -37,7 +39,12 @@ void MainWindow::on_pc_query_button_clicked()
     powerPage->query();
 }
 
+// The table's buttons ask the window again, so the window opens it.
 void MainWindow::on_pc_table_button_pressed()
 {
-    powerPage->openTable();
+    PowerConsumptionInfoSet records;
+    powerPage->downloadForTable(records);
+    PowerConsumptionDialog dialog(this, records, settings);
+    dialog.setModal(true);
+    dialog.exec();
 }

@@ -1,7 +1,6 @@
 #include "powerpage.h"
 #include "actiontarget.h"
 #include "driverrequest.h"
-#include "mainwindow.h"
 #include "pressedbutton.h"
 #include "reportedaction.h"
 
@@ -9,7 +8,6 @@
 #include "globals.h"
 #include "group.h"
 #include "groupsperunit.h"
-#include "powerconsumptiondialog.h"
 #include "powerdownload.h"
 #include "powerfigures.h"
 #include "settings.h"
@@ -44,8 +42,8 @@ QString number(std::int64_t value)
 
 } // namespace
 
-PowerPage::PowerPage(MainWindow& window, const Ui_MainWindow& form)
-    : window(window)
+PowerPage::PowerPage(PageContext context, const Ui_MainWindow& form)
+    : context(std::move(context))
     , wattField(form.pc_A)
     , dimmedWattField(form.pc_B)
     , brightnessField(form.pc_C)
@@ -63,7 +61,7 @@ PowerPage::PowerPage(MainWindow& window, const Ui_MainWindow& form)
 
 NCB& PowerPage::shownNCB() const
 {
-    if (const Group* group = window.selectedGroup())
+    if (const Group* group = context.selectedGroup())
         return group->getNCB();
     return *currentNCB;
 }
@@ -78,7 +76,7 @@ void PowerPage::update()
     if (!ncb.powerValid) {
         // A successful download shows the page itself; after a lost link the page is the
         // next link's.
-        const ActionTarget target(window);
+        const ActionTarget target(context);
         download(ncb);
         if (target.stillCurrent() && !ncb.powerValid)
             clear();
@@ -98,7 +96,7 @@ void PowerPage::redraw()
 
 void PowerPage::show(const NCB& ncb)
 {
-    if (const Group* group = window.selectedGroup()) {
+    if (const Group* group = context.selectedGroup()) {
         const auto found = ncb.powerInfo.find(Group::idOf(group->channel, group->index));
         showRecord(found != ncb.powerInfo.end() ? found->second : PowerConsumptionInfo::Null);
         setPowerButton->setEnabled(true);
@@ -106,7 +104,7 @@ void PowerPage::show(const NCB& ncb)
         showUnit(ncb.powerInfo);
         setPowerButton->setEnabled(false);
     }
-    const QString since = ncb.since.isNull() ? MainWindow::tr("ever") : ncb.since.toString(sinceFormat);
+    const QString since = ncb.since.isNull() ? tr("ever") : ncb.since.toString(sinceFormat);
     sinceLabel->setText(QString::fromStdString(since_label_template).arg(since));
 }
 
@@ -156,9 +154,9 @@ void PowerPage::clear()
 
 void PowerPage::download(NCB& ncb)
 {
-    if (window.link() == nullptr || ncb.channel < 0)
+    if (context.link() == nullptr || ncb.channel < 0)
         return;
-    DriverRequest request(window, &window, MainWindow::tr("Download Power Consumption"));
+    DriverRequest request(context, context.window, tr("Download Power Consumption"));
     if (!request.send({{"cmd", DriverProtocol::Cmd::pcDownload}, {"ch", ncb.channel}})) {
         // A link that ended meanwhile took the unit with it.
         if (request.stillCurrent())
@@ -168,12 +166,12 @@ void PowerPage::download(NCB& ncb)
     PowerDownload::Outcome download = PowerDownload::decode(request.result(), ncb);
     switch (download.status) {
     case PowerDownload::Status::WrongCount:
-        QMessageBox::critical(&window, MainWindow::tr("Error"),
-                              MainWindow::tr("Invalid number of groups: (%1)").arg(download.count), QMessageBox::Ok);
+        QMessageBox::critical(context.window, tr("Error"),
+                              tr("Invalid number of groups: (%1)").arg(download.count), QMessageBox::Ok);
         return;
     case PowerDownload::Status::BadRecord:
-        QMessageBox::critical(&window, MainWindow::tr("Error"),
-                              MainWindow::tr("Invalid power consumption info: \"%1\"").arg(download.badText),
+        QMessageBox::critical(context.window, tr("Error"),
+                              tr("Invalid power consumption info: \"%1\"").arg(download.badText),
                               QMessageBox::Ok);
         return;
     case PowerDownload::Status::Complete:
@@ -193,7 +191,7 @@ void PowerPage::download(PowerConsumptionInfoSet& set, bool force)
                 ncb.powerValid = false;
         }
     }
-    const ActionTarget target(window);
+    const ActionTarget target(context);
     for (std::size_t n = 0; n < ncbs.units.size(); ++n) {
         NCB& ncb = ncbs.units[n];
         if (ncb.channel < 0)
@@ -223,10 +221,10 @@ void PowerPage::download(PowerConsumptionInfoSet& set, bool force)
 
 void PowerPage::deletePeriod(QWidget* parent)
 {
-    if (window.link() == nullptr)
+    if (context.link() == nullptr)
         return;
-    const ActionTarget target(window);
-    if (QMessageBox::question(parent, MainWindow::tr("Enquiry"), MainWindow::tr("Delete data for this periode?"),
+    const ActionTarget target(context);
+    if (QMessageBox::question(parent, tr("Enquiry"), tr("Delete data for this periode?"),
                               QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes
         || !target.stillCurrent())
@@ -235,14 +233,14 @@ void PowerPage::deletePeriod(QWidget* parent)
     // Stored after each unit: the file holds every period started so far, whatever ends the loop.
     for (std::size_t n = 0; n < ncbs.units.size() && target.stillCurrent(); ++n) {
         if (clearPeriodOf(ncbs.units[n], now, parent))
-            runReported(&window, [this] { window.programSettings()->save(Settings::settings_t::ncb); });
+            runReported(context.window, [this] { context.settings()->save(Settings::settings_t::ncb); });
     }
-    window.updateTabs();
+    context.refreshPage();
 }
 
 bool PowerPage::clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent)
 {
-    DriverRequest request(window, parent, MainWindow::tr("Delete Power Consumption Information"));
+    DriverRequest request(context, parent, tr("Delete Power Consumption Information"));
     if (!request.send({{"cmd", DriverProtocol::Cmd::pcClear}, {"ch", ncb.channel}}))
         return false;
     ncb.since = now;
@@ -255,17 +253,17 @@ bool PowerPage::clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent)
 void PowerPage::setPower()
 {
     const PressedButton press(setPowerButton);
-    const Group* group = window.selectedGroup();
+    const Group* group = context.selectedGroup();
     if (group == nullptr)
         return;
     const Wattage::Entry entry = Wattage::read(wattField->text());
     if (!entry.valid) {
-        QMessageBox::critical(&window, MainWindow::tr("Error"),
-                              MainWindow::tr("Invalid wattage (0..65535): \"%1\"").arg(entry.shown), QMessageBox::Ok);
+        QMessageBox::critical(context.window, tr("Error"),
+                              tr("Invalid wattage (0..65535): \"%1\"").arg(entry.shown), QMessageBox::Ok);
         return;
     }
     NCB& ncb = group->getNCB();
-    DriverRequest request(window, &window, MainWindow::tr("Set Wattage"));
+    DriverRequest request(context, context.window, tr("Set Wattage"));
     if (!request.send({{"cmd", DriverProtocol::Cmd::setPC},
                        {"data", QJsonObject{{"grNo", int(group->index) + 1}, {"watt", entry.watt}}}}))
         return;
@@ -279,18 +277,12 @@ void PowerPage::query()
         return;
     ncb.powerValid = false;
     download(ncb);
-    window.updateTabs();
+    context.refreshPage();
 }
 
-void PowerPage::openTable()
+void PowerPage::downloadForTable(PowerConsumptionInfoSet& records)
 {
-    PowerConsumptionInfoSet records;
-    {
-        // Up again before the table opens: the table has requests of its own.
-        const PressedButton press(tableButton);
-        download(records, true);
-    }
-    PowerConsumptionDialog dialog(&window, records, window.programSettings());
-    dialog.setModal(true);
-    dialog.exec();
+    // Up again before the table opens: the table has requests of its own.
+    const PressedButton press(tableButton);
+    download(records, true);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "pagecontext.h"
 #include "powerconsumptioninfo.h"
+
+#include <QCoreApplication>
 
 #include <array>
 
-class MainWindow;
 class NCB;
 class QDateTime;
 class QLabel;
@@ -18,13 +20,14 @@ struct Figures;
 
 // The power-consumption page of the main window: the record of the group selected on the site
 // map, or the sum of its unit's records, their download, the group's lamp power and the start
-// of a new period. The link, the selection and the settings are the window's, and so is the
-// context its texts are translated in.
+// of a new period. The link, the selection and the settings come from its context.
 class PowerPage
 {
+    Q_DECLARE_TR_FUNCTIONS(PowerPage)
+
 public:
     // The page's widgets are those of the window's form.
-    PowerPage(MainWindow& window, const Ui_MainWindow& form);
+    PowerPage(PageContext context, const Ui_MainWindow& form);
 
     // Shows the page's unit, its records downloaded first when they are not valid.
     void update();
@@ -39,7 +42,8 @@ public:
     // The page's buttons; each ends its press itself (PressedButton).
     void setPower();
     void query();
-    void openTable();
+    // The table button's download into records, for the table that the window opens on them.
+    void downloadForTable(PowerConsumptionInfoSet& records);
 
 private:
     // The unit of the selected group, else the current unit.
@@ -56,7 +60,7 @@ private:
     bool clearPeriodOf(NCB& ncb, const QDateTime& now, QWidget* parent);
     std::array<QLineEdit*, 9> figureFields() const;
 
-    MainWindow& window;
+    const PageContext context;
     // The fields in the order of the form, pc_A to pc_I; only the wattage is editable.
     QLineEdit* const wattField;
     QLineEdit* const dimmedWattField;

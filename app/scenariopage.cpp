@@ -2,7 +2,6 @@
 #include "actiontarget.h"
 #include "driverrequest.h"
 #include "failure.h"
-#include "mainwindow.h"
 #include "pressedbutton.h"
 #include "reportedaction.h"
 
@@ -54,7 +53,7 @@ QByteArray readScenarioFile(const QString& path)
     QByteArray text;
     const RegularFile::Problem problem = RegularFile::read(path, RegularFile::anySize, text);
     if (problem != RegularFile::Problem::None)
-        fail(MainWindow::tr("Unable to read file \"%1\": %2").arg(path, RegularFile::reason(problem)));
+        fail(ScenarioPage::tr("Unable to read file \"%1\": %2").arg(path, RegularFile::reason(problem)));
     return text;
 }
 
@@ -72,17 +71,18 @@ QString refusedRecordsText(const QVector<int>& groupNumbers)
     }
     if (named.size() > namedAtMost)
         named.last() = QStringLiteral("...");
-    QString text = named.size() == 1 ? MainWindow::tr("Invalid group number ") + named.first()
-                                     : MainWindow::tr("Invalid group numbers %1").arg(named.join(QLatin1String(", ")));
+    QString text = named.size() == 1
+        ? ScenarioPage::tr("Invalid group number ") + named.first()
+        : ScenarioPage::tr("Invalid group numbers %1").arg(named.join(QLatin1String(", ")));
     if (groupNumbers.size() > 1)
-        text += QLatin1Char('\n') + MainWindow::tr("Records refused: %1").arg(groupNumbers.size());
+        text += QLatin1Char('\n') + ScenarioPage::tr("Records refused: %1").arg(groupNumbers.size());
     return text;
 }
 
 } // namespace
 
-ScenarioPage::ScenarioPage(MainWindow& window, const Ui_MainWindow& form, Scene* siteMap, SceneryListModel* list)
-    : window(window)
+ScenarioPage::ScenarioPage(PageContext context, const Ui_MainWindow& form, Scene* siteMap, SceneryListModel* list)
+    : context(std::move(context))
     , siteMap(siteMap)
     , listModel(list)
     , listView(form.scenariosList)
@@ -98,7 +98,7 @@ ScenarioPage::ScenarioPage(MainWindow& window, const Ui_MainWindow& form, Scene*
 
 const Group* ScenarioPage::selectedGroup() const
 {
-    return window.selectedGroup();
+    return context.selectedGroup();
 }
 
 SceneryList& ScenarioPage::shownSceneries()
@@ -128,8 +128,8 @@ void ScenarioPage::addScenario()
     if (selectedGroup() == nullptr || currentNCB->channel < 0)
         return;
     Scenario scenario(Group::idOf(selectedGroup()->channel, selectedGroup()->index));
-    const ActionTarget target(window);
-    SceneryEditor editor(&window, &scenario, window.programSettings());
+    const ActionTarget target(context);
+    SceneryEditor editor(context.window, &scenario, context.settings());
     editor.setModal(true);
     if (editor.exec() != QDialog::Accepted || !target.stillCurrent())
         return;
@@ -152,8 +152,8 @@ void ScenarioPage::editScenario(const QModelIndex& index)
     const Scenario saved = *chosen;
 
     // Taken out and put back only afterwards: nothing of the list is held across the editor.
-    const ActionTarget target(window);
-    SceneryEditor editor(&window, &edited, window.programSettings());
+    const ActionTarget target(context);
+    SceneryEditor editor(context.window, &edited, context.settings());
     editor.setModal(true);
     const bool accepted = editor.exec() == QDialog::Accepted;
     if (!target.stillCurrent())
@@ -186,10 +186,10 @@ void ScenarioPage::removeScenario()
     if (chosen == shownSceneries().end())
         return;
     const Scenario removed = *chosen;
-    const ActionTarget target(window);
-    const QString question = MainWindow::tr("%1 delete?").arg(SceneryEditor::getSceneryName(&removed));
+    const ActionTarget target(context);
+    const QString question = tr("%1 delete?").arg(SceneryEditor::getSceneryName(&removed));
     const bool confirmed =
-        QMessageBox::question(&window, MainWindow::tr("Enquiry"), question, QMessageBox::Yes | QMessageBox::No)
+        QMessageBox::question(context.window, tr("Enquiry"), question, QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
     if (!target.stillCurrent())
         return;
@@ -210,9 +210,9 @@ void ScenarioPage::deleteScenarios()
     const PressedButton press(deleteButton);
     if (currentNCB->channel < 0)
         return;
-    const QString what = selectedGroup() != nullptr ? MainWindow::tr("group") : MainWindow::tr("NCB");
-    const ActionTarget target(window);
-    if (QMessageBox::question(&window, QString(), MainWindow::tr("Delete complete scenario for this %1?").arg(what),
+    const QString what = selectedGroup() != nullptr ? tr("group") : tr("NCB");
+    const ActionTarget target(context);
+    if (QMessageBox::question(context.window, QString(), tr("Delete complete scenario for this %1?").arg(what),
                               QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes
         || !target.stillCurrent())
@@ -224,11 +224,11 @@ void ScenarioPage::deleteScenarios()
         const int id = Group::idOf(currentNCB->channel, index);
         if (siteMap != nullptr)
             siteMap->setSelectGroup(id, false);
-        window.on_groupChange(id);
+        context.chooseGroup(id);
     } else {
         for (SceneryList& list : currentNCB->scenarios)
             list.clear();
-        window.on_groupChange(-1);
+        context.chooseGroup(-1);
     }
 }
 
@@ -237,16 +237,16 @@ void ScenarioPage::downloadAndShow()
     const PressedButton press(downloadButton);
     download();
     if (selectedGroup() != nullptr)
-        window.on_groupChange(Group::idOf(currentNCB->channel, selectedGroup()->index));
+        context.chooseGroup(Group::idOf(currentNCB->channel, selectedGroup()->index));
     else
-        window.on_groupChange(-1);
+        context.chooseGroup(-1);
 }
 
 void ScenarioPage::download()
 {
-    if (window.link() == nullptr || currentNCB->channel < 0)
+    if (context.link() == nullptr || currentNCB->channel < 0)
         return;
-    DriverRequest request(window, &window, MainWindow::tr("Download Scenery"));
+    DriverRequest request(context, context.window, tr("Download Scenery"));
     if (!request.send({{"cmd", DriverProtocol::Cmd::sceneryDownload}}))
         return;
     NCB& ncb = *currentNCB;
@@ -257,20 +257,20 @@ void ScenarioPage::download()
     const QJsonArray records = request.result().toArray();
     const QVector<int> refused = SceneryRecords::addDownloaded(records, Group::idOf(ncb, 0), ncb.scenarios);
     if (!refused.isEmpty())
-        QMessageBox::critical(&window, MainWindow::tr("Error"), refusedRecordsText(refused), QMessageBox::Ok);
+        QMessageBox::critical(context.window, tr("Error"), refusedRecordsText(refused), QMessageBox::Ok);
 }
 
 void ScenarioPage::upload()
 {
     const PressedButton press(uploadButton);
-    if (window.link() == nullptr || currentNCB->channel < 0 || !mayReplaceUnreadScenarios())
+    if (context.link() == nullptr || currentNCB->channel < 0 || !mayReplaceUnreadScenarios())
         return;
-    DriverRequest request(window, &window, MainWindow::tr("Upload Scenery"));
+    DriverRequest request(context, context.window, tr("Upload Scenery"));
     if (request.send({{"cmd", DriverProtocol::Cmd::sceneryUpload},
                       {"data", SceneryRecords::forUpload(currentNCB->scenarios)}}))
         currentNCB->sceneriesChanged = false;
     if (request.refused())
-        QMessageBox::critical(&window, MainWindow::tr("Error"), MainWindow::tr("Upload failed"), QMessageBox::Ok);
+        QMessageBox::critical(context.window, tr("Error"), tr("Upload failed"), QMessageBox::Ok);
 }
 
 // The upload replaces all sixteen lists on the NCB, also scenarios that were never read here.
@@ -278,11 +278,11 @@ bool ScenarioPage::mayReplaceUnreadScenarios()
 {
     if (currentNCB->sceneriesLoaded)
         return true;
-    const ActionTarget target(window);
-    const QString text = MainWindow::tr("The scenarios of NCB %1 were not downloaded.\nUpload replaces every scenario on "
+    const ActionTarget target(context);
+    const QString text = tr("The scenarios of NCB %1 were not downloaded.\nUpload replaces every scenario on "
                                         "it. Upload anyway?")
                              .arg(QString::fromStdString(currentNCB->toString()));
-    return QMessageBox::question(&window, MainWindow::tr("Enquiry"), text, QMessageBox::Yes | QMessageBox::No)
+    return QMessageBox::question(context.window, tr("Enquiry"), text, QMessageBox::Yes | QMessageBox::No)
                == QMessageBox::Yes
            && target.stillCurrent();
 }
@@ -292,14 +292,14 @@ void ScenarioPage::exportScenarios()
     const PressedButton press(exportButton);
     if (currentNCB->channel < 0 || selectedGroup() == nullptr)
         return;
-    runReported(&window, [this] { exportToFile(); });
+    runReported(context.window, [this] { exportToFile(); });
 }
 
 void ScenarioPage::exportToFile()
 {
-    FileDialog dialog(&window, QFileDialog::AcceptSave, MainWindow::tr("VELTO scenario files (*.vsc)"));
-    dialog.setWindowTitle(MainWindow::tr("Exportiere scenario for %1").arg(selectedGroup()->getQName()));
-    const ActionTarget target(window);
+    FileDialog dialog(context.window, QFileDialog::AcceptSave, tr("VELTO scenario files (*.vsc)"));
+    dialog.setWindowTitle(tr("Exportiere scenario for %1").arg(selectedGroup()->getQName()));
+    const ActionTarget target(context);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || !target.stillCurrent())
         return;
     FileDialogFolder::remember(dialog.selectedFiles().first());
@@ -307,7 +307,7 @@ void ScenarioPage::exportToFile()
     const QByteArray text = ScenarioFile::write(currentNCB->scenarios[selectedGroup()->index]);
     const WholeFileWriter::Result result = WholeFileWriter::write(path, text);
     if (!result.written)
-        fail(MainWindow::tr("Unable to write file \"%1\": %2").arg(path, result.reason));
+        fail(tr("Unable to write file \"%1\": %2").arg(path, result.reason));
 }
 
 void ScenarioPage::importScenarios()
@@ -315,14 +315,14 @@ void ScenarioPage::importScenarios()
     const PressedButton press(importButton);
     if (currentNCB->channel < 0 || selectedGroup() == nullptr)
         return;
-    runReported(&window, [this] { importFromFile(); });
+    runReported(context.window, [this] { importFromFile(); });
 }
 
 void ScenarioPage::importFromFile()
 {
-    FileDialog dialog(&window, QFileDialog::AcceptOpen, MainWindow::tr("VELTO scenario files (*.vsc)"));
-    dialog.setWindowTitle(MainWindow::tr("Import scenario"));
-    const ActionTarget target(window);
+    FileDialog dialog(context.window, QFileDialog::AcceptOpen, tr("VELTO scenario files (*.vsc)"));
+    dialog.setWindowTitle(tr("Import scenario"));
+    const ActionTarget target(context);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || !target.stillCurrent())
         return;
     FileDialogFolder::remember(dialog.selectedFiles().first());
@@ -336,5 +336,5 @@ void ScenarioPage::importFromFile()
     currentNCB->scenarios[selectedGroup()->index].insertAll(std::move(imported));
     if (siteMap != nullptr)
         siteMap->setSelectGroup(grId, true);
-    window.on_groupChange(grId);
+    context.chooseGroup(grId);
 }

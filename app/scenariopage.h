@@ -1,8 +1,10 @@
 #pragma once
 
+#include "pagecontext.h"
 #include "scenerylist.h"
 
-class MainWindow;
+#include <QCoreApplication>
+
 class Group;
 class QListView;
 class QPushButton;
@@ -13,13 +15,14 @@ class Ui_MainWindow;
 
 // The scenario page of the main window: the scenarios of the selected group, or all of the
 // current unit's while none is selected, their editing, their transfer to and from the unit and
-// the scenario files. The link, the selection, the settings and the list's model are the
-// window's, and so is the context its texts are translated in.
+// the scenario files. The link, the selection and the settings come from its context.
 class ScenarioPage
 {
+    Q_DECLARE_TR_FUNCTIONS(ScenarioPage)
+
 public:
     // The page's widgets are those of the window's form; the list view shows list.
-    ScenarioPage(MainWindow& window, const Ui_MainWindow& form, Scene* siteMap, SceneryListModel* list);
+    ScenarioPage(PageContext context, const Ui_MainWindow& form, Scene* siteMap, SceneryListModel* list);
 
     // Shows the current group's scenarios, or all of the current unit's.
     void update();
@@ -44,7 +47,7 @@ private:
     void exportToFile();
     void importFromFile();
 
-    MainWindow& window;
+    const PageContext context;
     Scene* const siteMap;
     SceneryListModel* const listModel;
     QListView* const listView;

@@ -50,7 +50,7 @@
 <context>
     <name>Group</name>
     <message>
-        <location filename="../core/group.cpp" line="+83"/>
+        <location filename="../core/group.cpp" line="+84"/>
         <source>G %1.%2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -203,12 +203,12 @@
     <name>LivePage</name>
     <message>
         <location filename="../app/livepage.cpp" line="+172"/>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>Set Brightness</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-9"/>
+        <location line="-8"/>
         <source>The fourth address byte %1 is larger than 255; nothing was sent.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -499,11 +499,6 @@
         <location filename="../app/mainwindow_connection.cpp" line="+49"/>
         <location filename="../app/mainwindow_notices.cpp" line="+56"/>
         <location filename="../app/mainwindow_settings.cpp" line="+228"/>
-        <location filename="../app/powerpage.cpp" line="+171"/>
-        <location line="+4"/>
-        <location line="+88"/>
-        <location filename="../app/scenariopage.cpp" line="+260"/>
-        <location line="+13"/>
         <source>Error</source>
         <translation type="unfinished"></translation>
     </message>
@@ -531,9 +526,6 @@
         <location line="+59"/>
         <location filename="../app/mainwindow_notices.cpp" line="+54"/>
         <location filename="../app/mainwindow_scenarios.cpp" line="+85"/>
-        <location filename="../app/powerpage.cpp" line="-34"/>
-        <location filename="../app/scenariopage.cpp" line="-81"/>
-        <location line="+93"/>
         <source>Enquiry</source>
         <translation type="unfinished"></translation>
     </message>
@@ -555,7 +547,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/mainwindow.cpp" line="+157"/>
+        <location filename="../app/mainwindow.cpp" line="+171"/>
         <location filename="../app/mainwindow_notices.cpp" line="-3"/>
         <location line="+31"/>
         <source>Warning</source>
@@ -760,122 +752,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/powerpage.cpp" line="-120"/>
-        <source>ever</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+52"/>
-        <source>Download Power Consumption</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+11"/>
-        <source>Invalid number of groups: (%1)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Invalid power consumption info: &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+53"/>
-        <source>Delete data for this periode?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+16"/>
-        <source>Delete Power Consumption Information</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+19"/>
-        <source>Invalid wattage (0..65535): &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Set Wattage</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../app/scenariopage.cpp" line="-95"/>
-        <source>%1 delete?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+23"/>
-        <source>group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>NCB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Delete complete scenario for this %1?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+34"/>
-        <source>Download Scenery</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="-174"/>
-        <source>Invalid group number </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="-18"/>
-        <source>Unable to read file &quot;%1&quot;: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+19"/>
-        <source>Invalid group numbers %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Records refused: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+190"/>
-        <source>Upload Scenery</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>Upload failed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+27"/>
-        <location line="+23"/>
-        <source>VELTO scenario files (*.vsc)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="-22"/>
-        <source>Exportiere scenario for %1</source>
-        <translation>Export scenario for %1</translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>Unable to write file &quot;%1&quot;: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+14"/>
-        <source>Import scenario</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <location filename="../app/mainwindow_settings.cpp" line="-129"/>
         <source>Group label color</source>
         <translation type="unfinished"></translation>
@@ -898,12 +774,6 @@
     <message>
         <location line="+67"/>
         <source>File not found: &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../app/scenariopage.cpp" line="-42"/>
-        <source>The scenarios of NCB %1 were not downloaded.
-Upload replaces every scenario on it. Upload anyway?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1199,6 +1069,61 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>PowerPage</name>
+    <message>
+        <location filename="../app/powerpage.cpp" line="+107"/>
+        <source>ever</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Download Power Consumption</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+4"/>
+        <location line="+88"/>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-91"/>
+        <source>Invalid number of groups: (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Invalid power consumption info: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>Enquiry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Delete data for this periode?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Delete Power Consumption Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Invalid wattage (0..65535): &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Set Wattage</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ProcessFailure</name>
     <message>
         <location filename="../core/logic/processfailure.cpp" line="+20"/>
@@ -1369,6 +1294,103 @@ Do you want to replace it?</source>
     <message>
         <location line="+16"/>
         <source>Undefined error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScenarioPage</name>
+    <message>
+        <location filename="../app/scenariopage.cpp" line="+56"/>
+        <source>Unable to read file &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Invalid group number </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Invalid group numbers %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Records refused: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+112"/>
+        <source>%1 delete?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+93"/>
+        <source>Enquiry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-72"/>
+        <source>group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>NCB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Delete complete scenario for this %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Download Scenery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+13"/>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-5"/>
+        <source>Upload Scenery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Upload failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The scenarios of NCB %1 were not downloaded.
+Upload replaces every scenario on it. Upload anyway?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <location line="+23"/>
+        <source>VELTO scenario files (*.vsc)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-22"/>
+        <source>Exportiere scenario for %1</source>
+        <translation>Export scenario for %1</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Unable to write file &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Import scenario</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
