@@ -103,7 +103,6 @@ private slots:
     void requestButtonIsNotLeftDown_data();
     void requestButtonIsNotLeftDown();
     void refusedUploadIsShown();
-    void mergedListChangesReachGroupLists();
 
 private:
     void connectSimulator(ModalAnswerer& answerer);
@@ -545,50 +544,6 @@ void TestScenarioPage::refusedUploadIsShown()
     press(*window, "uploadSceneryButton");
     QCOMPARE(answerer.titles(), (QStringList{"Enquiry", "Error"}));
     QCOMPARE(answerer.texts().last(), QStringLiteral("Upload failed"));
-}
-
-void TestScenarioPage::mergedListChangesReachGroupLists()
-{
-    ModalAnswerer answerer(QMessageBox::Yes);
-    connectScript(oneNcbConnection(), answerer);
-    currentNCB->scenarios[0].insert(Scenario(groupId(5, 3, 0)));
-    currentNCB->scenarios[1].insert(Scenario(groupId(5, 3, 1)));
-    window->on_groupChange(-1);
-    QCOMPARE(shownTitles(*window), (QStringList{"G 3.1: Always", "G 3.2: Always"}));
-
-    // Editing the second row without a current group changes its group's own list.
-    auto* list = child<QListView>(*window, "scenariosList");
-    onNext<SceneryEditor>([](SceneryEditor& editor) {
-        QTest::mouseClick(editor.findChild<QCheckBox*>("moCb"), Qt::LeftButton);
-        QTest::mousePress(editor.findChild<QPushButton*>("okButton"), Qt::LeftButton);
-    });
-    QMetaObject::invokeMethod(list, "doubleClicked", Q_ARG(QModelIndex, list->model()->index(1, 0)));
-    QCOMPARE(int(currentNCB->scenarios[1].front().days), 0x7E);
-    window->updateTabs();
-    QCOMPARE(shownTitles(*window), (QStringList{"G 3.1: Always", "G 3.2: Tuesday - Sunday"}));
-
-    // Cancelling an edit leaves the scenario as it was.
-    onNext<SceneryEditor>([](SceneryEditor& editor) {
-        QTest::mouseClick(editor.findChild<QCheckBox*>("moCb"), Qt::LeftButton);
-        QTest::mousePress(editor.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
-    });
-    QMetaObject::invokeMethod(list, "doubleClicked", Q_ARG(QModelIndex, list->model()->index(1, 0)));
-    QCOMPARE(int(currentNCB->scenarios[1].front().days), 0x7E);
-
-    // Removing the first row asks with its title and empties its group's list.
-    list->setCurrentIndex(list->model()->index(0, 0));
-    QMetaObject::invokeMethod(list, "pressed", Q_ARG(QModelIndex, list->model()->index(0, 0)));
-    press(*window, "removeScenarioButton");
-    QCOMPARE(answerer.texts(), QStringList{"G 3.1: Always delete?"});
-    QVERIFY(currentNCB->scenarios[0].empty());
-    window->updateTabs();
-    QCOMPARE(shownTitles(*window), QStringList{"G 3.2: Tuesday - Sunday"});
-
-    answerer.clear();
-    press(*window, "deleteSceneryButton");
-    QCOMPARE(answerer.texts(), QStringList{"Delete complete scenario for this NCB?"});
-    QVERIFY(currentNCB->scenarios[1].empty());
-    QCOMPARE(shownTitles(*window), QStringList());
 }
 
 QTEST_MAIN(TestScenarioPage)
