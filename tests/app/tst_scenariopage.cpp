@@ -4,6 +4,7 @@
 #include "driverid.h"
 #include "globals.h"
 #include "io_dialog.h"
+#include "leftovers.h"
 #include "linktesting.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
@@ -104,6 +105,7 @@ private slots:
     void requestButtonIsNotLeftDown();
     void heldButtonIsDrawnDown_data();
     void heldButtonIsDrawnDown();
+    void exportRemovesWhatKilledExportsLeft();
     void refusedUploadIsShown();
     void mergedListChangesReachGroupLists();
 
@@ -585,6 +587,29 @@ void TestScenarioPage::heldButtonIsDrawnDown()
         QVERIFY2(held->grab().toImage() != heldPicture, "the held button was drawn as it is when up");
     QCOMPARE(presses.count(), 1);
     QCOMPARE(answerer.texts(), QStringList());
+}
+
+// A killed export leaves its temporary file beside the file; the next export into that folder
+// takes it, but not that of an export that still runs.
+void TestScenarioPage::exportRemovesWhatKilledExportsLeft()
+{
+    const qint64 killed = Leftovers::endedWriter();
+    QVERIFY(killed > 0);
+    const qint64 running = QCoreApplication::applicationPid();
+    const QString folder = home->filePath(QStringLiteral("exports"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(Leftovers::plant(folder, QStringLiteral("plan.vsc"), killed));
+    QVERIFY(Leftovers::plant(folder, QStringLiteral("plan.vsc"), running));
+    QVERIFY(Leftovers::plant(folder, QStringLiteral("other.vsc"), killed));
+    ModalAnswerer answerer(QMessageBox::Yes);
+    connectWithWeekendScenario(answerer);
+
+    chooseFile(folder + QStringLiteral("/plan"));
+    press(*window, "exportSceneryButton");
+    QCOMPARE(answerer.texts(), QStringList());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{Leftovers::name(QStringLiteral("other.vsc"), killed), QStringLiteral("plan.vsc"),
+                          Leftovers::name(QStringLiteral("plan.vsc"), running)}));
 }
 
 void TestScenarioPage::refusedUploadIsShown()
