@@ -9,8 +9,6 @@ PressedButton::PressedButton(QAbstractButton* button)
 {
     // Every event loop, a dialog's or a request's wait, goes through the dispatcher.
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    if (dispatcher == nullptr)
-        return;
     const auto noteLoop = [this] { loopRan = true; };
     awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, noteLoop);
     aboutToBlock = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, noteLoop);
