@@ -6,6 +6,7 @@
 #include "about.h"
 #include "filedialog.h"
 #include "filedialogfolder.h"
+#include "fontchoice.h"
 #include "globals.h"
 #include "languagechooser.h"
 #include "layouttext.h"
@@ -76,8 +77,6 @@ void MainWindow::monitorFont()
 }
 
 // Offers field's font; an accepted choice is applied, stored in field and saved to "gui.cnf".
-// The dialog offers an alias family such as "Sans Serif" without its bold or its style hint,
-// so a font accepted as it was offered keeps the stored one.
 void MainWindow::chooseFont(QFont& field, const std::function<void(const QFont&)>& apply)
 {
     runReported(this, [&] {
@@ -85,7 +84,8 @@ void MainWindow::chooseFont(QFont& field, const std::function<void(const QFont&)
         const QFont offered = dialog.currentFont();
         if (dialog.exec() != QDialog::Accepted)
             return;
-        const QFont font = dialog.selectedFont() == offered ? field : dialog.selectedFont();
+        const QFont chosen = dialog.selectedFont();
+        const QFont font = FontChoice::toStore(field, offered, chosen, FontChoice::listedWeights(chosen.family()));
         if (apply)
             apply(font);
         field = font;

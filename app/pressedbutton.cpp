@@ -1,17 +1,29 @@
 #include "pressedbutton.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QMouseEvent>
 
 PressedButton::PressedButton(QAbstractButton* button)
     : button(button)
 {
+    // Every event loop, a dialog's or a request's wait, goes through the dispatcher.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const auto noteLoop = [this] { loopRan = true; };
+    awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, noteLoop);
+    aboutToBlock = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, noteLoop);
 }
 
 PressedButton::~PressedButton()
 {
-    if (button.isNull())
-        return;
+    QObject::disconnect(awake);
+    QObject::disconnect(aboutToBlock);
+    if (loopRan && !button.isNull())
+        endPress();
+}
+
+void PressedButton::endPress()
+{
     button->setDown(false);
     // A release on a button that is up only ends its press: the real release, still to come,
     // then neither clicks it nor lets a move press it again.

@@ -246,8 +246,12 @@ Result write(const QString& path, const QByteArray& bytes, LineEnds lineEnds)
         ::unlink(nameOf(temporary).constData());
         return failed(error, true);
     }
-    if (::rename(nameOf(temporary).constData(), nameOf(target).constData()) == 0)
+    if (::rename(nameOf(temporary).constData(), nameOf(target).constData()) == 0) {
+        // Exports have no sweep at start-up: a save takes what killed saves of its file left.
+        const QFileInfo written(path);
+        removeLeftovers(written.path(), {written.fileName()}, LeftoverWriters::Ended);
         return {true, true, {}};
+    }
     const int error = errno;
     ::unlink(nameOf(temporary).constData());
     // A sticky folder takes new files from anybody but lets only their owner replace them.

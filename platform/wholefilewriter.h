@@ -8,6 +8,7 @@
 // previous content: the bytes go to a temporary file beside it that is renamed over it only when
 // every byte was written. Where the folder refuses the temporary file or the rename, an existing
 // file is rewritten in place, and only once the room for every new byte has been made.
+// A written file takes with it the temporary files that killed writes of it left beside it.
 namespace WholeFileWriter {
 
 // Text files take the platform's line ends, as a file opened in text mode would.

@@ -8,6 +8,8 @@ packages=(
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
   # Qt's own texts (Yes, Cancel, the file, colour and font dialogs) in the system's language
   qttranslations5-l10n
+  # the templates' fonts: DejaVu Sans, with its bold face
+  fonts-dejavu-core
   g++-mingw-w64-x86-64
   libbenchmark-dev
   clang libclang-rt-dev

@@ -17,7 +17,9 @@ QString ProcessFailure::text(QProcess::ProcessError error, const QString& progra
     switch (error) {
     case QProcess::FailedToStart:
         if (file == ProgramFile::Missing)
-            return tr("The driver program \"%1\" was not found").arg(program);
+            return tr("The driver program \"%1\" was not found.\nThis suite has no driver for real controllers: "
+                      "Settings → Driver → Simulation brings the simulator back.")
+                .arg(program);
         if (file == ProgramFile::NotExecutable)
             return tr("The driver program \"%1\" is not executable").arg(program);
         return tr("The driver program \"%1\" could not be started").arg(program);

@@ -124,7 +124,8 @@ void TestConnection::driverMenuStoresPathAndStarts_data()
     QTest::addColumn<QStringList>("boxes");
 
     // One box for one failure, naming its cause.
-    const QStringList didNotStart{"The driver program \"./VeltoNCB.exe\" was not found"};
+    const QStringList didNotStart{"The driver program \"./VeltoNCB.exe\" was not found.\nThis suite has no driver for "
+                                  "real controllers: Settings → Driver → Simulation brings the simulator back."};
     const QString unwritable = QStringLiteral("Unable to write file");
     QTest::newRow("live") << "actionLive" << true << "./VeltoNCB.exe" << "./VeltoNCB.exe" << didNotStart;
     QTest::newRow("simulation") << "actionSimulation" << true << "./VeltoMOC.exe" << "./VeltoMOC.exe"

@@ -5,10 +5,13 @@
 #include "settings.h"
 #include "timedwait.h"
 #include "specialpaths.h"
+#include "testpaths.h"
 #include "windowtesting.h"
 
 #include <QAction>
 #include <QBuffer>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -104,6 +107,8 @@ private slots:
     void statusTextIsShown();
     void windowFitsTheScreen_data();
     void windowFitsTheScreen();
+    void templateGivesTheMapHalfAndBoldFonts_data();
+    void templateGivesTheMapHalfAndBoldFonts();
 
 private:
     QTemporaryDir home;
@@ -505,6 +510,45 @@ void TestMainWindow::windowFitsTheScreen()
             .arg(available.width()).arg(available.height());
     };
     TIMED_VERIFY2(available.contains(shown->frameGeometry()), placement(), settleMs);
+}
+
+void TestMainWindow::templateGivesTheMapHalfAndBoldFonts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("streets") << "streets";
+    QTest::newRow("halls") << "halls";
+}
+
+// The window of the first start: the template's layout and fonts, the form's size or the screen's.
+void TestMainWindow::templateGivesTheMapHalfAndBoldFonts()
+{
+    QFETCH(QString, name);
+    Settings settings;
+    settings.load_direct((TestPaths::runDir() + QStringLiteral("/templates/") + name).toStdString(), Settings::settings_t::gui);
+    MainWindow window;
+    window.setSettings(qApp, &settings);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    settleLayout(window);
+    const int mapWidth = child<QGraphicsView>(window, "graphicsView")->width();
+    const int splitterWidth = child<QSplitter>(window, "splitterBox")->width();
+    QVERIFY2(mapWidth * 100 >= splitterWidth * 45 && mapWidth * 100 <= splitterWidth * 55,
+             qPrintable(QStringLiteral("the map is %1 of %2 px wide").arg(mapWidth).arg(splitterWidth)));
+
+    // The dialog shows the bold fonts as bold, so that a new size keeps them so.
+    QList<int> offeredWeights;
+    ModalAnswerer answerer;
+    answerer.answerEach<QFontDialog>([&offeredWeights](QFontDialog* dialog) {
+        offeredWeights << dialog->currentFont().weight();
+        dialog->reject();
+        return true;
+    });
+    child<QAction>(window, "actionLabelFont")->trigger();
+    child<QAction>(window, "actionHeadFont")->trigger();
+    QCOMPARE(offeredWeights, (QList<int>{QFont::Bold, QFont::Bold}));
+    // The family is there, not a stand-in for it.
+    QCOMPARE(QFontInfo(settings.labelFont).family(), settings.labelFont.family());
+    QVERIFY(QFontInfo(settings.labelFont).bold());
 }
 
 QTEST_MAIN(TestMainWindow)

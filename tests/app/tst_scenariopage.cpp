@@ -4,6 +4,7 @@
 #include "driverid.h"
 #include "globals.h"
 #include "io_dialog.h"
+#include "leftovers.h"
 #include "linktesting.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
@@ -102,6 +103,9 @@ private slots:
     void refusedRecordsShowOneBox();
     void requestButtonIsNotLeftDown_data();
     void requestButtonIsNotLeftDown();
+    void heldButtonIsDrawnDown_data();
+    void heldButtonIsDrawnDown();
+    void exportRemovesWhatKilledExportsLeft();
     void refusedUploadIsShown();
 
 private:
@@ -535,6 +539,76 @@ void TestScenarioPage::requestButtonIsNotLeftDown()
     QTest::mouseClick(shown, Qt::LeftButton, {}, inWindow(other));
     QCOMPARE(otherPresses.count(), 1);
     QVERIFY(!pressed->isDown());
+}
+
+void TestScenarioPage::heldButtonIsDrawnDown_data()
+{
+    QTest::addColumn<QString>("button");
+    // Whether a group is selected, so that the button opens its file dialog, which is cancelled.
+    QTest::addColumn<bool>("withGroup");
+
+    QTest::newRow("export without a group") << "exportSceneryButton" << false;
+    QTest::newRow("import without a group") << "importSceneryButton" << false;
+    QTest::newRow("export, its dialog cancelled") << "exportSceneryButton" << true;
+    QTest::newRow("import, its dialog cancelled") << "importSceneryButton" << true;
+}
+
+// While the mouse holds a button whose press opened nothing, the button is drawn down, as any
+// button is; one whose press ran a dialog is up once the dialog has gone, the mouse still held.
+void TestScenarioPage::heldButtonIsDrawnDown()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, withGroup);
+    ModalAnswerer answerer;
+    connectScript(oneNcbConnection(), answerer);
+    child<QToolBox>(*window, "toolBox")->setCurrentWidget(child<QWidget>(*window, "scenariosPage"));
+    if (withGroup)
+        window->on_groupChange(groupId(5, 3, 0));
+    bool dialogShown = false;
+    ModalAnswerer fileDialogs(QMessageBox::NoButton);
+    fileDialogs.answerEach<QFileDialog>([&](QFileDialog* dialog) {
+        dialogShown = true;
+        dialog->reject();
+        return true;
+    });
+    QWindow* shown = window->windowHandle();
+    auto* held = child<QPushButton>(*window, qPrintable(button));
+    QSignalSpy presses(held, &QAbstractButton::pressed);
+
+    QTest::mousePress(shown, Qt::LeftButton, {}, inWindow(held));
+    QCOMPARE(presses.count(), 1);
+    QCOMPARE(dialogShown, withGroup);
+    QCOMPARE(held->isDown(), !withGroup);
+    const QImage heldPicture = held->grab().toImage();
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, inWindow(held));
+    QVERIFY(!held->isDown());
+    if (!withGroup)
+        QVERIFY2(held->grab().toImage() != heldPicture, "the held button was drawn as it is when up");
+    QCOMPARE(presses.count(), 1);
+    QCOMPARE(answerer.texts(), QStringList());
+}
+
+// A killed export leaves its temporary file beside the file; the next export into that folder
+// takes it, but not that of an export that still runs.
+void TestScenarioPage::exportRemovesWhatKilledExportsLeft()
+{
+    const qint64 killed = Leftovers::endedWriter();
+    QVERIFY(killed > 0);
+    const qint64 running = QCoreApplication::applicationPid();
+    const QString folder = home->filePath(QStringLiteral("exports"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(Leftovers::plant(folder, QStringLiteral("plan.vsc"), killed));
+    QVERIFY(Leftovers::plant(folder, QStringLiteral("plan.vsc"), running));
+    QVERIFY(Leftovers::plant(folder, QStringLiteral("other.vsc"), killed));
+    ModalAnswerer answerer(QMessageBox::Yes);
+    connectWithWeekendScenario(answerer);
+
+    chooseFile(folder + QStringLiteral("/plan"));
+    press(*window, "exportSceneryButton");
+    QCOMPARE(answerer.texts(), QStringList());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{Leftovers::name(QStringLiteral("other.vsc"), killed), QStringLiteral("plan.vsc"),
+                          Leftovers::name(QStringLiteral("plan.vsc"), running)}));
 }
 
 void TestScenarioPage::refusedUploadIsShown()

@@ -158,8 +158,8 @@ private slots:
     void fontAndColorStoredOnlyWhenAccepted_data();
     void fontAndColorStoredOnlyWhenAccepted();
     void labelFontAndColorChangeEveryLabelAtOnce();
-    void fontAcceptedUnchangedKeepsItsWeight_data();
-    void fontAcceptedUnchangedKeepsItsWeight();
+    void fontKeepsTheWeightTheDialogCouldNotShow_data();
+    void fontKeepsTheWeightTheDialogCouldNotShow();
     void choicesThatChangeNothing_data();
     void choicesThatChangeNothing();
     void unreadablePictureIsNotStored();
@@ -283,28 +283,41 @@ void TestSettingsActions::labelFontAndColorChangeEveryLabelAtOnce()
     }
 }
 
-void TestSettingsActions::fontAcceptedUnchangedKeepsItsWeight_data()
+void TestSettingsActions::fontKeepsTheWeightTheDialogCouldNotShow_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("family");
+    // The size typed into the dialog; 0 accepts the font as offered.
+    QTest::addColumn<int>("size");
 
-    QTest::newRow("headfont") << "actionHeadFont" << "headfont";
-    QTest::newRow("datafont") << "actionDataFont" << "datafont";
-    QTest::newRow("labelfont") << "actionLabelFont" << "labelfont";
-    QTest::newRow("monitorfont") << "actionMonitorFont" << "monitorfont";
+    QTest::newRow("headfont") << "actionHeadFont" << "headfont" << "Sans Serif" << 0;
+    QTest::newRow("datafont") << "actionDataFont" << "datafont" << "Sans Serif" << 0;
+    QTest::newRow("labelfont") << "actionLabelFont" << "labelfont" << "Sans Serif" << 0;
+    QTest::newRow("monitorfont") << "actionMonitorFont" << "monitorfont" << "Sans Serif" << 0;
+    QTest::newRow("headfont, only the size") << "actionHeadFont" << "headfont" << "Sans Serif" << 14;
+    QTest::newRow("labelfont, only the size") << "actionLabelFont" << "labelfont" << "Sans Serif" << 14;
+    QTest::newRow("labelfont with a bold face, only the size") << "actionLabelFont" << "labelfont" << "DejaVu Sans" << 14;
 }
 
-// The templates' bold fonts name the alias "Sans Serif", which the dialog offers as normal.
-void TestSettingsActions::fontAcceptedUnchangedKeepsItsWeight()
+// Older files name the alias "Sans Serif" for their bold fonts, which the dialog offers as normal.
+void TestSettingsActions::fontKeepsTheWeightTheDialogCouldNotShow()
 {
     QFETCH(QString, action);
     QFETCH(QString, key);
+    QFETCH(QString, family);
+    QFETCH(int, size);
 
     const QString guiFile = dataDir + QStringLiteral("/gui.cnf");
-    writeFile(guiFile, QJsonDocument(QJsonObject{{key, "Sans Serif,9,-1,5,75,0,0,0,0,0"}}).toJson());
+    writeFile(guiFile, QJsonDocument(QJsonObject{{key, family + ",9,-1,5,75,0,0,0,0,0"}}).toJson());
     loadSettings();
     ModalAnswerer answerer;
-    answerer.answerEach<QFontDialog>([](QFontDialog* dialog) {
+    answerer.answerEach<QFontDialog>([size](QFontDialog* dialog) {
+        // The size field is the one editable field with a validator.
+        for (auto* field : dialog->findChildren<QLineEdit*>()) {
+            if (size != 0 && field->validator() != nullptr)
+                field->setText(QString::number(size));
+        }
         dialog->accept();
         return true;
     });
@@ -313,8 +326,8 @@ void TestSettingsActions::fontAcceptedUnchangedKeepsItsWeight()
 
     QFont stored;
     QVERIFY(stored.fromString(readJson(guiFile).value(key).toString()));
-    QCOMPARE(stored.family(), QStringLiteral("Sans Serif"));
-    QCOMPARE(stored.pointSize(), 9);
+    QCOMPARE(stored.family(), family);
+    QCOMPARE(stored.pointSize(), size != 0 ? size : 9);
     QCOMPARE(stored.weight(), int(QFont::Bold));
 }
 

@@ -2,6 +2,7 @@
 #include "globals.h"
 #include "group.h"
 #include "mainwindow.h"
+#include "processfailure.h"
 #include "scenario.h"
 #include "sceneryeditor.h"
 #include "settings.h"
@@ -111,6 +112,8 @@ private slots:
     void applicationTranslator_data();
     void applicationTranslator();
     void withGermanEveryTextIsGerman();
+    void missingDriverNamesTheMenuToTheSimulator_data();
+    void missingDriverNamesTheMenuToTheSimulator();
 
 private:
     QString startDir;
@@ -221,6 +224,40 @@ void TestTranslation::withGermanEveryTextIsGerman()
     if (!hasTranslation(appTranslator, QStringLiteral(" Version ")))
         untranslated << QStringLiteral("versionLabel:  Version ");
     QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
+}
+
+void TestTranslation::missingDriverNamesTheMenuToTheSimulator_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("de") << "de";
+}
+
+// The way back to the simulator, as the box names it, is the window's own menu path.
+void TestTranslation::missingDriverNamesTheMenuToTheSimulator()
+{
+    QFETCH(QString, language);
+    lang = language.toStdString();
+    QTranslator appTranslator;
+    QTranslator qtTranslator;
+    Startup::installTranslators(appTranslator, qtTranslator);
+    MainWindow window;
+    const QString text = ProcessFailure::text(QProcess::FailedToStart, QStringLiteral("./VeltoNCB.exe"),
+                                              ProcessFailure::ProgramFile::Missing);
+    QCoreApplication::removeTranslator(&appTranslator);
+    QCoreApplication::removeTranslator(&qtTranslator);
+
+    auto* simulation = window.findChild<QAction*>(QStringLiteral("actionSimulation"));
+    QVERIFY(simulation != nullptr);
+    QStringList path{simulation->text()};
+    for (QWidget* menu : simulation->associatedWidgets()) {
+        for (auto* above = qobject_cast<QMenu*>(menu); above != nullptr; above = qobject_cast<QMenu*>(above->parentWidget()))
+            path.prepend(above->title());
+    }
+    QCOMPARE(path.size(), 3);
+    const QString menuPath = path.join(QStringLiteral(" → ")).remove(QLatin1Char('&'));
+    QVERIFY2(text.contains(menuPath), qPrintable(menuPath + QStringLiteral(" not in: ") + text));
+    QVERIFY(text.contains(QStringLiteral("\"./VeltoNCB.exe\"")));
 }
 
 QTEST_MAIN(TestTranslation)

@@ -431,7 +431,9 @@ void TestDriver::attachMissingProgram_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("cause");
 
-    QTest::newRow("missing") << "./missing.exe" << "was not found";
+    QTest::newRow("missing") << "./missing.exe"
+                             << "was not found.\nThis suite has no driver for real controllers: Settings → Driver → "
+                                "Simulation brings the simulator back.";
     QTest::newRow("not executable") << "plain.txt" << "is not executable";
 }
 

@@ -24,7 +24,9 @@ void TestProcessFailure::text_data()
     QTest::addColumn<File>("file");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("missing") << QProcess::FailedToStart << File::Missing << "The driver program \"./d.exe\" was not found";
+    QTest::newRow("missing") << QProcess::FailedToStart << File::Missing
+                             << "The driver program \"./d.exe\" was not found.\nThis suite has no driver for real "
+                                "controllers: Settings → Driver → Simulation brings the simulator back.";
     QTest::newRow("not executable") << QProcess::FailedToStart << File::NotExecutable
                                     << "The driver program \"./d.exe\" is not executable";
     QTest::newRow("present yet not started") << QProcess::FailedToStart << File::Present

@@ -1,6 +1,7 @@
 #include "constrainedsave.h"
 #include "filecontent.h"
 #include "globals.h"
+#include "leftovers.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "powerconsumptiondialog.h"
@@ -118,6 +119,7 @@ private slots:
     void csvThatCannotBeOpenedOrWrittenLeavesNoFile_data();
     void csvThatCannotBeOpenedOrWrittenLeavesNoFile();
     void saveCancelledWritesNothing();
+    void saveRemovesWhatKilledSavesLeft();
     void exportHandsFileToDesktop();
     void exportFailuresAreShown_data();
     void exportFailuresAreShown();
@@ -453,6 +455,26 @@ void TestPowerConsumptionDialog::saveCancelledWritesNothing()
     press(dialog, "saveButton");
     QCOMPARE(answerer.count(), 0);
     QVERIFY(QDir(dir->path()).entryList(QDir::Files).isEmpty());
+}
+
+// A killed save leaves its temporary file beside the table; the next save of that table takes
+// it, but not that of a save that still runs.
+void TestPowerConsumptionDialog::saveRemovesWhatKilledSavesLeft()
+{
+    const qint64 killed = Leftovers::endedWriter();
+    QVERIFY(killed > 0);
+    const qint64 running = QCoreApplication::applicationPid();
+    QVERIFY(Leftovers::plant(dir->path(), QStringLiteral("report.csv"), killed));
+    QVERIFY(Leftovers::plant(dir->path(), QStringLiteral("report.csv"), running));
+    PowerConsumptionDialog dialog(window.get(), records, settings.get());
+    ModalAnswerer answerer;
+    ModalAnswerer fileDialog(QMessageBox::NoButton);
+    answerFileDialogs(fileDialog, dir->path(), QStringLiteral("report.csv"));
+    press(dialog, "saveButton");
+
+    QCOMPARE(answerer.texts(), QStringList());
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("report.csv"), Leftovers::name(QStringLiteral("report.csv"), running)}));
 }
 
 void TestPowerConsumptionDialog::exportHandsFileToDesktop()

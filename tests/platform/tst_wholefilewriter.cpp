@@ -36,6 +36,8 @@ private slots:
     void removesWhatKilledWritesLeft_data();
     void removesWhatKilledWritesLeft();
     void removesWhatKilledWritesLeftBesideALinksTarget();
+    void writeRemovesWhatEndedWritesOfItsFileLeft_data();
+    void writeRemovesWhatEndedWritesOfItsFileLeft();
 };
 
 void TestWholeFileWriter::keepsOrReplacesTheWholeFile_data()
@@ -240,6 +242,40 @@ void TestWholeFileWriter::removesWhatKilledWritesLeftBesideALinksTarget()
     QCOMPARE(QDir(real).entryList(QDir::Files), QStringList{QStringLiteral("site.cnf")});
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
              QStringList{QStringLiteral("ncb.cnf")});
+}
+
+void TestWholeFileWriter::writeRemovesWhatEndedWritesOfItsFileLeft_data()
+{
+    // The file whose save left the temporary file, whether its writer still runs, whether the
+    // save of "plan.vsc" goes through a link to it, and whether the temporary file goes.
+    QTest::addColumn<QString>("leftBy");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("ended writer") << "plan.vsc" << false << false << true;
+    QTest::newRow("running writer") << "plan.vsc" << true << false << false;
+    QTest::newRow("another file") << "other.vsc" << false << false << false;
+    QTest::newRow("beside the link's target") << "site.vsc" << false << true << true;
+    QTest::newRow("beside the link") << "plan.vsc" << false << true << true;
+}
+
+void TestWholeFileWriter::writeRemovesWhatEndedWritesOfItsFileLeft()
+{
+    QFETCH(QString, leftBy);
+    QFETCH(bool, running);
+    QFETCH(bool, throughLink);
+    QFETCH(bool, removed);
+    const qint64 writer = running ? QCoreApplication::applicationPid() : Leftovers::endedWriter();
+    QVERIFY(writer > 0);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan.vsc"));
+    if (throughLink)
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("site.vsc")), path));
+    QVERIFY(Leftovers::plant(folder.path(), leftBy, writer));
+
+    QVERIFY(WholeFileWriter::write(path, "{}").written);
+    QCOMPARE(QFile::exists(folder.filePath(Leftovers::name(leftBy, writer))), !removed);
 }
 
 QTEST_GUILESS_MAIN(TestWholeFileWriter)
