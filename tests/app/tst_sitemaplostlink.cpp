@@ -13,6 +13,7 @@
 #include "menusteps.h"
 #include "simulatortesting.h"
 #include "terminationsignal.h"
+#include "timedwait.h"
 #include "viewmouse.h"
 
 #include <QGraphicsPolygonItem>
@@ -461,8 +462,9 @@ void TestSiteMapLostLink::rebuildBeneathHeldButton(Rebuild rebuild, LinkEnd way,
     switch (rebuild) {
     case Rebuild::SecondInitDone:
         window->link()->send({{"cmd", "boom"}});
-        QTRY_VERIFY_WITH_TIMEOUT(held.expired(), waitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(user.boxes.size() == 1 && QApplication::activeModalWidget() == nullptr, waitMs);
+        TIMED_VERIFY2(held.expired(), "the areas are built anew", waitMs);
+        TIMED_VERIFY2(user.boxes.size() == 1 && QApplication::activeModalWidget() == nullptr,
+                      "the notice of the second init_done is shown and closed", waitMs);
         QCOMPARE(areasOnMap(*window), (std::set<int>{firstGroup, secondGroup}));
         break;
     case Rebuild::NewGroupFromKeyboard: {
