@@ -75,7 +75,6 @@ Scene::Scene(QWidget* parent)
     , picture(nullptr)
     , labelPen(labelColor, 1)
     , view(nullptr)
-    , grabbed(nullptr)
     , selectedGroup(-1)
     , parentWidget(parent)
     , leftPressed(false)
@@ -291,7 +290,7 @@ bool Scene::optimizePolygon(Settings::Area& area)
 void Scene::removeAllAreas()
 {
     ++removals;
-    grabbed = nullptr;
+    grabbed.reset();
     // Items added since the event loop last ran wait in Qt's polish list, which each removal
     // searches: polished here, as the loop would, before they go. Qt has no public call for it;
     // were the slot ever gone, this does nothing and the removal is only slower.
@@ -370,32 +369,31 @@ void Scene::press(QGraphicsSceneMouseEvent* event)
         event->ignore();
         return;
     }
+    grabbed.reset();
     pressPos = event->scenePos();
-    grabbed = topItemAt(pressPos);
-    if (!grabbed) {
+    QGraphicsItem* item = topItemAt(pressPos);
+    if (!item) {
         event->ignore();
         return;
     }
-    if (grabbed->type() == QGraphicsPixmapItem::Type) {
+    if (item->type() == QGraphicsPixmapItem::Type) {
         clearSelectionByPicture();
-        grabbed = nullptr;
         event->ignore();
         return;
     }
-    const int id = groupIdOf(grabbed);
+    const int id = groupIdOf(item);
     Group& group = Group::fromId(id);
-    if (hasArea(group))
-        grabHandleAt(group);
-    if (grabbed->type() == QGraphicsLineItem::Type) {
-        grabbed = nullptr;
+    if (QGraphicsItem* disc = hasArea(group) ? discAt(group) : nullptr)
+        item = disc;
+    if (item->type() == QGraphicsLineItem::Type) {
         event->ignore();
         return;
     }
-    grabStartPos = grabbed->pos();
     if (id == selectedGroup && hasArea(group) && !group.groupArea->handles.empty()) {
+        grabbed = Grab{id, item->type(), kneeIndexOf(item), group.groupArea};
+        grabStartPos = item->pos();
         setViewCursor(Qt::OpenHandCursor);
     } else {
-        grabbed = nullptr;
         setSelectGroup(id, true);
     }
     event->accept();
@@ -415,44 +413,91 @@ QGraphicsItem* Scene::topItemAt(const QPointF& scenePos) const
 
 // In edit mode a press anywhere within a knee's disc grabs that knee, even where another
 // item of the area lies on top.
-void Scene::grabHandleAt(const Group& group)
+QGraphicsItem* Scene::discAt(const Group& group) const
 {
     const QPointF local = group.groupArea->polygonItem->mapFromScene(pressPos);
     for (unsigned i = 0; PolygonHandle* handle = group.groupArea->getPolygonHandle(i); ++i) {
-        if (handle->disc->boundingRect().contains(local)) {
-            grabbed = handle->disc;
-            return;
-        }
+        if (handle->disc->boundingRect().contains(local))
+            return handle->disc;
     }
+    return nullptr;
+}
+
+// The item that the held button drags, looked up anew: null once the group's items were built
+// anew or taken away, and so is a knee's disc once the area left edit mode.
+QGraphicsItem* Scene::grabbedItem() const
+{
+    const Group& group = Group::fromId(grabbed->group);
+    if (!hasArea(group) || grabbed->items.lock() != group.groupArea)
+        return nullptr;
+    const GroupArea& items = *group.groupArea;
+    switch (grabbed->type) {
+    case QGraphicsEllipseItem::Type: {
+        const PolygonHandle* handle = items.getPolygonHandle(grabbed->knee);
+        return handle ? handle->disc : nullptr;
+    }
+    case QGraphicsPolygonItem::Type:
+        return items.polygonItem;
+    default:
+        return items.label;
+    }
+}
+
+// A drag goes on while its area stays in edit mode on the items that the drag began on. Items
+// built anew no longer match the press point, and an area out of edit mode is not dragged.
+bool Scene::dragGoesOn(const QGraphicsItem* item) const
+{
+    return item && !Group::fromId(grabbed->group).groupArea->handles.empty();
+}
+
+// Ends a drag that cannot go on. A knee was stored at every step; an area or a label is stored
+// only when dropped, so one whose items are still shown goes back to where it is stored.
+void Scene::abandonDrag(QGraphicsItem* item)
+{
+    if (item) {
+        const Group& group = Group::fromId(grabbed->group);
+        updateArea(group);
+        item->setPos(grabStartPos);
+        updateArea(group);
+    }
+    endDrag();
+}
+
+void Scene::endDrag()
+{
+    grabbed.reset();
+    setViewCursor(Qt::ArrowCursor);
 }
 
 void Scene::move(QGraphicsSceneMouseEvent* event)
 {
-    if (!grabbed) {
-        event->accept();
+    event->accept();
+    if (!grabbed)
+        return;
+    QGraphicsItem* item = grabbedItem();
+    if (!dragGoesOn(item)) {
+        abandonDrag(item);
         return;
     }
     // The release went elsewhere (outside the view, to another window): the drag ends where
     // the item was last put.
     if (!(event->buttons() & Qt::LeftButton)) {
-        finishDrag(pressPos + (grabbed->pos() - grabStartPos));
-        event->accept();
+        finishDrag(*item, pressPos + (item->pos() - grabStartPos));
         return;
     }
     const QPointF scenePos = event->scenePos();
-    Group& group = Group::fromId(groupIdOf(grabbed));
-    if (grabbed->type() == QGraphicsEllipseItem::Type) {
-        const unsigned knee = kneeIndexOf(grabbed);
+    Group& group = Group::fromId(grabbed->group);
+    if (grabbed->type == QGraphicsEllipseItem::Type) {
+        const unsigned knee = grabbed->knee;
         updateKnee(group, knee);
-        grabbed->setPos(grabStartPos + (scenePos - pressPos));
+        item->setPos(grabStartPos + (scenePos - pressPos));
         followKnee(group, knee);
         updateKnee(group, knee);
     } else {
         updateArea(group);
-        grabbed->setPos(grabStartPos + (scenePos - pressPos));
+        item->setPos(grabStartPos + (scenePos - pressPos));
         updateArea(group);
     }
-    event->accept();
 }
 
 // The dragged disc's items follow it; the area is built again once, when the drag ends.
@@ -469,29 +514,31 @@ void Scene::release(QGraphicsSceneMouseEvent* event)
 {
     if (!grabbed)
         return;
-    finishDrag(event->scenePos());
+    QGraphicsItem* item = grabbedItem();
+    if (dragGoesOn(item))
+        finishDrag(*item, event->scenePos());
+    else
+        abandonDrag(item);
     event->accept();
 }
 
-void Scene::finishDrag(const QPointF& scenePos)
+void Scene::finishDrag(QGraphicsItem& item, const QPointF& scenePos)
 {
-    setViewCursor(Qt::ArrowCursor);
+    const Grab grab = *grabbed;
+    endDrag();
     const Offset delta = offsetBetween(pressPos, scenePos);
-    Group& group = Group::fromId(groupIdOf(grabbed));
-    const int type = grabbed->type();
-    const unsigned knee = kneeIndexOf(grabbed);
+    Group& group = Group::fromId(grab.group);
     updateArea(group);
-    if (type == QGraphicsEllipseItem::Type) {
-        grabbed->setPos(grabStartPos + QPointF(delta.dx, delta.dy));
-        followKnee(group, knee);
+    if (grab.type == QGraphicsEllipseItem::Type) {
+        item.setPos(grabStartPos + QPointF(delta.dx, delta.dy));
+        followKnee(group, grab.knee);
     }
-    grabbed = nullptr;
     if (group.area) {
-        if (type == QGraphicsPolygonItem::Type) {
+        if (grab.type == QGraphicsPolygonItem::Type) {
             dropPolygon(group, delta);
-        } else if (type == QGraphicsSimpleTextItem::Type) {
+        } else if (grab.type == QGraphicsSimpleTextItem::Type) {
             group.area->labelOffset.move(delta);
-        } else if (type == QGraphicsEllipseItem::Type && knee < group.area->knees.size()) {
+        } else if (grab.type == QGraphicsEllipseItem::Type && grab.knee < group.area->knees.size()) {
             rebuildAfterKneeEdit(group);
         }
     }
@@ -517,7 +564,7 @@ void Scene::doubleClick(QGraphicsSceneMouseEvent* event)
         event->ignore();
         return;
     }
-    grabbed = nullptr;
+    grabbed.reset();
     pressPos = event->scenePos();
     QGraphicsItem* item = topItemAt(pressPos);
     if (!item || item->type() == QGraphicsPixmapItem::Type) {
@@ -700,7 +747,6 @@ void Scene::guarded(const std::function<void()>& action)
     // The box keeps input from the map while it is open; the failed action leaves no drag.
     if (runReported(parentWidget, action) == ReportedEnd::Completed)
         return;
-    grabbed = nullptr;
-    setViewCursor(Qt::ArrowCursor);
+    endDrag();
     update();
 }

@@ -10,6 +10,8 @@
 #include <QPointF>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class GroupArea;
 class Group;
@@ -83,7 +85,7 @@ private:
     void press(QGraphicsSceneMouseEvent* event);
     void move(QGraphicsSceneMouseEvent* event);
     void release(QGraphicsSceneMouseEvent* event);
-    void finishDrag(const QPointF& scenePos);
+    void finishDrag(QGraphicsItem& item, const QPointF& scenePos);
     void dropPolygon(Group& group, const Offset& delta);
     void doubleClick(QGraphicsSceneMouseEvent* event);
     void contextMenu(QPoint pos);
@@ -94,7 +96,11 @@ private:
     void rebuildAfterKneeEdit(Group& group);
     void clearSelectionByPicture();
     QGraphicsItem* topItemAt(const QPointF& scenePos) const;
-    void grabHandleAt(const Group& group);
+    QGraphicsItem* discAt(const Group& group) const;
+    QGraphicsItem* grabbedItem() const;
+    bool dragGoesOn(const QGraphicsItem* item) const;
+    void abandonDrag(QGraphicsItem* item);
+    void endDrag();
     void setViewCursor(Qt::CursorShape shape);
     // The view updates nothing by itself: what changed is repainted here, the area's items only.
     void updateArea(const Group& group);
@@ -105,8 +111,21 @@ private:
     // edited area is stored) ends in a critical box instead of leaving the event handler.
     void guarded(const std::function<void()>& action);
 
+    // What a held left button drags: by group and knee rather than by item, since whatever runs
+    // while the button is held (the driver's events, the link's end, a new area from the
+    // keyboard) may rebuild or remove the area's items.
+    struct Grab
+    {
+        int group;
+        // The item's type: knee disc, area polygon or name label.
+        int type;
+        unsigned knee;
+        // The items the drag began on: the drag ends once the group's items are built anew.
+        std::weak_ptr<GroupArea> items;
+    };
+
     QGraphicsView* view;
-    QGraphicsItem* grabbed;
+    std::optional<Grab> grabbed;
     QPoint menuPos;
     int selectedGroup;
     QPointF pressPos;

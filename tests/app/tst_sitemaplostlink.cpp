@@ -3,6 +3,8 @@
 // map, the new-group dialog. The link ends by the driver's fatal exception, "Try again?" answered
 // No or Yes, by the driver program's exit, or by a request to end the program (SIGTERM). The window goes on, or closes for the
 // request to end, and nothing of the ended link is used once its units and groups are gone.
+// A knee or an area held with the button down while the map's items are built anew beneath it:
+// by the driver's second "init_done", by a new area made from the keyboard, or by the link's end.
 #include "dialogcanceller.h"
 #include "group.h"
 #include "grouparea.h"
@@ -11,8 +13,11 @@
 #include "menusteps.h"
 #include "simulatortesting.h"
 #include "terminationsignal.h"
+#include "timedwait.h"
 #include "viewmouse.h"
 
+#include <QGraphicsPolygonItem>
+#include <QGraphicsSimpleTextItem>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -30,6 +35,9 @@ const QString refusalLine = QStringLiteral(R"(out {"id":"$id","ch":$ch,"exceptio
 
 // How the link ends inside the gesture's loop.
 enum class LinkEnd { FatalThenNo, FatalThenYes, DriverExit, Termination };
+
+// What takes the held area's items away while the button is down.
+enum class Rebuild { SecondInitDone, NewGroupFromKeyboard, LinkEnds };
 
 // A square of 800 units for the group number groupNo (1..16) of the controller 5.3, its top-left
 // corner at left, 200: its label, ten times the font's size, leaves its lower right part free.
@@ -73,6 +81,40 @@ GroupDlg* visibleGroupDialog()
     return nullptr;
 }
 
+// The knees and the label point of the group's area; empty without area.
+QList<QPointF> areaPoints(int id)
+{
+    QList<QPointF> points;
+    if (const auto& area = Group::fromId(id).area) {
+        for (const Settings::Coord2& knee : area->knees)
+            points << QPointF(knee.x, knee.y);
+        points << QPointF(area->labelOffset.x, area->labelOffset.y);
+    }
+    return points;
+}
+
+// The same points where the group's items show them; empty without items.
+QList<QPointF> shownPoints(int id)
+{
+    QList<QPointF> points;
+    if (const auto& items = Group::fromId(id).groupArea) {
+        for (const QPointF& corner : items->polygonItem->polygon())
+            points << items->polygonItem->mapToScene(corner);
+        points << items->label->scenePos();
+    }
+    return points;
+}
+
+// The Menu key with the keyboard focus on the widget, as the window system passes it on: a
+// context menu event of the window, which goes to the widget with the focus.
+void pressMenuKey(QWidget& widget)
+{
+    QApplication::setActiveWindow(widget.window());
+    widget.setFocus(Qt::OtherFocusReason);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), widget.window()->mapToGlobal(QPoint()));
+    QApplication::sendEvent(widget.window()->windowHandle(), &event);
+}
+
 // Picks G 3.3 and creates its area, as far as the dialog is still open for it.
 void createThirdGroup(GroupDlg& dialog)
 {
@@ -102,6 +144,7 @@ struct Gesture
 };
 Q_DECLARE_METATYPE(Gesture)
 Q_DECLARE_METATYPE(LinkEnd)
+Q_DECLARE_METATYPE(Rebuild)
 
 class TestSiteMapLostLink : public SimulatorWindowTest
 {
@@ -113,6 +156,8 @@ private slots:
 
     void linkEndsInPageRefresh_data();
     void linkEndsInPageRefresh() { endLinkInGesture(); }
+    void heldButtonOutlivesTheItems_data();
+    void heldButtonOutlivesTheItems();
     void linkEndsInMapDialog_data();
     void linkEndsInMapDialog() { endLinkInGesture(); }
 
@@ -124,6 +169,10 @@ private:
     // is to end, ends the link on the gesture's request or on "boom"; "Try again?" Yes starts a
     // link that answers every request with power records.
     void connectFor(const Gesture& gesture, LinkEnd way);
+    void connectForRebuild(Rebuild rebuild, LinkEnd way);
+    // As the program takes a request to end.
+    void endOnTermination(TerminationSignal& termination, DialogCanceller& canceller);
+    void rebuildBeneathHeldButton(Rebuild rebuild, LinkEnd way, const LostLinkUser& user);
     void showGesturePage(const Gesture& gesture, const LostLinkUser& user);
     void verifyEnd(LinkEnd way, const LostLinkUser& user);
     void verifySiteAlone(LinkEnd way);
@@ -298,11 +347,9 @@ void TestSiteMapLostLink::endLinkInGesture()
     QFETCH(Gesture, gesture);
     QFETCH(LinkEnd, way);
     connectFor(gesture, way);
-    // As the program takes a request to end.
     TerminationSignal termination;
     DialogCanceller canceller;
-    connect(&termination, &TerminationSignal::received, &canceller, &DialogCanceller::cancelAll);
-    connect(&termination, &TerminationSignal::received, window.get(), &MainWindow::endOnRequest);
+    endOnTermination(termination, canceller);
     const auto terminateSoon = [&termination] { QTimer::singleShot(0, &termination, [] { std::raise(SIGTERM); }); };
     const QMessageBox::StandardButton retry = way == LinkEnd::FatalThenYes ? QMessageBox::Yes : QMessageBox::No;
     std::optional<LateConfirmation> late;
@@ -336,6 +383,108 @@ void TestSiteMapLostLink::endLinkInGesture()
         QVERIFY(sent->commands().contains(gesture.failingRequest));
     if (gesture.leavesSiteAlone)
         verifySiteAlone(way);
+}
+
+void TestSiteMapLostLink::endOnTermination(TerminationSignal& termination, DialogCanceller& canceller)
+{
+    connect(&termination, &TerminationSignal::received, &canceller, &DialogCanceller::cancelAll);
+    connect(&termination, &TerminationSignal::received, window.get(), &MainWindow::endOnRequest);
+}
+
+void TestSiteMapLostLink::heldButtonOutlivesTheItems_data()
+{
+    QTest::addColumn<QPointF>("grip");
+    QTest::addColumn<Rebuild>("rebuild");
+    QTest::addColumn<LinkEnd>("way");
+    const QList<QPair<const char*, QPointF>> grips{{"knee", firstAreasThirdKnee}, {"area", inFirstArea}};
+    for (const auto& grip : grips) {
+        QTest::addRow("%s held, second init_done", grip.first)
+            << grip.second << Rebuild::SecondInitDone << LinkEnd::FatalThenNo;
+        QTest::addRow("%s held, new group from the keyboard", grip.first)
+            << grip.second << Rebuild::NewGroupFromKeyboard << LinkEnd::FatalThenNo;
+        for (const auto& way : {QPair<const char*, LinkEnd>{"fatal exception, No", LinkEnd::FatalThenNo},
+                                {"fatal exception, Yes", LinkEnd::FatalThenYes},
+                                {"driver exit", LinkEnd::DriverExit},
+                                {"SIGTERM", LinkEnd::Termination}})
+            QTest::addRow("%s held, %s", grip.first, way.first) << grip.second << Rebuild::LinkEnds << way.second;
+    }
+}
+
+// The drag ends with the items it held: what the pointer does after the rebuild, up to the
+// release, moves nothing.
+void TestSiteMapLostLink::heldButtonOutlivesTheItems()
+{
+    QFETCH(QPointF, grip);
+    QFETCH(Rebuild, rebuild);
+    QFETCH(LinkEnd, way);
+    connectForRebuild(rebuild, way);
+    TerminationSignal termination;
+    DialogCanceller canceller;
+    endOnTermination(termination, canceller);
+    const LostLinkUser user(*window, way == LinkEnd::FatalThenYes ? QMessageBox::Yes : QMessageBox::No);
+    showPage("scenariosPage");
+    editFirstArea();
+
+    const ViewMouse held = mouse();
+    held.sendToViewport(QEvent::MouseButtonPress, grip);
+    held.sendToViewport(QEvent::MouseMove, grip + QPointF(100, 100));
+    rebuildBeneathHeldButton(rebuild, way, user);
+    const QList<QPointF> afterRebuild = areaPoints(firstGroup);
+    if (window->isVisible()) {
+        held.sendToViewport(QEvent::MouseMove, grip + QPointF(300, 200));
+        held.sendToViewport(QEvent::MouseButtonRelease, grip + QPointF(300, 200));
+    }
+
+    QCOMPARE(areaPoints(firstGroup), afterRebuild);
+    QCOMPARE(shownPoints(firstGroup), afterRebuild);
+    // Nor does the release take the area back into edit mode.
+    const Group& first = Group::fromId(firstGroup);
+    QVERIFY(!first.groupArea || first.groupArea->handles.empty());
+    QCOMPARE(user.givenUp, QStringList());
+}
+
+void TestSiteMapLostLink::connectForRebuild(Rebuild rebuild, LinkEnd way)
+{
+    if (rebuild == Rebuild::LinkEnds) {
+        connectFor(Gesture{"scenariosPage", {}, {}}, way);
+        return;
+    }
+    QStringList script = oneNcbConnection();
+    if (rebuild == Rebuild::SecondInitDone)
+        script += {QStringLiteral("await boom"), eventLine("init_done", QJsonObject())};
+    connectFakeScript(script);
+    answerer.reset();
+}
+
+void TestSiteMapLostLink::rebuildBeneathHeldButton(Rebuild rebuild, LinkEnd way, const LostLinkUser& user)
+{
+    const std::weak_ptr<GroupArea> held = Group::fromId(firstGroup).groupArea;
+    switch (rebuild) {
+    case Rebuild::SecondInitDone:
+        window->link()->send({{"cmd", "boom"}});
+        TIMED_VERIFY2(held.expired(), "the areas are built anew", waitMs);
+        TIMED_VERIFY2(user.boxes.size() == 1 && QApplication::activeModalWidget() == nullptr,
+                      "the notice of the second init_done is shown and closed", waitMs);
+        QCOMPARE(areasOnMap(*window), (std::set<int>{firstGroup, secondGroup}));
+        break;
+    case Rebuild::NewGroupFromKeyboard: {
+        MenuSteps steps;
+        steps.chooseMenuItem("New group ...");
+        ModalAnswerer::onNext<GroupDlg>([](GroupDlg* dialog) { createThirdGroup(*dialog); });
+        pressMenuKey(*child<QGraphicsView>(*window, "graphicsView"));
+        QTRY_VERIFY(steps.done() && Group::fromId(thirdGroup).groupArea);
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        break;
+    }
+    case Rebuild::LinkEnds:
+        if (way == LinkEnd::Termination)
+            std::raise(SIGTERM);
+        else
+            window->link()->send({{"cmd", "boom"}});
+        verifyEnd(way, user);
+        break;
+    }
+    QVERIFY(held.expired() || held.lock()->handles.empty());
 }
 
 QTEST_MAIN(TestSiteMapLostLink)

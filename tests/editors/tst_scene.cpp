@@ -25,6 +25,8 @@ private slots:
     void droppedPolygonTakesKneesOnItsNewPlace();
     void moveWithoutButtonEndsTheDrag_data();
     void moveWithoutButtonEndsTheDrag();
+    void dragEndsWhenItsItemsGo_data();
+    void dragEndsWhenItsItemsGo();
     void unreadablePictureKeepsFrameAndAreas_data();
     void unreadablePictureKeepsFrameAndAreas();
     void kneeReleaseThinsPolygon_data();
@@ -291,6 +293,84 @@ void TestScene::moveWithoutButtonEndsTheDrag()
     QCOMPARE(kneesOf(storedArea(0)), knees);
     QCOMPARE(group(0).groupArea->polygonItem->pos(), QPointF(0, 0));
     QCOMPARE(group(0).groupArea->polygon, QPolygonF(knees.toVector()));
+    QCOMPARE(view->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+// What happens to the area while the button is held, as the program does it beneath a drag.
+enum class Meanwhile { ItemsBuiltAnew, EditModeLeft, HandlesBuiltAnew };
+Q_DECLARE_METATYPE(Meanwhile)
+
+namespace {
+// The knees of the stored area, then its label point.
+Knees storedPoints(const Settings::Area& area)
+{
+    return kneesOf(area) << QPointF(area.labelOffset.x, area.labelOffset.y);
+}
+
+// The same points where the items show them.
+Knees shownPoints(const GroupArea& items)
+{
+    Knees points;
+    for (const QPointF& corner : items.polygonItem->polygon())
+        points << items.polygonItem->mapToScene(corner);
+    return points << items.label->scenePos();
+}
+}
+
+void TestScene::dragEndsWhenItsItemsGo_data()
+{
+    QTest::addColumn<QPointF>("grip");
+    QTest::addColumn<Meanwhile>("meanwhile");
+    QTest::addColumn<Knees>("points");
+
+    const QPointF knee(1200, 1200);
+    const QPointF inside(1000, 1100);
+    const QPointF label(900, 880);
+    const Knees unmoved = square + Knees{{800, 800}};
+    // The first step stored the knee; the drag ends there.
+    const Knees kneeAtFirstStep{{800, 800}, {1200, 800}, {1240, 1220}, {800, 1200}, {800, 800}};
+    // Linking the stored records builds the areas anew.
+    QTest::newRow("knee, items built anew") << knee << Meanwhile::ItemsBuiltAnew << kneeAtFirstStep;
+    QTest::newRow("area, items built anew") << inside << Meanwhile::ItemsBuiltAnew << unmoved;
+    QTest::newRow("label, items built anew") << label << Meanwhile::ItemsBuiltAnew << unmoved;
+    // Saved, or another area made, from the keyboard: an area or label goes back.
+    QTest::newRow("knee, edit mode left") << knee << Meanwhile::EditModeLeft << kneeAtFirstStep;
+    QTest::newRow("area, edit mode left") << inside << Meanwhile::EditModeLeft << unmoved;
+    QTest::newRow("label, edit mode left") << label << Meanwhile::EditModeLeft << unmoved;
+    // The context menu of the edited area builds its handles anew on the same items: the drag
+    // goes on to the release.
+    QTest::newRow("knee, handles built anew")
+        << knee << Meanwhile::HandlesBuiltAnew << Knees{{800, 800}, {1200, 800}, {1300, 1260}, {800, 1200}, {800, 800}};
+    QTest::newRow("area, handles built anew")
+        << inside << Meanwhile::HandlesBuiltAnew << Knees{{900, 860}, {1300, 860}, {1300, 1260}, {900, 1260}, {900, 860}};
+    QTest::newRow("label, handles built anew") << label << Meanwhile::HandlesBuiltAnew << (square + Knees{{900, 860}});
+}
+
+void TestScene::dragEndsWhenItsItemsGo()
+{
+    QFETCH(QPointF, grip);
+    QFETCH(Meanwhile, meanwhile);
+    QFETCH(Knees, points);
+    showAreaInEditMode();
+    press(grip);
+    moveTo(grip + QPointF(40, 20));
+
+    switch (meanwhile) {
+    case Meanwhile::ItemsBuiltAnew:
+        group(0).newArea(scene);
+        break;
+    case Meanwhile::EditModeLeft:
+        scene->storeGroup();
+        break;
+    case Meanwhile::HandlesBuiltAnew:
+        scene->setEditGroup(group0, true);
+        break;
+    }
+    moveTo(grip + QPointF(100, 60));
+    release(grip + QPointF(100, 60));
+
+    QCOMPARE(storedPoints(storedArea(0)), points);
+    QCOMPARE(shownPoints(*group(0).groupArea), points);
     QCOMPARE(view->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 

@@ -2,7 +2,9 @@
 // the window system would send them.
 #pragma once
 
+#include <QApplication>
 #include <QGraphicsView>
+#include <QMouseEvent>
 #include <QPointF>
 #include <QTest>
 #include <QWindow>
@@ -52,6 +54,18 @@ public:
     void rightClick(const QPointF& scenePoint) const
     {
         QTest::mouseClick(window(), Qt::RightButton, {}, windowPoint(scenePoint));
+    }
+
+    // A step of the left button sent to the viewport itself. Qt drops the moves and the release
+    // of a held button through the window once a box or menu opened after the press: steps that
+    // a user makes before it opens are sent so after it.
+    void sendToViewport(QEvent::Type type, const QPointF& scenePoint) const
+    {
+        const QPoint at = view->mapFromScene(scenePoint);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &event);
     }
 
 private:
