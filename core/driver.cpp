@@ -63,6 +63,11 @@ Driver::Driver()
     connect(&inputTimer, &QTimer::timeout, this, &Driver::onInputStalled);
 }
 
+void Driver::setInputWaitMs(int ms)
+{
+    inputTimer.setInterval(ms);
+}
+
 unsigned Driver::linksMade()
 {
     return madeCount;
@@ -142,7 +147,7 @@ void Driver::onBytesWritten()
 
 void Driver::onInputStalled()
 {
-    qDebug() << "Driver took no input for" << inputWaitMs << "ms";
+    qDebug() << "Driver took no input for" << inputTimer.interval() << "ms";
     inputStalled = true;
     emit stalled();
 }

@@ -41,6 +41,8 @@ public:
     static constexpr int quitWaitMs = 30000;
     // How long the child may leave written requests untaken before it counts as hung.
     static constexpr int inputWaitMs = 30000;
+    // A shorter time for this link: tests cannot sit out inputWaitMs for every stall they show.
+    void setInputWaitMs(int ms);
 
 signals:
     void error(QString message, QString id);

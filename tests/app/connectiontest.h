@@ -17,6 +17,7 @@
 #include "settings.h"
 #include "terminationsignal.h"
 #include "testpaths.h"
+#include "timedwait.h"
 #include "windowtesting.h"
 
 #include <QAction>
@@ -134,9 +135,9 @@ protected:
         qputenv("FAKEDRIVER_SCRIPT", writeScript(lines).toUtf8());
         loadSettings(TestPaths::fakeDriver());
         window->start();
-        QTRY_VERIFY_WITH_TIMEOUT(answerer.titles().contains(QStringLiteral("Connection established")), waitMs);
+        TIMED_VERIFY(answerer.titles().contains(QStringLiteral("Connection established")), waitMs);
         // Requests are free once the toast has closed.
-        QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+        TIMED_VERIFY(!requestPending, waitMs);
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "modalanswerer.h"
 #include "scene.h"
 #include "testpaths.h"
+#include "timedwait.h"
 #include "windowtesting.h"
 
 #include <QDir>
@@ -92,8 +93,8 @@ protected:
     {
         answerer->clear();
         window->start();
-        QTRY_VERIFY_WITH_TIMEOUT(answerer->titles().contains(QStringLiteral("Connection established")), waitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+        TIMED_VERIFY(answerer->titles().contains(QStringLiteral("Connection established")), waitMs);
+        TIMED_VERIFY(!requestPending, waitMs);
         answerer->clear();
         sent = std::make_unique<LinkTesting::SentRequests>(window->link());
     }

@@ -61,7 +61,7 @@ void TestConnection::simulatorConnectsDisconnectsAndReconnects()
             connectButton->click();
         verifyWaiting(*window);
 
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
+        TIMED_COMPARE(answerer.count(), 1, waitMs);
         QCOMPARE(answerer.titles(), QStringList{"Connection established"});
         QCOMPARE(answerer.texts(), QStringList{connectedText});
         QCOMPARE(statusText(*window), connectedText);
@@ -109,9 +109,9 @@ void TestConnection::simulatorThatCannotWriteItsFilesSaysWhy()
         return at == texts.end() ? QString() : answerer.titles().value(int(at - texts.begin()));
     };
     for (const QString& text : told)
-        QTRY_COMPARE_WITH_TIMEOUT(shown(text), QStringLiteral("Information"), waitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(answerer.texts().contains(QStringLiteral("Connected to VeltoMOC 1.0 [1.1,2.2,2.3,2.4]")),
-                             waitMs);
+        TIMED_COMPARE(shown(text), QStringLiteral("Information"), waitMs);
+    TIMED_VERIFY(answerer.texts().contains(QStringLiteral("Connected to VeltoMOC 1.0 [1.1,2.2,2.3,2.4]")),
+                 waitMs);
     QCOMPARE(buttonTexts(*window), (QStringList{"1.1", "2.2", "2.3", "2.4"}));
 }
 
@@ -149,7 +149,7 @@ void TestConnection::driverMenuStoresPathAndStarts()
         settings->dir = home->filePath(QStringLiteral("missing")).toStdString();
     ModalAnswerer answerer;
     child<QAction>(*window, action.toLatin1().constData())->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), boxes.size(), waitMs);
+    TIMED_COMPARE(answerer.count(), boxes.size(), waitMs);
 
     // The box texts, the saving one cut after its fixed part.
     QStringList seen;
@@ -246,7 +246,7 @@ void TestConnection::badEventsAreShown()
     loadSettings(TestPaths::fakeDriver());
     ModalAnswerer answerer;
     window->start();
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
+    TIMED_COMPARE(answerer.count(), 1, waitMs);
     QCOMPARE(answerer.titles(), QStringList{title});
     QCOMPARE(answerer.texts(), QStringList{text});
     // A bad event ends nothing: the link still waits for the driver.
@@ -259,7 +259,7 @@ void TestConnection::fatalExceptionEndsConnection()
     ModalAnswerer answerer(QMessageBox::No);
     connectByScript(oneNcbConnection() + QStringList{frameLine({{"exception", "boom"}, {"erc", 4096}, {"ch", -1}})},
                     answerer);
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 4, waitMs);
+    TIMED_COMPARE(answerer.count(), 4, waitMs);
     QCOMPARE(withoutConnectedToast(answerer.titles()), (QStringList{"Error", "Connection lost", "Enquiry"}));
     QCOMPARE(withoutConnectedToast(answerer.texts()), (QStringList{"System error\nboom", "System error\nboom", "Try again?"}));
     verifyStopped(*window);
@@ -326,7 +326,7 @@ void TestConnection::driverExitEndsConnection()
         QCOMPARE(dialog.transmit(request, 0), 0);
     }
 
-    QTRY_VERIFY_WITH_TIMEOUT(answerer.texts().contains(QStringLiteral("Try again?")), waitMs);
+    TIMED_VERIFY(answerer.texts().contains(QStringLiteral("Try again?")), waitMs);
     const QString cause =
         QStringLiteral("The driver program \"%1\" ended with exit code %2").arg(TestPaths::fakeDriver()).arg(exitCode);
     QStringList boxes{"Connection lost: " + cause, "Enquiry: Try again?"};
@@ -341,7 +341,7 @@ void TestConnection::driverExitEndsConnection()
     QVERIFY2(linesAfterExit.filter(QStringLiteral("<<TX>>")).isEmpty(), qPrintable(linesAfterExit.join(' ')));
     QCOMPARE(lateRequest, exitCode != 0 && when != QLatin1String("connecting") ? 0 : -1);
     if (answer == QMessageBox::Yes)
-        QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QStringLiteral("Connected to fake 2.1 [5.3]"), waitMs);
+        TIMED_COMPARE(statusText(*window), QStringLiteral("Connected to fake 2.1 [5.3]"), waitMs);
     else
         verifyStopped(*window);
 }
@@ -373,9 +373,9 @@ void TestConnection::lossOfTheOldLinkSparesTheNewLink()
     ModalAnswerer answerer(QMessageBox::Yes);
     window->start();
     qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection()).toUtf8());
-    QTRY_VERIFY_WITH_TIMEOUT(answerer.texts().contains(QStringLiteral("Try again?")), waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), QStringLiteral("Connected to fake 2.1 [5.3]"), waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts().last(), QStringLiteral("Connected to fake 2.1 [5.3]"), waitMs);
+    TIMED_VERIFY(answerer.texts().contains(QStringLiteral("Try again?")), waitMs);
+    TIMED_COMPARE(statusText(*window), QStringLiteral("Connected to fake 2.1 [5.3]"), waitMs);
+    TIMED_COMPARE(answerer.texts().last(), QStringLiteral("Connected to fake 2.1 [5.3]"), waitMs);
     QCOMPARE(withoutConnectedToast(answerer.texts()), boxes);
     QCOMPARE(statusText(*window), QStringLiteral("Connected to fake 2.1 [5.3]"));
 }
@@ -400,14 +400,14 @@ void TestConnection::noNcbFoundAsksToTryAgain()
     window->start();
     // Only a second driver started after "Try again?" finds an NCB.
     qputenv("FAKEDRIVER_SCRIPT", writeScript(oneNcbConnection()).toUtf8());
-    QTRY_VERIFY_WITH_TIMEOUT(answerer.count() >= 2, waitMs);
+    TIMED_VERIFY(answerer.count() >= 2, waitMs);
     QCOMPARE(answerer.titles().mid(0, 2), (QStringList{"Connection lost", "Enquiry"}));
     QCOMPARE(answerer.texts().mid(0, 2), (QStringList{"No NCB's found", "Try again?"}));
-    QTRY_COMPARE_WITH_TIMEOUT(statusText(*window), finalStatus, waitMs);
+    TIMED_COMPARE(statusText(*window), finalStatus, waitMs);
     if (answer == QMessageBox::No)
         verifyStopped(*window);
     else
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.titles().value(2), QStringLiteral("Connection established"), waitMs);
+        TIMED_COMPARE(answerer.titles().value(2), QStringLiteral("Connection established"), waitMs);
 }
 
 void TestConnection::scenarioSwitchIsToasted()
@@ -416,7 +416,7 @@ void TestConnection::scenarioSwitchIsToasted()
     const QJsonObject indication{{"time", "2024-03-01 18:05:00"}, {"what", "scen_ind"}, {"payload", payload}};
     ModalAnswerer answerer;
     connectByScript(oneNcbConnection() + QStringList{eventLine("indication", indication)}, answerer);
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 2, waitMs);
+    TIMED_COMPARE(answerer.count(), 2, waitMs);
     QCOMPARE(withoutConnectedToast(answerer.titles()), QStringList{"Message"});
     QCOMPARE(withoutConnectedToast(answerer.texts()),
              QStringList{"Scenario switch at: 18:05:00 for group: 3.2,\n  brightness: 50, sent 4 times"});
@@ -458,7 +458,7 @@ void TestConnection::noticesDuringOpenBoxKeepTheLink()
         return false;
     });
     window->on_error(QStringLiteral("first"), QString());
-    QTRY_COMPARE_WITH_TIMEOUT(user.texts().size(), 4, waitMs);
+    TIMED_COMPARE(user.texts().size(), 4, waitMs);
     // Longer than the timer needs to find the queue empty.
     QTest::qWait(200);
     QCOMPARE(user.texts(), (QStringList{"first", "second", "third", "fourth"}));
@@ -504,12 +504,12 @@ void TestConnection::lossDuringToastIsShownAfterIt()
     window->start();
     qputenv("FAKEDRIVER_SCRIPT", writeScript({}).toUtf8());
 
-    QTRY_VERIFY_WITH_TIMEOUT(user.texts().contains(QStringLiteral("Try again?")), waitMs);
+    TIMED_VERIFY(user.texts().contains(QStringLiteral("Try again?")), waitMs);
     QVERIFY(toast.isNull());
     QVERIFY(!toastOpenAtLoss);
     QCOMPARE(user.texts(), (QStringList{"Connected to fake 2.1 [5.3]", "gone", "Try again?"}));
     // The link started by the answer waits for its driver, with requests blocked.
-    QTRY_VERIFY_WITH_TIMEOUT(window->link() != nullptr, waitMs);
+    TIMED_VERIFY(window->link() != nullptr, waitMs);
     verifyWaiting(*window);
 }
 
@@ -534,7 +534,7 @@ void TestConnection::stopInsideUnitButtonClickKeepsButtonUntilClickEnds()
     // Held by the window: a window that ends before its loop gets to the holder takes it along.
     QPointer<DeferredDeletion> doomed = window->findChild<DeferredDeletion*>();
     QVERIFY(doomed);
-    QTRY_VERIFY_WITH_TIMEOUT(clicked.isNull(), waitMs);
+    TIMED_VERIFY(clicked.isNull(), waitMs);
     QVERIFY(doomed.isNull());
     verifyStopped(*window);
 }
@@ -566,12 +566,12 @@ void TestConnection::missingMarkerMidRunOpensNoWizardAndWritesNothing()
         return true;
     });
     window->start();
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.titles(), QStringList{"Connection established"}, waitMs);
+    TIMED_COMPARE(answerer.titles(), QStringList{"Connection established"}, waitMs);
     QVERIFY(QFile::remove(dataDir + QStringLiteral("/all.cnf")));
     const FolderFiles before = filesIn(dataDir);
 
     window->start();
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.titles(), (QStringList{"Connection established", "Connection established"}), waitMs);
+    TIMED_COMPARE(answerer.titles(), (QStringList{"Connection established", "Connection established"}), waitMs);
 
     QCOMPARE(answerer.answered(), 0);
     QCOMPARE(filesIn(dataDir), before);
@@ -591,8 +591,8 @@ void TestConnection::missingSitePictureKeepsEveryArea()
              QStringList{QStringLiteral("Unable to read the site picture \"%1\": it does not exist").arg(picture)});
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->start();
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.titles().last(), QStringLiteral("Connection established"), waitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+    TIMED_COMPARE(answerer.titles().last(), QStringLiteral("Connection established"), waitMs);
+    TIMED_VERIFY(!requestPending, waitMs);
 
     // Drag the lower right knee of the first area, then save it.
     Scene& scene = sceneOf(*window);

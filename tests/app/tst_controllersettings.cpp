@@ -229,7 +229,7 @@ void TestControllerSettings::refusedSetLeavesCacheUnchanged()
     QCOMPARE(runValueDialog(action.toLatin1().constData(), choice), 1);
     QCOMPARE(sent->withCommand(command).size(), 1);
     // The driver's error is shown, and the unit keeps the value it has.
-    QTRY_VERIFY_WITH_TIMEOUT(answerer->titles().contains(QStringLiteral("Information")), waitMs);
+    TIMED_VERIFY(answerer->titles().contains(QStringLiteral("Information")), waitMs);
     QCOMPARE(openInformationSheet().lines.at(sheetLine), shown);
 }
 

@@ -233,7 +233,7 @@ void TestDriverEvents::badChannelPastFirstBatchKeepsButtonsAndConnects()
     window->on_info(info("init_done"));
 
     auto* status = child<QLabel>(*window, "statusLabel");
-    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(QLatin1String("Connected to")), 10000);
+    TIMED_VERIFY(status->text().startsWith(QLatin1String("Connected to")), 10000);
     QCOMPARE(buttonTexts(*window), expected);
     QCOMPARE(currentNCB, &ncbs.units[0]);
 }
@@ -323,7 +323,7 @@ void TestDriverEvents::longChannelListWithOneAnsweringUnitKeepsWindowAnswering()
     window->on_info(info("init_done"));
 
     auto* status = child<QLabel>(*window, "statusLabel");
-    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(QLatin1String("Connected to")), 30000);
+    TIMED_VERIFY(status->text().startsWith(QLatin1String("Connected to")), 30000);
     QCOMPARE(buttonTexts(*window), expected);
     QVERIFY2(work.most() <= mostPerTurn, qPrintable(QString::number(work.most())));
     window->stop();

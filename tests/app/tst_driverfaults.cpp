@@ -196,7 +196,7 @@ void TestDriverFaults::frameWithoutEndIsCutOff()
     loadSettings(TestPaths::fakeDriver());
     ModalAnswerer answerer(QMessageBox::No);
     window->start();
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 3, waitMs);
+    TIMED_COMPARE(answerer.count(), 3, waitMs);
     const QString dropped = QStringLiteral("The driver sent a frame of more than 64 MB; connection dropped");
     QCOMPARE(answerer.titles(), (QStringList{"Error", "Connection lost", "Enquiry"}));
     QCOMPARE(answerer.texts(), (QStringList{dropped, dropped, "Try again?"}));
@@ -205,21 +205,31 @@ void TestDriverFaults::frameWithoutEndIsCutOff()
 
 void TestDriverFaults::errorFloodShowsFewBoxes()
 {
-    // A burst of equal errors: without merging each frame would wait for a box of its own.
+    // A burst of equal errors, then a fatal one, which the full queue does not drop: without
+    // merging each frame would wait for a box of its own, and most would be dropped.
+    const int burstFrames = 3000;
     QStringList burst;
-    for (int frame = 0; frame < 3000; ++frame)
+    for (int frame = 0; frame < burstFrames; ++frame)
         burst.append(frameLine({{"exception", "boom"}, {"erc", 4096}}));
+    burst.append(frameLine({{"exception", "last"}, {"ch", -1}}));
     burst.append(QStringLiteral("await quit"));
     qputenv("FAKEDRIVER_SCRIPT", writeScript(greeterAndChannel() + burst).toUtf8());
     loadSettings(TestPaths::fakeDriver());
-    ModalAnswerer answerer;
+    ModalAnswerer answerer(QMessageBox::No);
     window->start();
-    // The first box comes at once; the frames behind it are merged, not shown one by one.
-    QTRY_VERIFY_WITH_TIMEOUT(answerer.count() >= 1, waitMs);
-    QTest::qWait(500);
-    window->stop();
-    QCOMPARE(answerer.texts().at(0).left(17), QStringLiteral("System error\nboom"));
-    QVERIFY2(answerer.count() < 50, qPrintable(QString::number(answerer.count())));
+    // "Try again?" comes after every box of the burst.
+    TIMED_VERIFY(answerer.titles().contains(QStringLiteral("Enquiry")), waitMs);
+
+    // Merged into few boxes that tell how many frames they stand for: none was dropped.
+    const QStringList burstBoxes = answerer.texts().filter(QRegularExpression(R"(^System error\nboom)"));
+    const QRegularExpression repeats(R"(\n\(received (\d+) times\)$)");
+    int told = 0;
+    for (const QString& text : burstBoxes) {
+        const QRegularExpressionMatch merged = repeats.match(text);
+        told += merged.hasMatch() ? merged.captured(1).toInt() : 1;
+    }
+    QCOMPARE(told, burstFrames);
+    QVERIFY2(burstBoxes.size() < 10, qPrintable(QString::number(burstBoxes.size())));
 }
 
 void TestDriverFaults::steadyFloodShowsOneBoxAtATime_data()
@@ -257,8 +267,8 @@ void TestDriverFaults::steadyFloodShowsOneBoxAtATime()
     });
     closer.start(20);
     window->start();
-    QTRY_VERIFY_WITH_TIMEOUT(window->link() == nullptr, waitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(probe.open() == 0, waitMs);
+    TIMED_VERIFY(window->link() == nullptr, waitMs);
+    TIMED_VERIFY(probe.open() == 0, waitMs);
     QCOMPARE(probe.deepest(), 1);
     QVERIFY(probe.titles().count(title) >= 3);
 }
@@ -274,7 +284,7 @@ void TestDriverFaults::hugeDriverTextIsShownCut()
     window->start();
     QSignalSpy logged(window->link(), &Driver::monitor);
     // The driver alone takes seconds to write that much.
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, 3 * waitMs);
+    TIMED_COMPARE(answerer.count(), 1, 3 * waitMs);
     const QString shown = answerer.texts().at(0);
     QVERIFY2(shown.size() < 3000, qPrintable(QString::number(shown.size())));
     const QString head = QStringLiteral("System error\n");
@@ -294,7 +304,7 @@ void TestDriverFaults::writingDriverIgnoringQuitIsStoppedInTime()
     loadSettings(TestPaths::fakeDriver());
     ModalAnswerer answerer;
     window->start();
-    QTRY_COMPARE_WITH_TIMEOUT(unitButtons(*window).size(), 1, waitMs);
+    TIMED_COMPARE(unitButtons(*window).size(), 1, waitMs);
     QElapsedTimer stopping;
     stopping.start();
     window->stop();
@@ -360,7 +370,7 @@ void TestDriverFaults::driverNotReadingKeepsWindowGoing()
         QCOMPARE(sent, (QStringList{"SceneryUpload", "cancel"}));
         sinceEndRequest.start();
         std::raise(SIGTERM);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), waitMs);
+        TIMED_VERIFY(!window->isVisible(), waitMs);
     }
     const qint64 windowStoodStill = standstill.longestMs();
     if (how == QLatin1String("hung")) {

@@ -10,6 +10,7 @@
 #include "modalanswerer.h"
 #include "settings.h"
 #include "testpaths.h"
+#include "timedwait.h"
 #include "windowtesting.h"
 
 #include <QAction>
@@ -132,7 +133,7 @@ void TestFirstStartNetwork::editorOpensTheSimulatedSite()
 {
     useEditorProbe(QString());
     startFirstTime();
-    QTRY_COMPARE_WITH_TIMEOUT(buttonTexts(*window), demoUnits, waitMs);
+    TIMED_COMPARE(buttonTexts(*window), demoUnits, waitMs);
 
     child<QAction>(*window, "actionNetworkConfiguration")->trigger();
     QCOMPARE(QString::fromUtf8(fileBytes(runDir->filePath(QStringLiteral("tree.txt")))), demoTree);
@@ -143,17 +144,17 @@ void TestFirstStartNetwork::deviceAddedInEditorJoinsTheSimulatedSite()
 {
     useEditorProbe(QStringLiteral("add COM2 5"));
     startFirstTime();
-    QTRY_COMPARE_WITH_TIMEOUT(buttonTexts(*window), demoUnits, waitMs);
+    TIMED_COMPARE(buttonTexts(*window), demoUnits, waitMs);
     const std::set<int> areas = templateAreas();
     QVERIFY(!areas.empty());
-    QTRY_COMPARE_WITH_TIMEOUT(areasOnMap(*window), areas, waitMs);
+    TIMED_COMPARE(areasOnMap(*window), areas, waitMs);
 
     child<QAction>(*window, "actionNetworkConfiguration")->trigger();
     QCOMPARE(QString::fromUtf8(fileBytes(runDir->filePath(QStringLiteral("tree.txt")))), demoTree);
     window->stop();
     window->start();
-    QTRY_COMPARE_WITH_TIMEOUT(buttonTexts(*window), (QStringList{"1.1", "2.2", "2.3", "2.4", "2.5"}), waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(areasOnMap(*window), areas, waitMs);
+    TIMED_COMPARE(buttonTexts(*window), (QStringList{"1.1", "2.2", "2.3", "2.4", "2.5"}), waitMs);
+    TIMED_COMPARE(areasOnMap(*window), areas, waitMs);
 }
 
 void TestFirstStartNetwork::groupNamesOfTheDemoDiffer_data()
@@ -171,8 +172,8 @@ void TestFirstStartNetwork::groupNamesOfTheDemoDiffer()
     QFETCH(QString, usecase);
     QFETCH(QString, templateName);
     startFirstTime(usecase);
-    QTRY_COMPARE_WITH_TIMEOUT(buttonTexts(*window), demoUnits, waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(areasOnMap(*window), templateAreas(templateName), waitMs);
+    TIMED_COMPARE(buttonTexts(*window), demoUnits, waitMs);
+    TIMED_COMPARE(areasOnMap(*window), templateAreas(templateName), waitMs);
 
     QStringList names;
     for (const NCB& unit : ncbs.units) {

@@ -92,7 +92,7 @@ void TestLivePage::release(int value)
 void TestLivePage::waitForUnlock()
 {
     QVERIFY(child<QTimer>(*window, "liveTimer")->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!child<QTimer>(*window, "liveTimer")->isActive(), waitMs);
+    TIMED_VERIFY(!child<QTimer>(*window, "liveTimer")->isActive(), waitMs);
 }
 
 void TestLivePage::choosingRemoteControlEnablesThePage()
@@ -163,7 +163,7 @@ void TestLivePage::pageStaysOffWithoutRemoteControl()
     QCOMPARE(addressTexts().mid(2), (QStringList{"255", "255"}));
     QVERIFY(!child<QCheckBox>(*window, "liveIPCheckBox")->isEnabled());
     // The driver's error, after the time the driver stamped on it.
-    QTRY_COMPARE_WITH_TIMEOUT(answerer->count(), boxTexts.size(), waitMs);
+    TIMED_COMPARE(answerer->count(), boxTexts.size(), waitMs);
     for (int i = 0; i < boxTexts.size(); ++i)
         QVERIFY2(answerer->texts().at(i).endsWith(boxTexts.at(i)), qPrintable(answerer->texts().at(i)));
 }
@@ -174,7 +174,7 @@ void TestLivePage::unknownControlSourceIsReported()
     connectFakeDriver({"await getCS", replyLine("\"abc\"")});
     selectGroup(5, 3, 1);
     QCOMPARE(sent->commands(), QStringList{"getCS"});
-    QTRY_COMPARE_WITH_TIMEOUT(answerer->texts(), QStringList{"Unknown control source \"abc\""}, waitMs);
+    TIMED_COMPARE(answerer->texts(), QStringList{"Unknown control source \"abc\""}, waitMs);
     QVERIFY(!pageEnabled());
     QVERIFY(!currentNCB->modeValid);
 }

@@ -257,7 +257,7 @@ void TestLostLinkRequests::nothingOfTheOldLinkRemains()
 
     path.start(*window);
     // An error code ends the request at once; the loss is shown after it.
-    QTRY_VERIFY_WITH_TIMEOUT(user.reconnected() || !user.givenUp.isEmpty(), waitMs);
+    TIMED_VERIFY(user.reconnected() || !user.givenUp.isEmpty(), waitMs);
     const QStringList lastSent = QStringList{path.failing} + end.sentAfter;
     QCOMPARE(sent->commands().mid(sent->commands().size() - lastSent.size()), lastSent);
     verifyNothingOfTheOldLink(user, afterwards, end);

@@ -4,6 +4,7 @@
 #include "modalanswerer.h"
 #include "monitor.h"
 #include "testpaths.h"
+#include "timedwait.h"
 #include "windowtesting.h"
 
 #include <QFontDialog>
@@ -115,7 +116,7 @@ void TestMonitorWindow::showsTrafficOfConnection()
     QVERIFY(monitor != nullptr);
     ModalAnswerer boxes;
     window->start();
-    QTRY_VERIFY_WITH_TIMEOUT(boxes.titles().contains(QStringLiteral("Connection established")), waitMs);
+    TIMED_VERIFY(boxes.titles().contains(QStringLiteral("Connection established")), waitMs);
     window->stop();
 
     // The last lines of the link are shown once the event loop runs.

@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "silentlinktesting.h"
+#include "timedwait.h"
 #include "windowtesting.h"
 
 #include <QAction>
@@ -96,7 +97,7 @@ void TestNoticeQueue::laterNoticesNeverPostponeWaitingOnes()
              qPrintable(QStringLiteral("%1 then %2").arg(firstRemaining).arg(remaining)));
 
     ModalAnswerer answerer;
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 2, 20000);
+    TIMED_COMPARE(answerer.count(), 2, 20000);
     QCOMPARE(answerer.texts(), (QStringList{"first", "second"}));
 }
 
@@ -109,7 +110,7 @@ void TestNoticeQueue::mergedAndDroppedNoticesAreTold()
     for (int i = 0; i < 40; ++i)
         window->events().send(Event::Error, "error " + std::to_string(i));
     const int shown = int(EventQueue::maxWaiting);
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), shown + 1, 20000);
+    TIMED_COMPARE(answerer.count(), shown + 1, 20000);
     QCOMPARE(answerer.texts().first(), QStringLiteral("same\n(received 2 times)"));
     QCOMPARE(answerer.titles().last(), QStringLiteral("Warning"));
     QCOMPARE(answerer.texts().last(), QStringLiteral("%1 further notices were not shown").arg(40 - shown + 1));
@@ -124,7 +125,7 @@ void TestNoticeQueue::eventsAreShownInQueueOrder()
     window->events().send(Event::EventType(9), "nine");
     window->events().send(Event::Error, "three");
     window->events().send(Event::Message, "four");
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 4, 20000);
+    TIMED_COMPARE(answerer.count(), 4, 20000);
     QCOMPARE(answerer.titles(), (QStringList{"Information", "Warning", "Information", "Message"}));
     QCOMPARE(answerer.texts(), (QStringList{"one", "two", "three", "four"}));
     QCOMPARE(answerer.seen().at(2).icon, QMessageBox::Critical);

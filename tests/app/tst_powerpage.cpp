@@ -10,6 +10,7 @@
 #include "scene.h"
 #include "settings.h"
 #include "testpaths.h"
+#include "timedwait.h"
 #include "windowtesting.h"
 
 #include <QApplication>
@@ -126,15 +127,15 @@ void TestPowerPage::connectTo(const QString& driverPath)
     auto* toolBox = child<QToolBox>(*window, "toolBox");
     toolBox->setCurrentWidget(child<QWidget>(*window, "powerPage"));
     window->start();
-    QTRY_VERIFY_WITH_TIMEOUT(answerer->titles().contains(QStringLiteral("Connection established")), waitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+    TIMED_VERIFY(answerer->titles().contains(QStringLiteral("Connection established")), waitMs);
+    TIMED_VERIFY(!requestPending, waitMs);
 }
 
 void TestPowerPage::pageFollowsTheSimulator()
 {
     connectSimulator();
     // No group chosen: the whole of 1.1, sixteen groups of 100 W, two of them burning.
-    QTRY_COMPARE_WITH_TIMEOUT(field(*window, "pc_A"), QStringLiteral("1600"), waitMs);
+    TIMED_COMPARE(field(*window, "pc_A"), QStringLiteral("1600"), waitMs);
     QCOMPARE(field(*window, "pc_B"), QStringLiteral("200"));
     QVERIFY(child<QLineEdit>(*window, "pc_C")->isHidden());
     QVERIFY(!child<QPushButton>(*window, "setPowerButton")->isEnabled());
@@ -149,13 +150,15 @@ void TestPowerPage::pageFollowsTheSimulator()
     QVERIFY(!child<QLineEdit>(*window, "pc_C")->isHidden());
     QVERIFY(child<QPushButton>(*window, "setPowerButton")->isEnabled());
 
-    // The counters run with the simulated time: a later download shows more.
+    // The counters run with the simulated time: downloaded again and again, they soon show more.
     const quint64 before = currentNCB->powerInfo.at(groupId(1, 1, 0)).totalFull;
     const qint64 energyBefore = field(*window, "pc_D").toLongLong();
-    QTest::qWait(1500);
-    press(child<QPushButton>(*window, "pc_query_button"));
-    QTRY_VERIFY_WITH_TIMEOUT(currentNCB->powerInfo.at(groupId(1, 1, 0)).totalFull > before, waitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(field(*window, "pc_D").toLongLong() > energyBefore, waitMs);
+    const auto downloadShowsMore = [&] {
+        press(child<QPushButton>(*window, "pc_query_button"));
+        return currentNCB->powerInfo.at(groupId(1, 1, 0)).totalFull > before
+               && field(*window, "pc_D").toLongLong() > energyBefore;
+    };
+    TIMED_VERIFY(downloadShowsMore(), waitMs);
     QCOMPARE(field(*window, "pc_D"), field(*window, "pc_E"));
 
     const int boxesBefore = answerer->count();
@@ -165,7 +168,7 @@ void TestPowerPage::pageFollowsTheSimulator()
 
     child<QLineEdit>(*window, "pc_A")->setText(QStringLiteral("150"));
     press(child<QPushButton>(*window, "setPowerButton"));
-    QTRY_COMPARE_WITH_TIMEOUT(field(*window, "pc_A"), QStringLiteral("150"), waitMs);
+    TIMED_COMPARE(field(*window, "pc_A"), QStringLiteral("150"), waitMs);
     QCOMPARE(currentNCB->powerInfo.at(groupId(1, 1, 0)).watt, quint64(150));
     QCOMPARE(answerer->count(), boxesBefore + 1);
 }
@@ -173,7 +176,7 @@ void TestPowerPage::pageFollowsTheSimulator()
 void TestPowerPage::tableListsGroupsWithAreasAndStartsNewPeriod()
 {
     connectSimulator();
-    QTRY_VERIFY_WITH_TIMEOUT(!field(*window, "pc_A").isEmpty(), waitMs);
+    TIMED_VERIFY(!field(*window, "pc_A").isEmpty(), waitMs);
 
     QStringList rowLabels;
     QStringList labelsAfterClear;
@@ -219,11 +222,11 @@ void TestPowerPage::tableListsGroupsWithAreasAndStartsNewPeriod()
 void TestPowerPage::refusedDownloadIsNotRepeated()
 {
     connectSimulator();
-    QTRY_VERIFY_WITH_TIMEOUT(!field(*window, "pc_A").isEmpty(), waitMs);
+    TIMED_VERIFY(!field(*window, "pc_A").isEmpty(), waitMs);
     const int boxesBefore = answerer->count();
 
     window->setCurrentNCB(unitAt(2, 3));
-    QTRY_COMPARE_WITH_TIMEOUT(answerer->count(), boxesBefore + 1, waitMs);
+    TIMED_COMPARE(answerer->count(), boxesBefore + 1, waitMs);
     QCOMPARE(answerer->titles().last(), QStringLiteral("Information"));
     // A loop would ask again at once; give it time to show itself.
     QTest::qWait(2000);
@@ -255,7 +258,7 @@ void TestPowerPage::badRepliesKeepTheRecords()
     writeFile(script, lines.join(QLatin1Char('\n')).toUtf8());
     qputenv("FAKEDRIVER_SCRIPT", script.toUtf8());
     connectTo(TestPaths::fakeDriver());
-    QTRY_COMPARE_WITH_TIMEOUT(field(*window, "pc_A"), QStringLiteral("1600"), waitMs);
+    TIMED_COMPARE(field(*window, "pc_A"), QStringLiteral("1600"), waitMs);
     scene()->setSelectGroup(groupId(5, 3, 0), true);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(field(*window, "pc_A"), QStringLiteral("100"));
@@ -263,7 +266,7 @@ void TestPowerPage::badRepliesKeepTheRecords()
 
     child<QLineEdit>(*window, "pc_A")->setText(QStringLiteral("7"));
     press(child<QPushButton>(*window, "setPowerButton"));
-    QTRY_VERIFY_WITH_TIMEOUT(answerer->count() > boxesBefore, waitMs);
+    TIMED_VERIFY(answerer->count() > boxesBefore, waitMs);
     QCOMPARE(answerer->texts().mid(boxesBefore), QStringList{text});
     NCB& unit = unitAt(5, 3);
     QVERIFY(unit.powerValid);

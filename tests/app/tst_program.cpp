@@ -208,7 +208,7 @@ QString TestProgram::programCopy()
 void TestProgram::waitUntilStarted(QProcess& process)
 {
     QVERIFY(process.waitForStarted(startTimeoutMs));
-    QTRY_VERIFY_WITH_TIMEOUT((startLog += process.readAllStandardError()).contains("Start using language"), startTimeoutMs);
+    TIMED_VERIFY((startLog += process.readAllStandardError()).contains("Start using language"), startTimeoutMs);
 }
 
 void TestProgram::closeAndWait(QProcess& process)
@@ -347,7 +347,7 @@ void TestProgram::terminationDuringStartDialogEndsProgram()
     auto process = start();
     QVERIFY(process->waitForStarted(startTimeoutMs));
     QByteArray log;
-    QTRY_VERIFY_WITH_TIMEOUT((log += process->readAllStandardError()).contains(logLine), startTimeoutMs);
+    TIMED_VERIFY((log += process->readAllStandardError()).contains(logLine), startTimeoutMs);
 
     process->terminate();
     const bool ended = process->waitForFinished(startTimeoutMs);
@@ -386,7 +386,7 @@ void TestProgram::terminationEndsProgramWithinASecond()
     }
     auto process = start();
     QVERIFY(process->waitForStarted(startTimeoutMs));
-    QTRY_VERIFY_WITH_TIMEOUT((startLog += process->readAllStandardError()).contains(logLine), startTimeoutMs);
+    TIMED_VERIFY((startLog += process->readAllStandardError()).contains(logLine), startTimeoutMs);
 
     QElapsedTimer ending;
     ending.start();
@@ -430,7 +430,7 @@ void TestProgram::terminationWhileEditorRunsEndsProgramSoon()
     auto process = start({ProgramAsChild::argument}, copy);
     QVERIFY(process->waitForStarted(startTimeoutMs));
     QFile pidFile(programDir + QStringLiteral("/pid"));
-    QTRY_VERIFY_WITH_TIMEOUT(pidFile.size() > 0 || process->state() == QProcess::NotRunning, startTimeoutMs);
+    TIMED_VERIFY(pidFile.size() > 0 || process->state() == QProcess::NotRunning, startTimeoutMs);
     QVERIFY(pidFile.open(QIODevice::ReadOnly));
     const pid_t editorPid = pid_t(pidFile.readAll().trimmed().toInt());
     QVERIFY(editorPid > 0);
@@ -511,9 +511,9 @@ void TestProgram::savePastFileSizeLimitIsReported()
                                            "the file would be larger than allowed\n")
                                 .arg(dataDir);
     QString told;
-    QTRY_VERIFY_WITH_TIMEOUT((told += QString::fromUtf8(process->readAllStandardOutput())).contains(failure)
-                                 || process->state() == QProcess::NotRunning,
-                             startTimeoutMs);
+    TIMED_VERIFY((told += QString::fromUtf8(process->readAllStandardOutput())).contains(failure)
+                     || process->state() == QProcess::NotRunning,
+                 startTimeoutMs);
     QVERIFY2(process->state() == QProcess::Running,
              qPrintable(QStringLiteral("ended (signal %1) after telling:\n%2").arg(process->exitCode()).arg(told)));
     closeAndWait(*process);

@@ -8,6 +8,7 @@
 #include "setrealtimeclockdialog.h"
 #include "settings.h"
 #include "testpaths.h"
+#include "timedwait.h"
 #include "windowtesting.h"
 
 #include <QAction>
@@ -116,8 +117,8 @@ void TestRealtimeClock::connectByScript(const QStringList& clockLines)
     window->setSettings(qApp, settings.get());
     window->show();
     window->start();
-    QTRY_VERIFY_WITH_TIMEOUT(answerer->titles().contains(QStringLiteral("Connection established")), waitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+    TIMED_VERIFY(answerer->titles().contains(QStringLiteral("Connection established")), waitMs);
+    TIMED_VERIFY(!requestPending, waitMs);
     answerer->clear();
     sent = std::make_unique<SentRequests>(window->link());
 }
@@ -323,7 +324,7 @@ void TestRealtimeClock::failureFromTheMenuIsToldOnce()
     QVERIFY2(!ended, "the dialog stayed open");
     QCOMPARE(sent->commands(), pressSet ? (QStringList{"getRTC", "setRTC"}) : QStringList{"getRTC"});
     // Whatever the window queued meanwhile has been shown.
-    QTRY_VERIFY_WITH_TIMEOUT(window->events().empty() && !window->infoTimerPending(), waitMs);
+    TIMED_VERIFY(window->events().empty() && !window->infoTimerPending(), waitMs);
     QCOMPARE(answerer->texts(), QStringList{told});
     QCOMPARE(answerer->titles(), QStringList{"Information"});
 }

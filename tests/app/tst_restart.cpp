@@ -10,6 +10,7 @@
 #include "scene.h"
 #include "startup.h"
 #include "testpaths.h"
+#include "timedwait.h"
 #include "windowtesting.h"
 
 #include <QAbstractButton>
@@ -129,9 +130,9 @@ void onApplicationBuilt()
 
 void waitUntilConnected(MainWindow& window, const QString& connectedTo)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(statusText(window).startsWith(connectedTo), waitMs);
+    TIMED_VERIFY(statusText(window).startsWith(connectedTo), waitMs);
     // The toast of the connection has closed.
-    QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+    TIMED_VERIFY(!requestPending, waitMs);
 }
 
 void trigger(MainWindow& window, const char* action)
@@ -342,7 +343,7 @@ void TestRestart::terminationDuringRestartBoxEnds()
             if (box->windowTitle() != QLatin1String("Restart"))
                 return;
             std::raise(SIGTERM);
-            QTRY_VERIFY_WITH_TIMEOUT(!box->isVisible(), waitMs);
+            TIMED_VERIFY(!box->isVisible(), waitMs);
             closedByTermination = !window.isVisible();
         };
         ModalAnswerer files(QMessageBox::NoButton);

@@ -13,6 +13,7 @@
 #include "sceneryeditor.h"
 #include "settings.h"
 #include "testpaths.h"
+#include "timedwait.h"
 #include "windowtesting.h"
 
 #include <QAbstractButton>
@@ -134,8 +135,8 @@ void TestScenarioPage::cleanup()
 void TestScenarioPage::waitConnected(ModalAnswerer& answerer)
 {
     window->start();
-    QTRY_VERIFY_WITH_TIMEOUT(answerer.titles().contains(QStringLiteral("Connection established")), waitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+    TIMED_VERIFY(answerer.titles().contains(QStringLiteral("Connection established")), waitMs);
+    TIMED_VERIFY(!requestPending, waitMs);
     answerer.clear();
 }
 
@@ -199,7 +200,7 @@ void TestScenarioPage::editedScenarioSurvivesUploadAndNewConnection()
     answerer.clear();
     // 18:00 and 03:00 of the next morning, which is Tuesday to Sunday.
     const QJsonArray expected{wireRecord(18, 0, 0x3F, 0, 0, 3, 191), wireRecord(3, 0, 0x7E, 0, 0, 3, 51)};
-    QTRY_COMPARE_WITH_TIMEOUT(uploadedRecords("1.1"), expected, waitMs);
+    TIMED_COMPARE(uploadedRecords("1.1"), expected, waitMs);
 
     // A new window and a new simulator process.
     window->close();
@@ -226,7 +227,7 @@ void TestScenarioPage::exportedFileGoesToAnotherGroup()
     chooseFile(home->filePath(QStringLiteral("plan")));
     press(*window, "exportSceneryButton");
     const QString file = home->filePath(QStringLiteral("plan.vsc"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), waitMs);
+    TIMED_VERIFY(QFile::exists(file), waitMs);
     QCOMPARE(readJson(file), (QJsonObject{{"scenarios", QJsonArray{QJsonObject{
                                                           {"days", 0x60},
                                                           {"events", QJsonArray{QJsonObject{
@@ -246,7 +247,7 @@ void TestScenarioPage::exportedFileGoesToAnotherGroup()
 
     press(*window, "uploadSceneryButton");
     const QJsonArray expected{wireRecord(17, 30, 0x60, 0, 0, 3, 255), wireRecord(17, 30, 0x60, 0, 0, 4, 255)};
-    QTRY_COMPARE_WITH_TIMEOUT(uploadedRecords("1.1"), expected, waitMs);
+    TIMED_COMPARE(uploadedRecords("1.1"), expected, waitMs);
 }
 
 void TestScenarioPage::exportThatCannotWriteSaysSo()
@@ -259,7 +260,7 @@ void TestScenarioPage::exportThatCannotWriteSaysSo()
     QVERIFY(QDir().mkpath(path + QStringLiteral(".vsc")));
     chooseFile(path);
     press(*window, "exportSceneryButton");
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
+    TIMED_COMPARE(answerer.count(), 1, waitMs);
     QCOMPARE(answerer.titles(), QStringList{"Error"});
     QCOMPARE(answerer.texts(),
              QStringList{QStringLiteral("Unable to write file \"%1.vsc\": it is a folder").arg(path)});
@@ -291,7 +292,7 @@ void TestScenarioPage::exportKeepsOrReplacesWholeFile()
         QCOMPARE(answerer.texts(), QStringList());
         QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value("scenarios").toArray().size(), 1);
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.titles(), QStringList{"Error"}, waitMs);
+        TIMED_COMPARE(answerer.titles(), QStringList{"Error"}, waitMs);
         QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to write file \"%1\": %2").arg(path, reason)});
         QCOMPARE(file.readAll(), previous);
     }
@@ -324,11 +325,11 @@ void TestScenarioPage::importBeyondTheClockReachesEditorAndUpload()
     QCOMPARE(describe(currentNCB->scenarios[1]), QStringList{"01[3:75/200 12:0/128 30:0/9]"});
 
     press(*window, "uploadSceneryButton");
-    QTRY_COMPARE_WITH_TIMEOUT(sent.withCommand(QStringLiteral("SceneryUpload")).size(), 1, waitMs);
+    TIMED_COMPARE(sent.withCommand(QStringLiteral("SceneryUpload")).size(), 1, waitMs);
     QCOMPARE(sent.withCommand(QStringLiteral("SceneryUpload")).front().value("data").toArray(),
              (QJsonArray{wireRecord(15, 75, 0x01, 0, 0, 2, 200), wireRecord(0, 0, 0x02, 0, 0, 2, 128),
                          wireRecord(18, 0, 0x02, 0, 0, 2, 9)}));
-    QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+    TIMED_VERIFY(!requestPending, waitMs);
     QVERIFY(!currentNCB->sceneriesChanged);
     QVERIFY(!answerer.titles().contains(QStringLiteral("Error")));
 }
@@ -360,7 +361,7 @@ void TestScenarioPage::importThatCannotReadSaysSo()
         path = QStringLiteral("/dev/zero");
     chooseFile(path);
     press(*window, "importSceneryButton");
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(), 1, waitMs);
+    TIMED_COMPARE(answerer.count(), 1, waitMs);
     QCOMPARE(answerer.titles(), QStringList{"Error"});
     QCOMPARE(answerer.texts(),
              QStringList{QStringLiteral("Unable to read file \"%1\": it is not a regular file").arg(path)});
@@ -514,7 +515,7 @@ void TestScenarioPage::requestButtonIsNotLeftDown()
     QTest::mousePress(shown, Qt::LeftButton, {}, inWindow(pressed));
     if (heldPastReply) {
         QVERIFY2(replyAsked, "the press did not send the request");
-        QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+        TIMED_VERIFY(!requestPending, waitMs);
         // The mouse, still down, moves on the button, where its moves go while it is held.
         QMouseEvent move(QEvent::MouseMove, QPointF(pressed->rect().center()), QPointF(QCursor::pos()),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -524,7 +525,7 @@ void TestScenarioPage::requestButtonIsNotLeftDown()
     release();
     QVERIFY2(replyAsked, "the request was not sent");
     QVERIFY2(!unanswered, "no reply came");
-    QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+    TIMED_VERIFY(!requestPending, waitMs);
     const QString question = QStringLiteral(
         "The scenarios of NCB 5.3 were not downloaded.\nUpload replaces every scenario on it. Upload anyway?");
     QCOMPARE(boxes, releasedUnder == QLatin1String("question") ? QStringList{question} : QStringList());

@@ -317,8 +317,8 @@ void TestScenarioSafety::otherGroupsOnNcbSurviveUntilUploadIsConfirmed()
 
     answerer->setAnswer(QMessageBox::Yes);
     press(*window, "uploadSceneryButton");
-    QTRY_COMPARE_WITH_TIMEOUT(simulatorState("1.1").value("scenery").toArray(),
-                              QJsonArray{wireRecord(18, 0, 0x7F, 0, 0, 1, 191)}, waitMs);
+    TIMED_COMPARE(simulatorState("1.1").value("scenery").toArray(),
+                  QJsonArray{wireRecord(18, 0, 0x7F, 0, 0, 1, 191)}, waitMs);
 }
 
 void TestScenarioSafety::makeChange(Change change)
@@ -419,7 +419,7 @@ void TestScenarioSafety::uploadThatDidNotHappenKeepsChangesMarked()
     press(*window, "uploadSceneryButton");
     QCOMPARE(sent->withCommand("SceneryUpload").size(), 1);
     if (!notice.isEmpty())
-        QTRY_VERIFY_WITH_TIMEOUT(answerer->texts().contains(notice), waitMs);
+        TIMED_VERIFY(answerer->texts().contains(notice), waitMs);
     canceller.reset();
     answerer->setAnswer(QMessageBox::No);
     answerer->clear();

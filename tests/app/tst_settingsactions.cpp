@@ -5,6 +5,7 @@
 #include "eventcounter.h"
 #include "terminationsignal.h"
 #include "testpaths.h"
+#include "timedwait.h"
 #include "windowtesting.h"
 
 #include <QColorDialog>
@@ -269,7 +270,7 @@ void TestSettingsActions::labelFontAndColorChangeEveryLabelAtOnce()
     loadSettings(TestPaths::simulator());
     ModalAnswerer boxes;
     window->start();
-    QTRY_VERIFY_WITH_TIMEOUT(boxes.titles().contains(QStringLiteral("Connection established")), waitMs);
+    TIMED_VERIFY(boxes.titles().contains(QStringLiteral("Connection established")), waitMs);
     QCOMPARE(labelsOnMap(*window).size(), 2);
 
     boxes.answerEach<QDialog>([](QDialog* dialog) { return answerChoice(dialog, true); });
@@ -439,12 +440,12 @@ void TestSettingsActions::restartWhoseShutdownFailsKeepsRunning()
     loadSettings(TestPaths::simulator());
     ModalAnswerer boxes;
     window->start();
-    QTRY_VERIFY_WITH_TIMEOUT(!requestPending, waitMs);
+    TIMED_VERIFY(!requestPending, waitMs);
     boxes.clear();
     settings->dir = home->filePath(QStringLiteral("missing")).toStdString();
 
     window->on_restart();
-    QTRY_COMPARE_WITH_TIMEOUT(boxes.count(), 2, waitMs);
+    TIMED_COMPARE(boxes.count(), 2, waitMs);
     QCOMPARE(boxes.titles(), (QStringList{"Restart", "Error"}));
     QCOMPARE(boxes.texts().first(), QStringLiteral("The program restarts now to take the changes into affect"));
     QCOMPARE(window->link(), nullptr);

@@ -250,19 +250,19 @@ void TestSiteMapLostLink::verifyEnd(LinkEnd way, const LostLinkUser& user)
     switch (way) {
     case LinkEnd::FatalThenNo:
     case LinkEnd::DriverExit:
-        QTRY_VERIFY_WITH_TIMEOUT(user.lost() && window->link() == nullptr, waitMs);
+        TIMED_VERIFY(user.lost() && window->link() == nullptr, waitMs);
         QVERIFY(window->isVisible());
         QVERIFY(ncbs.units.empty());
         QVERIFY(areasOnMap(*window).empty());
         break;
     case LinkEnd::FatalThenYes:
-        QTRY_VERIFY_WITH_TIMEOUT(user.reconnected(), waitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!requestPending && QApplication::activeModalWidget() == nullptr, waitMs);
+        TIMED_VERIFY(user.reconnected(), waitMs);
+        TIMED_VERIFY(!requestPending && QApplication::activeModalWidget() == nullptr, waitMs);
         QVERIFY(window->isVisible());
         QCOMPARE(currentNCB->toString(), std::string("5.3"));
         break;
     case LinkEnd::Termination:
-        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), waitMs);
+        TIMED_VERIFY(!window->isVisible(), waitMs);
         QCOMPARE(window->link(), nullptr);
         break;
     }

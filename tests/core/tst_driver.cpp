@@ -89,6 +89,9 @@ void captureMessage(QtMsgType type, const QMessageLogContext&, const QString& me
 
 const QString endLine = QStringLiteral("monitor: end of script");
 
+// The stall time of the tests that show a stall.
+const int stallMs = 2000;
+
 } // namespace
 
 class TestDriver : public QObject
@@ -110,6 +113,8 @@ private slots:
     void shutdownKillsChildThatIgnoresQuit();
     void endRequestCutsShutdownWaitShort_data();
     void endRequestCutsShutdownWaitShort();
+    void stallCountsOnlyUntakenInput_data();
+    void stallCountsOnlyUntakenInput();
     void oversizedFrameIsReportedOnce();
     void attachMissingProgram_data();
     void attachMissingProgram();
@@ -413,6 +418,39 @@ void TestDriver::endRequestCutsShutdownWaitShort()
         QVERIFY(!driver->isRunning());
         delete driver;
     }
+}
+
+void TestDriver::stallCountsOnlyUntakenInput_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("requestBytes");
+    QTest::addColumn<bool>("stalled");
+
+    // Quiet for twice the stall time once it has taken the request: busy, not hung.
+    QTest::newRow("quiet after taking the request")
+        << QString("await ask\nsleep %1\nout {\"id\":\"$id\",\"result\":1}\\0").arg(2 * stallMs) << 10 << false;
+    // Far more than its full pipe takes.
+    QTest::newRow("request left untaken") << "stop-reading" << 1024 * 1024 << true;
+}
+
+// The stall time runs only while written bytes wait for the child to take them.
+void TestDriver::stallCountsOnlyUntakenInput()
+{
+    QFETCH(QString, script);
+    QFETCH(int, requestBytes);
+    QFETCH(bool, stalled);
+
+    Driver driver;
+    driver.setInputWaitMs(stallMs);
+    SignalLog log(&driver);
+    QVERIFY(attachFake(driver, script));
+    driver.send(QJsonObject{{"cmd", "ask"}, {"id", "ask"}, {"data", QString(requestBytes, QLatin1Char('x'))}});
+    TIMED_VERIFY(log.has("stalled") || log.hasPrefix("receive: "), 4 * stallMs + 10000);
+
+    QCOMPARE(log.has("stalled"), stalled);
+    QCOMPARE(log.has(R"(receive: {"id":"ask","result":1})"), !stalled);
+    QCOMPARE(driver.isRunning(), !stalled);
+    driver.shutdown();
 }
 
 // The link kills the child itself; the child's death is no second failure to report.

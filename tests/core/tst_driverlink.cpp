@@ -66,13 +66,15 @@ void TestDriverLink::endLetsGoOfTheUnitsOnce_data()
     QTest::addColumn<bool>("linkAfter");
 
     const QStringList once{"ending", "units going: 2, link gone"};
-    const QStringList twice{"ending", "ending", "units going: 2, link gone"};
+    // The child's end is handled in the event loop of the shutdown's wait.
+    const QStringList onceInWait{"ending", "guard in the wait: stale", "units going: 2, link gone"};
+    const QStringList twiceInWait{"ending", "ending", "guard in the wait: stale", "units going: 2, link gone"};
     QTest::newRow("no link") << false << InShutdown::Nothing << true << once << false;
-    QTest::newRow("running link") << true << InShutdown::Nothing << true << once << false;
-    QTest::newRow("ended in its shutdown") << true << InShutdown::End << false << twice << false;
+    QTest::newRow("running link") << true << InShutdown::Nothing << true << onceInWait << false;
+    QTest::newRow("ended in its shutdown") << true << InShutdown::End << false << twiceInWait << false;
     // The new link is the next start's: the end it started in must not delete it.
     QTest::newRow("ended and a new one made in its shutdown")
-        << true << InShutdown::EndAndMake << false << twice << true;
+        << true << InShutdown::EndAndMake << false << twiceInWait << true;
 }
 
 void TestDriverLink::endLetsGoOfTheUnitsOnce()
@@ -84,6 +86,7 @@ void TestDriverLink::endLetsGoOfTheUnitsOnce()
     QFETCH(bool, linkAfter);
 
     DriverLink link;
+    const LinkGuard before;
     QStringList seen;
     connect(&link, &DriverLink::ending, this, [&] { seen << "ending"; });
     connect(&link, &DriverLink::unitsGoing, this, [&] {
@@ -94,6 +97,8 @@ void TestDriverLink::endLetsGoOfTheUnitsOnce()
         QVERIFY(attachFake(*link.driver()));
         // "quit" is logged inside the shutdown, before it waits with the event loop running.
         connect(link.driver(), &Driver::monitor, this, [&](const QString& line) {
+            if (line.startsWith("<<EVENT>>Driver exit"))
+                seen << QString("guard in the wait: %1").arg(before.sameLink() ? "same link" : "stale");
             if (!line.contains("quit") || inShutdown == InShutdown::Nothing)
                 return;
             QVERIFY(link.end());
@@ -102,7 +107,6 @@ void TestDriverLink::endLetsGoOfTheUnitsOnce()
         });
     }
     RegistryFixture::fill({{0, 1, 200, true}, {1, 5, 3, false}});
-    const LinkGuard before;
 
     QCOMPARE(link.end(), finished);
 

@@ -9,8 +9,12 @@
 #define TIMED_VERIFY2(condition, message, timeoutMs)                                                                   \
     do {                                                                                                               \
         if (!QTest::qWaitFor([&]() -> bool { return bool(condition); }, timeoutMs))                                   \
-            QFAIL(qPrintable(QStringLiteral("%1 (waited %2 s)").arg(QString(message)).arg((timeoutMs) / 1000)));      \
+            QFAIL(qPrintable(                                                                                          \
+                QStringLiteral("%1 (waited %2 s)").arg(QString(message), QString::number((timeoutMs) / 1000))));       \
     } while (false)
+
+// The condition's text is the message.
+#define TIMED_VERIFY(condition, timeoutMs) TIMED_VERIFY2(condition, #condition, timeoutMs)
 
 #define TIMED_COMPARE(actual, expected, timeoutMs)                                                                     \
     do {                                                                                                               \
