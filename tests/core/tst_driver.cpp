@@ -98,6 +98,7 @@ class TestDriver : public QObject
 {
     Q_OBJECT
 
+    // CTest runs every other function in one of two parts: the long ones alternate.
 private slots:
     void initTestCase();
     void init();
@@ -111,16 +112,16 @@ private slots:
     void exitCode();
     void shutdownSendsQuitOnce();
     void shutdownKillsChildThatIgnoresQuit();
-    void endRequestCutsShutdownWaitShort_data();
-    void endRequestCutsShutdownWaitShort();
     void stallCountsOnlyUntakenInput_data();
     void stallCountsOnlyUntakenInput();
+    void endRequestCutsShutdownWaitShort_data();
+    void endRequestCutsShutdownWaitShort();
     void oversizedFrameIsReportedOnce();
     void attachMissingProgram_data();
     void attachMissingProgram();
-    void bytesLeftByNestedGuardAreTaken();
     void receiverEndsLinkInsideSignal_data();
     void receiverEndsLinkInsideSignal();
+    void bytesLeftByNestedGuardAreTaken();
     void simulatorStartsInOrderAndAnswers();
 
 private:
