@@ -287,12 +287,14 @@ private:
     QWidgetAction* connectAction;
     // Set while a page refresh runs, so that the refresh does not start itself again.
     bool recBreak;
+    // A refresh was asked for while one ran: in its loop a new link may have connected.
+    bool refreshAsked = false;
     // Set by a request from outside to end the program.
     bool endRequested = false;
     // The window's first show has fitted it into the screen.
     bool fittedIntoScreen = false;
-    // The page refresh and the save of the site file that the map's signals ask for: run once the
-    // map's handler has returned.
+    // The page refresh that the map's and the link's signals ask for, and the save of the site
+    // file that the map's ask for: run once the handler has returned.
     PostedCall pageRefresh;
     PostedCall siteSave;
     // What the pages, and the window's own actions and requests, see of the window.

@@ -177,14 +177,17 @@ void MainWindow::onInitDoneEvent(const QJsonValue&)
         setCursor(Qt::ArrowCursor);
         return;
     }
+    // Queued first, so that what follows queues after it: a loss of the link among that is shown.
+    events().clear();
+    events().send(Event::Connected, done.statusText.toStdString());
     unitToolBar->moveAddressedButtonsToEnd();
     connectButton->setStyleSheet(linkConnectedStyle);
     statusLabel->setText(done.statusText);
-    setCurrentNCB(ncbs.units[ncbs.byAddress.begin()->second]);
+    makeCurrent(ncbs.units[ncbs.byAddress.begin()->second]);
     setCurrentGroup(-1);
-    updateTabs();
-    events().clear();
-    events().send(Event::Connected, done.statusText.toStdString());
+    // A refresh that asks the unit waits for the reply in a loop: beneath the driver's signal,
+    // no later frame of the link would be read.
+    pageRefresh.post();
     setCursor(Qt::ArrowCursor);
 }
 

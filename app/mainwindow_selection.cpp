@@ -58,8 +58,12 @@ void MainWindow::updateTabs()
 
 void MainWindow::updateTabs(int index)
 {
-    if (requestPending || driver == nullptr || recBreak)
+    if (requestPending || driver == nullptr)
         return;
+    if (recBreak) {
+        refreshAsked = true;
+        return;
+    }
     recBreak = true;
     if (index == ui->toolBox->indexOf(ui->powerPage)) {
         ui->powerPage->setEnabled(true);
@@ -73,6 +77,10 @@ void MainWindow::updateTabs(int index)
         clearLive();
     }
     recBreak = false;
+    if (refreshAsked) {
+        refreshAsked = false;
+        pageRefresh.post();
+    }
 }
 
 void MainWindow::on_toolBox_currentChanged(int index)

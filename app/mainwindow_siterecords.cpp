@@ -24,15 +24,17 @@ void MainWindow::linkNCB_Info()
     }
     // Showing an area once selected it, which made its unit current.
     if (lastShownOwner != nullptr)
-        setCurrentNCB(*lastShownOwner);
+        makeCurrent(*lastShownOwner);
     // Areas are built without a repaint of their own.
     scene->update();
+    // A failed save is a notice, shown after the driver's signal has returned.
     if (changed)
         settings->save(Settings::settings_t::ncb);
     // Showing an area made its unit current; the lowest address is current again.
     if (!ncbs.byAddress.empty())
-        setCurrentNCB(ncbs.units[ncbs.byAddress.begin()->second]);
-    updateTabs();
+        makeCurrent(ncbs.units[ncbs.byAddress.begin()->second]);
+    // Beneath the driver's "init_done": a refresh that asks the unit waits in a loop.
+    pageRefresh.post();
 }
 
 // Shares the stored areas with the unit's groups and shows them; a unit without record gets one.

@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "processendwait.h"
 #include "processfailure.h"
+#include "signaldelivery.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -82,6 +83,7 @@ Driver::~Driver()
 bool Driver::attach(const std::string& path)
 {
     if (process) {
+        const SignalDelivery delivery("Driver::error");
         emit error(tr("Driver already attached"), ownId());
         return false;
     }
@@ -108,8 +110,10 @@ bool Driver::attach(const std::string& path)
         return true;
     qDebug() << "Process didn't start";
     // A program that could not be run was reported with its cause already.
-    if (child->error() != QProcess::FailedToStart)
+    if (child->error() != QProcess::FailedToStart) {
+        const SignalDelivery delivery("Driver::error");
         emit error(tr("Prozess didn't start"), ownId());
+    }
     return false;
 }
 
@@ -149,6 +153,7 @@ void Driver::onInputStalled()
 {
     qDebug() << "Driver took no input for" << inputTimer.interval() << "ms";
     inputStalled = true;
+    const SignalDelivery delivery("Driver::stalled");
     emit stalled();
 }
 
@@ -251,8 +256,10 @@ void Driver::onErrorOccurred(QProcess::ProcessError processError)
                          + QStringLiteral(", [Error %1]").arg(int(processError));
     emit monitor(text);
     // A child that the link killed for a broken frame has been reported once already.
-    if (scope.linkAlive() && !outputRefused)
+    if (scope.linkAlive() && !outputRefused) {
+        const SignalDelivery delivery("Driver::error");
         emit error(ProcessFailure::text(processError, program, ProcessFailure::programFile(program)), ownId());
+    }
 }
 
 void Driver::onFinished(int exitCode, QProcess::ExitStatus status)
@@ -268,11 +275,15 @@ void Driver::onFinished(int exitCode, QProcess::ExitStatus status)
                               ? ProcessFailure::exitText(exitCode, program)
                               : ProcessFailure::text(QProcess::Crashed, program, ProcessFailure::ProgramFile::Present);
     // A crash was reported as a process error just before.
-    if (exitCode != 0 && status == QProcess::NormalExit && scope.linkAlive() && !outputRefused)
+    if (exitCode != 0 && status == QProcess::NormalExit && scope.linkAlive() && !outputRefused) {
+        const SignalDelivery delivery("Driver::error");
         emit error(cause, ownId());
+    }
     // An end that shutdown asked for, or that follows a loss told already, is no news.
-    if (scope.linkAlive() && process == child && !stopping && !outputRefused && !inputStalled)
+    if (scope.linkAlive() && process == child && !stopping && !outputRefused && !inputStalled) {
+        const SignalDelivery delivery("Driver::ended");
         emit ended(cause);
+    }
 }
 
 void Driver::onReadyReadStandardOutput()
@@ -325,8 +336,10 @@ void Driver::dropOversizedFrame(QProcess* child)
                              .arg(maxFrameBytes / (1024 * 1024));
     QPointer<Driver> alive(this);
     emit monitor(QLatin1String("<<ERROR>>: ") + text);
-    if (alive)
+    if (alive) {
+        const SignalDelivery delivery("Driver::fatal");
         emit fatal(text);
+    }
 }
 
 void Driver::takeStandardOutput()
@@ -384,32 +397,43 @@ void Driver::onReceive()
         qDebug() << "Can not parse: <"
                  << QString::fromUtf8(stdoutFrame.data(), int(textEnd - stdoutFrame.begin())) << ">";
         emit monitor(QLatin1String("<<ERROR>>: ") + frame.message);
-        if (alive)
+        if (alive) {
+            const SignalDelivery delivery("Driver::error");
             emit error(tr("Json parse error: ") + frame.message, ownId());
+        }
         return;
     }
-    case FrameDecoder::Kind::Progress:
+    case FrameDecoder::Kind::Progress: {
+        const SignalDelivery delivery("Driver::progress");
         emit progress(frame.percent);
         return;
+    }
     case FrameDecoder::Kind::Monitor:
         emit monitor(frame.logLine);
         return;
     case FrameDecoder::Kind::Exception:
         emit monitor(frame.logLine);
-        if (alive && frame.fatal)
+        if (alive && frame.fatal) {
+            const SignalDelivery delivery("Driver::fatal");
             emit fatal(frame.message);
-        else if (alive)
+        } else if (alive) {
+            const SignalDelivery delivery("Driver::error");
             emit error(frame.message, frame.id);
+        }
         return;
     case FrameDecoder::Kind::Info:
         emit monitor(frame.logLine);
-        if (alive && frame.forLink)
+        if (alive && frame.forLink) {
+            const SignalDelivery delivery("Driver::info");
             emit info(frame.object);
+        }
         return;
     case FrameDecoder::Kind::Reply:
         emit monitor(frame.logLine);
-        if (alive)
+        if (alive) {
+            const SignalDelivery delivery("Driver::receive");
             emit receive(frame.object);
+        }
         return;
     }
 }

@@ -10,6 +10,7 @@
 #include "linkguard.h"
 #include "polygonhandle.h"
 #include "reportedaction.h"
+#include "signaldelivery.h"
 
 #include <QAction>
 #include <QBrush>
@@ -192,6 +193,18 @@ void Scene::restyle(GroupArea& items, Look look)
         updateSceneRect(items.label->sceneBoundingRect());
 }
 
+void Scene::tellGroupChange(int id)
+{
+    const SignalDelivery delivery("Scene::groupChange");
+    emit groupChange(id);
+}
+
+void Scene::tellGroupEdited(int id)
+{
+    const SignalDelivery delivery("Scene::groupEdited");
+    emit groupEdited(id);
+}
+
 void Scene::setSelectGroup(int id, bool select)
 {
     if (select && leftPressed && Group::getNCB(id).channel < 0) {
@@ -204,7 +217,7 @@ void Scene::setSelectGroup(int id, bool select)
     if (!group.groupArea->handles.empty()) {
         updateArea(group);
         group.groupArea->remHandles();
-        emit groupEdited(id);
+        tellGroupEdited(id);
     }
     if (select) {
         if (id == selectedGroup)
@@ -213,13 +226,13 @@ void Scene::setSelectGroup(int id, bool select)
             setSelectGroup(selectedGroup, false);
         restyle(*group.groupArea, Look::Selected);
         selectedGroup = id;
-        emit groupChange(id);
+        tellGroupChange(id);
     } else {
         if (id != selectedGroup)
             return;
         restyle(*group.groupArea, Look::Normal);
         selectedGroup = -1;
-        emit groupChange(-1);
+        tellGroupChange(-1);
     }
 }
 
@@ -236,7 +249,7 @@ void Scene::setEditGroup(int id, bool edit)
         setSelectGroup(id, false);
         group.groupArea->remHandles();
         applyLook(*group.groupArea, Look::Selected);
-        emit groupEdited(id);
+        tellGroupEdited(id);
     }
     updateArea(group);
 }
@@ -251,7 +264,7 @@ void Scene::showBuiltArea(int id)
     applyLook(*group.groupArea, Look::Normal);
     if (selectedGroup == id) {
         selectedGroup = -1;
-        emit groupChange(-1);
+        tellGroupChange(-1);
     }
 }
 
@@ -598,7 +611,7 @@ void Scene::rebuildAfterKneeEdit(Group& group)
     if (group.area->knees.empty()) {
         group.delArea();
         selectedGroup = -1;
-        emit groupChange(-1);
+        tellGroupChange(-1);
     } else {
         setEditGroup(Group::idOf(group.channel, group.index), true);
     }
@@ -610,7 +623,7 @@ void Scene::clearSelectionByPicture()
         return;
     setSelectGroup(selectedGroup, false);
     selectedGroup = -1;
-    emit groupChange(-1);
+    tellGroupChange(-1);
 }
 
 void Scene::contextMenu(QPoint pos)
@@ -691,9 +704,9 @@ void Scene::removeSelectedArea()
     const auto record = ncbs.infos.find(Group::getNCB(id).addressKey());
     if (record != ncbs.infos.end() && group.index < groupsPerUnit)
         record->second.areas[group.index].reset();
-    emit groupEdited(id);
+    tellGroupEdited(id);
     selectedGroup = -1;
-    emit groupChange(-1);
+    tellGroupChange(-1);
 }
 
 void Scene::setViewCursor(Qt::CursorShape shape)

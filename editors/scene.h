@@ -77,6 +77,10 @@ protected:
 private:
     enum class Look { Normal, Selected, Edit };
 
+    // Emit the map's signals, marked as in delivery: a receiver posts whatever opens a loop.
+    void tellGroupChange(int id);
+    void tellGroupEdited(int id);
+
     static bool hasArea(const Group& group);
     static void applyLook(GroupArea& items, Look look);
     static void setLook(GroupArea& items, const QPen& line, const QBrush& fill, const QBrush& text);

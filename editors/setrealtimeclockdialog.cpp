@@ -144,7 +144,16 @@ void SetRealtimeClockDialog::driver_receive(QJsonObject response)
     if (!awaits(response.value(QLatin1String("id")).toString()))
         return;
     if (endAwaiting()) {
-        afterSet(response.contains(QLatin1String("result")));
+        // Its box runs a loop, which must not wait beneath the driver's signal.
+        const bool accepted = response.contains(QLatin1String("result"));
+        QMetaObject::invokeMethod(
+            this,
+            [this, accepted] {
+                // An error or the end of the link may have closed the dialog meanwhile.
+                if (isVisible())
+                    afterSet(accepted);
+            },
+            Qt::QueuedConnection);
         return;
     }
     read_result(response);

@@ -3,15 +3,20 @@
 // path is open, and "Try again?" is answered Yes. The new link is connected before the request or the dialog returns, so its units
 // and groups may sit where the old ones were: nothing of the old link may be shown or written
 // then, and nothing of the old path sent to the new link.
+#include "dialogcanceller.h"
 #include "lostlinkuser.h"
+#include "modaldeadline.h"
 #include "scenariopagetesting.h"
+#include "setrealtimeclockdialog.h"
 #include "simulatortesting.h"
+#include "terminationsignal.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QtTest>
 
+#include <csignal>
 #include <functional>
 
 using namespace FakeDriverScript;
@@ -20,9 +25,11 @@ using namespace LinkTesting;
 namespace {
 
 const QString fatalLine = frameLine({{"exception", "boom"}, {"erc", 4096}, {"ch", -1}});
+// The exception of the request awaited last, which ends that request only.
+const QString refusalLine = QStringLiteral(R"(out {"id":"$id","ch":$ch,"exception":"busy","erc":4096}\0)");
 
-// How the driver ends the link: the line of its script, the boxes the user is shown about it
-// before "Try again?", and what the old link sends after the failing request.
+// How the driver ends the link: the lines of its script after the failing request, the boxes the
+// user is shown about it before "Try again?", and what the old link sends after that request.
 struct LinkEnd
 {
     QString line;
@@ -31,6 +38,8 @@ struct LinkEnd
 };
 
 const LinkEnd fatalEnd{fatalLine, {"Error: System error\nboom", "Connection lost: System error\nboom"}, {"quit"}};
+// The program is asked to end (SIGTERM): the driver's script has nothing to do.
+const LinkEnd terminationEnd{QString(), {}, {"quit"}};
 
 // The driver exits: an error code is shown before the loss, and nothing goes to the dead child.
 LinkEnd exitEnd(int code)
@@ -41,6 +50,12 @@ LinkEnd exitEnd(int code)
     if (code != 0)
         boxes.prepend("Information: " + text);
     return {QStringLiteral("exit %1").arg(code), boxes, {}};
+}
+
+// The driver sends a second "init_done", then ends the link that way.
+LinkEnd afterInitDone(const LinkEnd& end)
+{
+    return {eventLine("init_done", QJsonObject()) + QLatin1Char('\n') + end.line, end.boxes, end.sentAfter};
 }
 
 // The controllers 5.3 on channel 0 and 5.4 on channel 1.
@@ -77,6 +92,22 @@ std::function<void(MainWindow&)> pressing(const char* button)
 std::function<void(MainWindow&)> triggering(const char* action)
 {
     return [action](MainWindow& window) { child<QAction>(window, action)->trigger(); };
+}
+
+// Asks the driver for the second "init_done" of its script.
+void askForInitDone(MainWindow& window)
+{
+    window.link()->send({{"cmd", "again"}});
+}
+
+QMessageBox* visibleBox(const QString& text)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box != nullptr && box->isVisible() && box->text() == text)
+            return box;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -120,6 +151,8 @@ private slots:
     void dialogConfirmedAfterReconnectSendsNothing_data();
     void dialogConfirmedAfterReconnectSendsNothing();
     void unitClearedBeforeTheLossKeepsItsNewPeriod();
+    void clockRefusalOpenWhileTheLinkEnds_data();
+    void clockRefusalOpenWhileTheLinkEnds();
 
 private:
     // Connects to a driver whose script answers the path's first requests and ends the link on
@@ -231,6 +264,21 @@ void TestLostLinkRequests::nothingOfTheOldLinkRemains_data()
                             }});
     add("live control source", {"livePage", {}, "getCS", selectFirstGroup});
 
+    // A second "init_done" refreshes the page on view, and the page asks the unit again.
+    const QStringList secondInitDone{QStringLiteral("await again"), eventLine("init_done", QJsonObject())};
+    const QStringList refusedDownload{QStringLiteral("await PCdownload"), refusalLine};
+    const RequestPath powerAgain{"powerPage", refusedDownload + secondInitDone, "PCdownload", askForInitDone};
+    add("second init_done, power records not valid", powerAgain, powerPageOfNewLink);
+    add("second init_done, power records not valid, the driver exits", powerAgain, powerPageOfNewLink, exitEnd(3));
+    // Its areas shown again, the map has no group selected: the refresh asks nothing, and the
+    // link ends right after the "init_done".
+    const RequestPath liveAgain{"livePage", answer("getCS", "\"unknown\""), "again", [](MainWindow& window) {
+                                    selectFirstGroup(window);
+                                    askForInitDone(window);
+                                }};
+    add("second init_done, live control source unknown", liveAgain, {}, afterInitDone(fatalEnd));
+    add("second init_done, live control source unknown, the driver exits", liveAgain, {}, afterInitDone(exitEnd(3)));
+
     add("information sheet", {"scenariosPage", {}, "getMaxBr", triggering("action_Information")});
     add("maximum brightness, fetch", {"scenariosPage", {}, "getMaxBr", triggering("actionMaxBrightness")});
     add("maximum brightness, set", {"scenariosPage", answer("getMaxBr", "80"), "setMaxBr",
@@ -257,7 +305,10 @@ void TestLostLinkRequests::nothingOfTheOldLinkRemains()
 
     path.start(*window);
     // An error code ends the request at once; the loss is shown after it.
-    TIMED_VERIFY(user.reconnected() || !user.givenUp.isEmpty(), waitMs);
+    TIMED_VERIFY2(user.reconnected() || !user.givenUp.isEmpty(),
+                  sent->commands().join(" ") + " / " + user.boxes.join(" / "), waitMs);
+    // A path that does not wait for its request leaves the new link's refresh to the event loop.
+    TIMED_COMPARE(child<QLineEdit>(*window, "pc_A")->text(), afterwards.powerShown, waitMs);
     const QStringList lastSent = QStringList{path.failing} + end.sentAfter;
     QCOMPARE(sent->commands().mid(sent->commands().size() - lastSent.size()), lastSent);
     verifyNothingOfTheOldLink(user, afterwards, end);
@@ -350,6 +401,79 @@ void TestLostLinkRequests::unitClearedBeforeTheLossKeepsItsNewPeriod()
     QCOMPARE(storedAtClear, (QList<QStringList>{{"", ""}, stored}));
     // The new link's unit starts from the stored period.
     QCOMPARE(ncbs.unitByAddress(0x0503).since, since);
+}
+
+void TestLostLinkRequests::clockRefusalOpenWhileTheLinkEnds_data()
+{
+    QTest::addColumn<LinkEnd>("end");
+    QTest::addColumn<bool>("tryAgain");
+    QTest::newRow("fatal exception, Yes") << fatalEnd << true;
+    QTest::newRow("fatal exception, No") << fatalEnd << false;
+    QTest::newRow("driver exit, Yes") << exitEnd(3) << true;
+    QTest::newRow("SIGTERM") << terminationEnd << false;
+}
+
+// The clock dialog's box about a refused time is open when the link ends: the new link connects
+// while it is still open, and once it is closed the old dialog sends nothing more.
+void TestLostLinkRequests::clockRefusalOpenWhileTheLinkEnds()
+{
+    QFETCH(LinkEnd, end);
+    QFETCH(bool, tryAgain);
+    const QJsonObject clock{{"dow", 5}, {"day", 5}, {"month", 3}, {"year", 21}, {"hour", 7}, {"min", 4}, {"sec", 9}};
+    const RequestPath path{"scenariosPage",
+                           answer("getRTC", compact(clock)) + QStringList{"await setRTC", R"(out {"id":"$id","ch":0}\0)"},
+                           "boom", triggering("actionSetRealtimeClock")};
+    connectFailingOn(path, path.failing, end);
+    // As the program takes a request to end.
+    TerminationSignal termination;
+    DialogCanceller canceller;
+    connect(&termination, &TerminationSignal::received, &canceller, &DialogCanceller::cancelAll);
+    connect(&termination, &TerminationSignal::received, window.get(), &MainWindow::endOnRequest);
+    const bool terminated = end.line.isEmpty();
+    std::function<void()> endLink;
+    if (terminated)
+        endLink = [&termination] { QTimer::singleShot(0, &termination, [] { std::raise(SIGTERM); }); };
+    const QString refusal = QStringLiteral("The NCB refused the new time");
+    LateConfirmation late(
+        *window, tryAgain ? QMessageBox::Yes : QMessageBox::No, [refusal] { return visibleBox(refusal); },
+        [](QWidget* box) {
+            static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+            return true;
+        },
+        endLink);
+    late.user.onReconnect = [this] { newRequests = std::make_unique<SentRequests>(window->link()); };
+    // Set once the unit's clock is shown.
+    ModalAnswerer clockUser(QMessageBox::NoButton);
+    clockUser.whileShown<SetRealtimeClockDialog>([](SetRealtimeClockDialog* dialog) {
+        if (!dialog->property("setPressed").toBool() && !dialog->findChild<QLineEdit*>("ncbField")->text().isEmpty()) {
+            dialog->setProperty("setPressed", true);
+            dialog->findChild<QPushButton*>("setButton")->click();
+        }
+    });
+    // A box left open for good fails the test in time.
+    ModalDeadlines<QMessageBox> boxDeadlines(2 * LostLinkUser::patienceMs);
+
+    path.start(*window);
+    QCOMPARE(late.user.givenUp, QStringList());
+    QCOMPARE(late.confirmed, !terminated);
+    QStringList sentToOldLink{"getRTC", "setRTC"};
+    if (!terminated)
+        sentToOldLink << path.failing;
+    QCOMPARE(sent->commands(), sentToOldLink + end.sentAfter);
+    QCOMPARE(window->findChild<SetRealtimeClockDialog*>(), nullptr);
+    if (terminated) {
+        TIMED_VERIFY(!window->isVisible(), waitMs);
+        QCOMPARE(window->link(), nullptr);
+    } else if (tryAgain) {
+        QVERIFY(late.user.reconnected());
+        const QStringList boxes = late.user.boxes.mid(late.user.boxes.indexOf(end.boxes.first()));
+        QCOMPARE(boxes, end.boxes + QStringList({"Enquiry: Try again?", "Information: " + LostLinkUser::heldNotice,
+                                                 "Connection established: Connected to fake 2.1 [5.3,5.4]"}));
+        QCOMPARE(newRequests->commands(), QStringList());
+    } else {
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->link(), nullptr);
+    }
 }
 
 QTEST_MAIN(TestLostLinkRequests)

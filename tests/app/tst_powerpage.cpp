@@ -4,8 +4,10 @@
 #include "globals.h"
 #include "linktesting.h"
 #include "group.h"
+#include "io_dialog.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
+#include "modaldeadline.h"
 #include "powerconsumptiondialog.h"
 #include "scene.h"
 #include "settings.h"
@@ -83,6 +85,7 @@ private slots:
     void refusedDownloadIsNotRepeated();
     void badRepliesKeepTheRecords_data();
     void badRepliesKeepTheRecords();
+    void secondInitDoneDownloadsOnce();
 
 private:
     void connectSimulator();
@@ -273,6 +276,34 @@ void TestPowerPage::badRepliesKeepTheRecords()
     QCOMPARE(int(unit.powerInfo.size()), 16);
     for (const auto& entry : unit.powerInfo)
         QCOMPARE(entry.second.watt, quint64(100));
+    qunsetenv("FAKEDRIVER_SCRIPT");
+}
+
+// A second "init_done" while the records are not valid: the refresh asks once, and its reply is
+// read at once, not held back beneath the driver's signal.
+void TestPowerPage::secondInitDoneDownloadsOnce()
+{
+    writeSite({record(5, 3, {areaOf(1, 100)})});
+    const QString refusal = QStringLiteral(R"(out {"id":"$id","ch":0,"exception":"busy","erc":4096}\0)");
+    const QStringList lines = oneNcbConnection()
+                              + QStringList{"await PCdownload", refusal, "await again",
+                                            FakeDriverScript::eventLine("init_done", QJsonObject())}
+                              + downloadReply(100);
+    const QString script = home->filePath(QStringLiteral("script.txt"));
+    writeFile(script, lines.join(QLatin1Char('\n')).toUtf8());
+    qputenv("FAKEDRIVER_SCRIPT", script.toUtf8());
+    connectTo(TestPaths::fakeDriver());
+    QVERIFY(!unitAt(5, 3).powerValid);
+    LinkTesting::SentRequests sent(window->link());
+    // A request whose reply is not read would wait for the user.
+    ModalDeadlines<IO_Dialog> requests(5000);
+
+    window->link()->send({{"cmd", "again"}});
+    TIMED_COMPARE(field(*window, "pc_A"), QStringLiteral("1600"), waitMs);
+    TIMED_VERIFY2(answerer->titles().count(QStringLiteral("Connection established")) == 2
+                      && window->events().empty() && !window->infoTimerPending(),
+                  qPrintable(answerer->titles().join(", ")), waitMs);
+    QCOMPARE(sent.commands(), (QStringList{"again", "PCdownload"}));
     qunsetenv("FAKEDRIVER_SCRIPT");
 }
 

@@ -2,6 +2,7 @@
 #include "driverid.h"
 #include "filecontent.h"
 #include "globals.h"
+#include "loopbeneathsignalcheck.h"
 #include "terminationsignal.h"
 #include "testpaths.h"
 #include "timedwait.h"
@@ -510,6 +511,7 @@ void TestDriver::attachMissingProgram()
 // the driver writes nothing more.
 void TestDriver::bytesLeftByNestedGuardAreTaken()
 {
+    const LoopBeneathSignalAllowed nestedLoop;
     Driver driver;
     SignalLog log(&driver);
     bool nestedLoopRan = false;
@@ -570,6 +572,8 @@ void TestDriver::receiverEndsLinkInsideSignal()
     QFETCH(QString, script);
     QFETCH(QString, trigger);
     QFETCH(bool, deleteLink);
+    // The shutdown waits for the child's end with the event loop running.
+    const LoopBeneathSignalAllowed shutdownWait;
 
     auto* driver = new Driver;
     QPointer<Driver> guard(driver);

@@ -502,10 +502,13 @@ void TestIoDialog::linkDeletedDuringTransaction()
     QVERIFY(driver);
     IO_Dialog dialog(nullptr, driver.get(), nullptr);
     ModalDeadline deadline(dialog);
+    // From the event loop, as the main window's notice drain does.
     connect(driver.get(), &Driver::fatal, this, [this, newLinkMade] {
-        driver.reset();
-        if (newLinkMade)
-            driver = std::make_unique<Driver>();
+        QTimer::singleShot(0, this, [this, newLinkMade] {
+            driver.reset();
+            if (newLinkMade)
+                driver = std::make_unique<Driver>();
+        });
     });
     QJsonObject request{{"cmd", "getMaxBr"}};
 
