@@ -202,11 +202,20 @@ void selectGroup(benchmark::State& state)
     alternateSelection(state, idOfUnit(units / 2, 3), idOfUnit(units / 2, 4));
 }
 
-// Between the controllers a quarter of the site from either end, half the site apart.
+// The group whose area lies in the cell of the site's grid.
+int idAtCell(int units, int row, int column)
+{
+    const int area = row * cellsPerRow(units) + column;
+    return idOfUnit(area / groupsPerUnit, area % groupsPerUnit);
+}
+
+// Between the areas a quarter of the site in from opposite corners: half its width and half its
+// height apart, whatever its size.
 void selectFarGroup(benchmark::State& state)
 {
     const int units = int(state.range(0));
-    alternateSelection(state, idOfUnit(units / 4, 3), idOfUnit(units * 3 / 4, 3));
+    const int cells = cellsPerRow(units);
+    alternateSelection(state, idAtCell(units, cells / 4, cells / 4), idAtCell(units, cells * 3 / 4, cells * 3 / 4));
 }
 
 // One mouse move of a knee in edit mode, back and forth by a few pixels.
