@@ -69,6 +69,11 @@ unsigned kneeIndexOf(const QGraphicsItem* item)
 {
     return item->data(1).toUInt();
 }
+
+qint64 sizeOf(const QRect& rect)
+{
+    return qint64(rect.width()) * rect.height();
+}
 }
 
 Scene::Scene(QWidget* parent)
@@ -205,6 +210,19 @@ void Scene::tellGroupEdited(int id)
     emit groupEdited(id);
 }
 
+// One paint of two far areas would take the rectangle around both, and Qt looks up and sorts
+// every item in it: on a city's map, thousands. The area left is painted on its own then,
+// before the chosen one is restyled; near areas share their paint.
+void Scene::paintApartIfFar(const Group& left, const Group& chosen)
+{
+    if (!view || !hasArea(left) || !hasArea(chosen))
+        return;
+    const QRect leftRect = viewRectOf(left.groupArea->polygonItem->sceneBoundingRect());
+    const QRect chosenRect = viewRectOf(chosen.groupArea->polygonItem->sceneBoundingRect());
+    if (sizeOf(leftRect | chosenRect) > sizeOf(leftRect) + sizeOf(chosenRect))
+        view->viewport()->repaint(leftRect);
+}
+
 void Scene::setSelectGroup(int id, bool select)
 {
     if (select && leftPressed && Group::getNCB(id).channel < 0) {
@@ -222,8 +240,11 @@ void Scene::setSelectGroup(int id, bool select)
     if (select) {
         if (id == selectedGroup)
             return;
-        if (Group::fromId(selectedGroup).channel >= 0)
-            setSelectGroup(selectedGroup, false);
+        const int left = selectedGroup;
+        if (Group::fromId(left).channel >= 0) {
+            setSelectGroup(left, false);
+            paintApartIfFar(Group::fromId(left), group);
+        }
         restyle(*group.groupArea, Look::Selected);
         selectedGroup = id;
         tellGroupChange(id);
@@ -751,8 +772,13 @@ void Scene::updateSceneRect(const QRectF& area)
         update(area);
         return;
     }
+    view->viewport()->update(viewRectOf(area));
+}
+
+QRect Scene::viewRectOf(const QRectF& area) const
+{
     // A margin for the antialiased edges.
-    view->viewport()->update(view->mapFromScene(area).boundingRect().adjusted(-2, -2, 2, 2));
+    return view->mapFromScene(area).boundingRect().adjusted(-2, -2, 2, 2);
 }
 
 void Scene::guarded(const std::function<void()>& action)

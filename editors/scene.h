@@ -85,6 +85,7 @@ private:
     static void applyLook(GroupArea& items, Look look);
     static void setLook(GroupArea& items, const QPen& line, const QBrush& fill, const QBrush& text);
     void restyle(GroupArea& items, Look look);
+    void paintApartIfFar(const Group& left, const Group& chosen);
     static void forEachArea(const std::function<void(GroupArea&)>& apply);
     void press(QGraphicsSceneMouseEvent* event);
     void move(QGraphicsSceneMouseEvent* event);
@@ -111,6 +112,7 @@ private:
     // Repaints what a drag of the knee changes; called before and after the move.
     void updateKnee(const Group& group, unsigned knee);
     void updateSceneRect(const QRectF& area);
+    QRect viewRectOf(const QRectF& area) const;
     // Runs one user action; a failure (such as a site file that cannot be written while an
     // edited area is stored) ends in a critical box instead of leaving the event handler.
     void guarded(const std::function<void()>& action);

@@ -28,7 +28,9 @@ CASES = {
     "bareReadAndParse": ("the same file read and parsed by QJsonDocument", None),
     "saveSite": ('"ncb.cnf" written from the records', "bareSerializeAndWrite"),
     "bareSerializeAndWrite": ("a document made beforehand serialised and saved", None),
-    "selectGroup": ("a click on an area until the map repainted", "repaintBareItem"),
+    "selectGroup": ("a click on an area beside the selected one, until the map repainted both", "repaintBareItem"),
+    "selectFarGroup": ("a click on an area half the site's width and height from the selected one, until the map "
+                       "repainted both", "repaintBareItem"),
     "dragKnee": ("one mouse move of a knee until the map repainted", "repaintBareItem"),
     "repaintBareItem": ("one plain item of the same scene moved and repainted", None),
     "linkSite": ("from the simulator's start to the site linked", "simulatorStartUp"),

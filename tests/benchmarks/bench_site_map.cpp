@@ -1,5 +1,6 @@
 // The site map and the driver link on sites of 50, 500 and 5000 controllers with 16 areas of
-// 8 knees each; every figure runs beside a bare baseline of the same work.
+// 8 knees each, a click on an area also at 1000 and 20000; every figure runs beside a bare
+// baseline of the same work.
 #include "benchmarkmain.h"
 #include "citysite.h"
 #include "group.h"
@@ -60,6 +61,10 @@ public:
         view = window->findChild<QGraphicsView*>(QStringLiteral("graphicsView"));
         scene = static_cast<Scene*>(view->scene());
         view->viewport()->installEventFilter(&counter);
+        QObject::connect(scene, &Scene::groupChange, scene, [this](int id) {
+            if (id >= 0)
+                selected = id;
+        });
         runEventsUntil([&] { return counter.paints > 0; });
     }
 
@@ -78,6 +83,12 @@ public:
         QCoreApplication::sendEvent(view->viewport(), &event);
     }
 
+    void click(const QPoint& at)
+    {
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+
     // Whether the viewport painted after the call; a missed paint ends the case.
     bool waitForPaint(benchmark::State& state) { return counter.waitForPaint(state); }
 
@@ -87,12 +98,21 @@ public:
         return items.polygonItem->mapToScene(items.polygon.boundingRect().center());
     }
 
+    // Where the area lies in the viewport: a repaint of its look covers at least this.
+    QRect viewRectOf(int id) const
+    {
+        const GroupArea& items = *Group::fromId(id).groupArea;
+        return view->mapFromScene(items.polygonItem->mapToScene(items.polygon.boundingRect())).boundingRect();
+    }
+
     SiteFiles files;
     Settings settings;
     std::unique_ptr<MainWindow> window;
     QGraphicsView* view = nullptr;
     Scene* scene = nullptr;
     PaintCounter counter;
+    // The group that the last click selected.
+    int selected = -1;
 };
 
 int idOfUnit(int unit, int group)
@@ -150,21 +170,52 @@ void bareSerializeAndWrite(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * files.records.size());
 }
 
-// A click on a group's area, alternating between two groups of the middle controller.
+// Clicks alternate between the areas on top at the centres of two groups' areas; each until the
+// map repainted both the area it selected and the one it left, in one paint or more.
+void alternateSelection(benchmark::State& state, int first, int second)
+{
+    LinkedSite site(int(state.range(0)));
+    const QPoint points[2] = {site.viewPoint(site.centreOf(first)), site.viewPoint(site.centreOf(second))};
+    int chosen[2];
+    for (int turn : {0, 1}) {
+        site.click(points[turn]);
+        chosen[turn] = site.selected;
+    }
+    if (chosen[0] == chosen[1]) {
+        state.SkipWithError("both points select the same area");
+        return;
+    }
+    const QRegion both = QRegion(site.viewRectOf(chosen[0])) + site.viewRectOf(chosen[1]);
+    int turn = 0;
+    for (auto _ : state) {
+        site.counter.painted = QRegion();
+        site.click(points[turn++ % 2]);
+        if (!site.counter.waitForPainted(state, both))
+            break;
+    }
+}
+
+// Between neighbouring groups of the middle controller.
 void selectGroup(benchmark::State& state)
 {
     const int units = int(state.range(0));
-    LinkedSite site(units);
-    const QPoint points[2] = {site.viewPoint(site.centreOf(idOfUnit(units / 2, 3))),
-                              site.viewPoint(site.centreOf(idOfUnit(units / 2, 4)))};
-    int turn = 0;
-    for (auto _ : state) {
-        const QPoint at = points[turn++ % 2];
-        site.send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        site.send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-        if (!site.waitForPaint(state))
-            break;
-    }
+    alternateSelection(state, idOfUnit(units / 2, 3), idOfUnit(units / 2, 4));
+}
+
+// The group whose area lies in the cell of the site's grid.
+int idAtCell(int units, int row, int column)
+{
+    const int area = row * cellsPerRow(units) + column;
+    return idOfUnit(area / groupsPerUnit, area % groupsPerUnit);
+}
+
+// Between the areas a quarter of the site in from opposite corners: half its width and half its
+// height apart, whatever its size.
+void selectFarGroup(benchmark::State& state)
+{
+    const int units = int(state.range(0));
+    const int cells = cellsPerRow(units);
+    alternateSelection(state, idAtCell(units, cells / 4, cells / 4), idAtCell(units, cells * 3 / 4, cells * 3 / 4));
 }
 
 // One mouse move of a knee in edit mode, back and forth by a few pixels.
@@ -362,15 +413,24 @@ void interactiveSizes(benchmark::internal::Benchmark* benchmark)
     benchmark->MinTime(1.0);
 }
 
+// Up to a city's size, where a click's cost shows how it grows with the site.
+void selectionSizes(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int units : {50, 500, 1000, 5000, 20000})
+        benchmark->Arg(units);
+    benchmark->Unit(benchmark::kMillisecond)->MinTime(1.0);
+}
+
 } // namespace
 
 BENCHMARK(loadSite)->Apply(siteSizes);
 BENCHMARK(bareReadAndParse)->Apply(siteSizes);
 BENCHMARK(saveSite)->Apply(siteSizes);
 BENCHMARK(bareSerializeAndWrite)->Apply(siteSizes);
-BENCHMARK(selectGroup)->Apply(interactiveSizes);
+BENCHMARK(selectGroup)->Apply(selectionSizes);
+BENCHMARK(selectFarGroup)->Apply(selectionSizes);
 BENCHMARK(dragKnee)->Apply(interactiveSizes);
-BENCHMARK(repaintBareItem)->Apply(interactiveSizes);
+BENCHMARK(repaintBareItem)->Apply(selectionSizes);
 BENCHMARK(linkSite)->Apply(siteSizes)->Iterations(3)->UseManualTime();
 BENCHMARK(simulatorStartUp)->Apply(siteSizes)->Iterations(3);
 BENCHMARK(residentOverEmptySite)->Apply(siteSizes)->Iterations(3);

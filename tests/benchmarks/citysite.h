@@ -37,10 +37,16 @@ enum class Areas { None, Clickable };
 
 constexpr double areaRadius = 110;
 
-// Areas on a grid over the 4096 x 4096 picture, octagons around each cell centre.
+// The areas lie on a square grid over the 4096 x 4096 picture, row by row, unit after unit.
+inline int cellsPerRow(int units)
+{
+    return int(std::ceil(std::sqrt(double(units) * groupsPerUnit)));
+}
+
+// Octagons around each cell centre.
 inline QJsonObject areaObject(int unit, int group, int units)
 {
-    const int cells = int(std::ceil(std::sqrt(double(units) * groupsPerUnit)));
+    const int cells = cellsPerRow(units);
     const double cell = 4096.0 / cells;
     const int n = unit * groupsPerUnit + group;
     const double cx = (n % cells + 0.5) * cell;

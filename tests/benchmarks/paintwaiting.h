@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
+#include <QPaintEvent>
+#include <QRegion>
 
 #include <benchmark/benchmark.h>
 
@@ -22,11 +24,13 @@ bool runEventsUntil(Condition done, int limitMs = 120000)
     return true;
 }
 
-// Counts the paints of the widget it watches.
+// Counts the paints of the widget it watches, and gathers what they painted.
 class PaintCounter : public QObject
 {
 public:
     int paints = 0;
+    // All the paints covered since the caller last emptied it.
+    QRegion painted;
 
     // Whether the watched widget painted after the call within the limit; a missed paint ends
     // the case with an error, and the caller leaves its loop.
@@ -39,11 +43,23 @@ public:
         return false;
     }
 
+    // Whether the paints have covered all of wanted within the limit, in as many paints as they
+    // took; else as waitForPaint.
+    bool waitForPainted(benchmark::State& state, const QRegion& wanted, int limitMs = 30000)
+    {
+        if (runEventsUntil([&] { return (wanted - painted).isEmpty(); }, limitMs))
+            return true;
+        state.SkipWithError("the widget did not repaint all it should");
+        return false;
+    }
+
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
 };

@@ -3,6 +3,38 @@
 #include "scenefixture.h"
 #include "screenpicture.h"
 
+#include <QPaintEvent>
+
+namespace {
+
+const int group4 = RegistryFixture::idOf(1, 1, 4);
+
+// The rectangles that a widget's paints cover, one for each paint: Qt's view paints all that lies
+// in the rectangle around the paint's region.
+class PaintedRects : public QObject
+{
+public:
+    explicit PaintedRects(QWidget* widget) { widget->installEventFilter(this); }
+
+    QVector<QRect> rects;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            rects << static_cast<QPaintEvent*>(event)->region().boundingRect();
+        return false;
+    }
+};
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
 class TestScene : public QObject, public SceneFixture
 {
     Q_OBJECT
@@ -18,6 +50,7 @@ private slots:
     void kneeDragFollowsPointer();
     void screenAfterStepMatchesFreshDrawing_data();
     void screenAfterStepMatchesFreshDrawing();
+    void farSelectionPaintsEachAreaOnItsOwn();
     void doubleClickOnEdgeAddsKnee_data();
     void doubleClickOnEdgeAddsKnee();
     void labelDragMovesLabelPoint();
@@ -133,10 +166,13 @@ void TestScene::screenAfterStepMatchesFreshDrawing_data()
     QTest::addColumn<bool>("released");
     QTest::addColumn<double>("zoom");
 
-    // Group 0 has the square around (1000, 1000), group 2 the one around (1200, 1100) on top.
+    // Group 0 has the square around (1000, 1000), group 2 the one around (1200, 1100) on top,
+    // group 4 the one around (3400, 1800), far from both.
     QTest::newRow("select") << -1 << false << QPointF(900, 900) << QPointF(900, 900) << true << 1.0;
     QTest::newRow("selection moves to the area on top")
         << group0 << false << QPointF(1350, 1250) << QPointF(1350, 1250) << true << 1.0;
+    QTest::newRow("selection moves to a far area")
+        << group0 << false << QPointF(3400, 1900) << QPointF(3400, 1900) << true << 1.0;
     QTest::newRow("picture deselects") << group0 << false << QPointF(3000, 2000) << QPointF(3000, 2000) << true << 1.0;
     QTest::newRow("knee dragged, not yet dropped")
         << group2 << true << QPointF(1400, 1300) << QPointF(1480, 1340) << false << 1.0;
@@ -163,16 +199,13 @@ void TestScene::screenAfterStepMatchesFreshDrawing()
     }
     group(0).newArea(scene, QPointF(1000, 1000));
     group(2).newArea(scene, QPointF(1200, 1100));
-    scene->showBuiltArea(group0);
-    scene->showBuiltArea(group2);
+    group(4).newArea(scene, QPointF(3400, 1800));
+    for (const int id : {group0, group2, group4})
+        scene->showBuiltArea(id);
     if (inEdit)
         scene->setEditGroup(selected, true);
     else if (selected >= 0)
         scene->setSelectGroup(selected, true);
-    const auto settle = [] {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    };
     view->viewport()->update();
     settle();
 
@@ -187,6 +220,32 @@ void TestScene::screenAfterStepMatchesFreshDrawing()
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     if (!released)
         release(to);
+}
+
+// One paint of both would take in all of the map between them, on a city's map thousands of
+// areas.
+void TestScene::farSelectionPaintsEachAreaOnItsOwn()
+{
+    view->setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
+    group(0).newArea(scene, QPointF(1000, 1000));
+    group(4).newArea(scene, QPointF(3400, 1800));
+    click(QPointF(1000, 1100));
+    settle();
+    const PaintedRects painted(view->viewport());
+
+    click(QPointF(3400, 1900));
+    settle();
+
+    QCOMPARE(group(4).groupArea->polygonItem->pen().width(), 10);
+    const QPoint between = view->mapFromScene(QPointF(2200, 1400));
+    QRegion covered;
+    for (const QRect& rect : painted.rects) {
+        QVERIFY2(!rect.contains(between), qPrintable(QStringLiteral("a paint of %1 x %2 at %3, %4 takes in the map between")
+                                                         .arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y())));
+        covered += rect;
+    }
+    QVERIFY(covered.contains(view->mapFromScene(QPointF(1000, 1000))));
+    QVERIFY(covered.contains(view->mapFromScene(QPointF(3400, 1800))));
 }
 
 void TestScene::doubleClickOnEdgeAddsKnee_data()
