@@ -30,9 +30,11 @@ CASES = {
     "bareSerializeAndWrite": ("a document made beforehand serialised and saved", None),
     "selectGroup": ("a click on an area beside the selected one, until the map repainted both", "repaintBareItem"),
     "selectFarGroup": ("a click on an area half the site's width and height from the selected one, until the map "
-                       "repainted both", "repaintBareItem"),
+                       "repainted both", "repaintBareFarItems"),
     "dragKnee": ("one mouse move of a knee until the map repainted", "repaintBareItem"),
     "repaintBareItem": ("one plain item of the same scene moved and repainted", None),
+    "repaintBareFarItems": ("a plain item over each of the two far areas moved, and both places repainted one "
+                            "after the other", None),
     "linkSite": ("from the simulator's start to the site linked", "simulatorStartUp"),
     "simulatorStartUp": ('the simulator alone, from its start to its "init_done"', None),
     "residentOverEmptySite": ('a linked program\'s resident growth over the same site without areas, and '

@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -209,13 +210,18 @@ int idAtCell(int units, int row, int column)
     return idOfUnit(area / groupsPerUnit, area % groupsPerUnit);
 }
 
-// Between the areas a quarter of the site in from opposite corners: half its width and half its
-// height apart, whatever its size.
+// The areas a quarter of the site in from opposite corners: half its width and half its height
+// apart, whatever its size.
+std::array<int, 2> farAreas(int units)
+{
+    const int cells = cellsPerRow(units);
+    return {idAtCell(units, cells / 4, cells / 4), idAtCell(units, cells * 3 / 4, cells * 3 / 4)};
+}
+
 void selectFarGroup(benchmark::State& state)
 {
-    const int units = int(state.range(0));
-    const int cells = cellsPerRow(units);
-    alternateSelection(state, idAtCell(units, cells / 4, cells / 4), idAtCell(units, cells * 3 / 4, cells * 3 / 4));
+    const std::array<int, 2> ids = farAreas(int(state.range(0)));
+    alternateSelection(state, ids[0], ids[1]);
 }
 
 // One mouse move of a knee in edit mode, back and forth by a few pixels.
@@ -249,6 +255,35 @@ void repaintBareItem(benchmark::State& state)
         const QRectF dirty = item->sceneBoundingRect().adjusted(-3, 0, 3, 0);
         site.view->viewport()->update(site.view->mapFromScene(dirty).boundingRect().adjusted(-2, -2, 2, 2));
         if (!site.waitForPaint(state))
+            break;
+    }
+}
+
+// The baseline of the far click: a plain item over each of the two far areas moves, the first
+// painted at once, the second in the next paint, as the map paints far areas one by one.
+void repaintBareFarItems(benchmark::State& state)
+{
+    LinkedSite site(int(state.range(0)));
+    QGraphicsRectItem* items[2];
+    QRect rects[2];
+    const std::array<int, 2> ids = farAreas(int(state.range(0)));
+    for (int i : {0, 1}) {
+        rects[i] = site.viewRectOf(ids[i]);
+        items[i] = site.scene->addRect(QRectF(site.centreOf(ids[i]), QSizeF(80, 80)), QPen(Qt::black),
+                                       QBrush(Qt::white));
+    }
+    const auto moved = [&](int i) {
+        items[i]->setPos(items[i]->pos().x() > 0 ? 0 : 3, 0);
+        return rects[i] | site.view->mapFromScene(items[i]->sceneBoundingRect().adjusted(-3, 0, 3, 0))
+                              .boundingRect()
+                              .adjusted(-2, -2, 2, 2);
+    };
+    const QRegion both = QRegion(rects[0]) + rects[1];
+    for (auto _ : state) {
+        site.counter.painted = QRegion();
+        site.view->viewport()->repaint(moved(0));
+        site.view->viewport()->update(moved(1));
+        if (!site.counter.waitForPainted(state, both))
             break;
     }
 }
@@ -431,6 +466,7 @@ BENCHMARK(selectGroup)->Apply(selectionSizes);
 BENCHMARK(selectFarGroup)->Apply(selectionSizes);
 BENCHMARK(dragKnee)->Apply(interactiveSizes);
 BENCHMARK(repaintBareItem)->Apply(selectionSizes);
+BENCHMARK(repaintBareFarItems)->Apply(selectionSizes);
 BENCHMARK(linkSite)->Apply(siteSizes)->Iterations(3)->UseManualTime();
 BENCHMARK(simulatorStartUp)->Apply(siteSizes)->Iterations(3);
 BENCHMARK(residentOverEmptySite)->Apply(siteSizes)->Iterations(3);
