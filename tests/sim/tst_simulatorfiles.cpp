@@ -188,6 +188,8 @@ void TestSimulatorFiles::builtInSiteIsWrittenForTheEditor()
         QVERIFY(sim.start());
         QCOMPARE(announcedNcbs(sim), announced);
         QCOMPARE(fileBytes(networkPath), file);
+        // The problems of the start are told after init_done, before any answer.
+        QCOMPARE(sim.result("getMaxBr", 0), QJsonValue(100));
         const QString told =
             QString("VeltoMOC: Unable to write network file \"%1\": a part of its path is not a folder; "
                     "simulating the built-in site")
