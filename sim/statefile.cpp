@@ -44,8 +44,10 @@ QString ncbEntryProblem(const QString& address, const QJsonValue& entry)
     return {};
 }
 
+} // namespace
+
 // A member of the wrong type would read as its default and the next save would replace it.
-QString typeProblem(const QJsonObject& document)
+QString StateFile::typeProblem(const QJsonObject& document)
 {
     const QJsonValue scale = document.value(QLatin1String("timeScale"));
     if (!scale.isUndefined() && !scale.isDouble())
@@ -61,8 +63,6 @@ QString typeProblem(const QJsonObject& document)
     }
     return {};
 }
-
-} // namespace
 
 StateFile::StateFile(const QString& path)
     : filePath(path)
@@ -110,11 +110,16 @@ bool StateFile::save(QString* error) const
 
 bool StateFile::moveAside(QString* asidePath) const
 {
+    return moveAside(filePath, asidePath);
+}
+
+bool StateFile::moveAside(const QString& path, QString* asidePath)
+{
     for (int n = 1; n < 1000; ++n) {
-        const QString candidate = filePath + QStringLiteral(".unreadable-%1").arg(n);
+        const QString candidate = path + QStringLiteral(".unreadable-%1").arg(n);
         if (QFile::exists(candidate))
             continue;
-        if (!QFile::rename(filePath, candidate))
+        if (!QFile::rename(path, candidate))
             return false;
         *asidePath = candidate;
         return true;
@@ -133,12 +138,20 @@ NcbState StateFile::ncb(const QString& address) const
     return NcbState::fromJson(document.value("ncbs").toObject().value(address).toObject());
 }
 
-// Taken out of the document, the entries are not copied for each insert: a network of thousands
-// of NCBs is saved in one pass.
 void StateFile::setNcbs(const QVector<QPair<QString, NcbState>>& states)
 {
-    QJsonObject ncbs = document.take(QStringLiteral("ncbs")).toObject();
+    QJsonObject entries;
     for (const QPair<QString, NcbState>& entry : states)
-        ncbs.insert(entry.first, entry.second.toJson());
+        entries.insert(entry.first, entry.second.toJson());
+    setEntries(entries);
+}
+
+// Taken out of the document, the entries are not copied for each insert: a journal of thousands
+// of NCBs is applied in one pass.
+void StateFile::setEntries(const QJsonObject& entries)
+{
+    QJsonObject ncbs = document.take(QStringLiteral("ncbs")).toObject();
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        ncbs.insert(it.key(), it.value());
     document.insert(QStringLiteral("ncbs"), ncbs);
 }

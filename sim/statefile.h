@@ -16,7 +16,7 @@
 //        "release", "maxBr", "cs", "ntx", "clockOffsetMs", "scenery": [records],
 //        "groups": [16 x {"watt", "br", "totalFull", "totalDimmed", "periodFull", "periodDimmed"}]}}}
 // Entries of NCBs that are not in the present network are kept untouched. Every save replaces
-// the file whole or not at all. Values out of their range read as their defaults; a member of
+// the file whole or not at all; the changes between saves go to a journal beside it (StateJournal). Values out of their range read as their defaults; a member of
 // the wrong type makes the file unusable, as text that does not parse does. A file larger than
 // the state of the largest network is refused unread.
 class StateFile
@@ -34,11 +34,15 @@ public:
     bool save(QString* error) const;
     // Renames the file to a free name beside it, which goes to asidePath; false when it cannot.
     bool moveAside(QString* asidePath) const;
+    static bool moveAside(const QString& path, QString* asidePath);
+    // Empty when the members of a state, or of a journal's record, have their types.
+    static QString typeProblem(const QJsonObject& document);
 
     double timeScale() const;
     NcbState ncb(const QString& address) const;
     // Replaces the entries of the given addresses, keeping those of others.
     void setNcbs(const QVector<QPair<QString, NcbState>>& states);
+    void setEntries(const QJsonObject& entries);
 
 private:
     QString filePath;

@@ -1,0 +1,179 @@
+#include "statestore.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+
+// Below this a journal is not worth a fold before the end, however small the state file.
+constexpr qint64 smallestFoldBytes = 256 * 1024;
+
+} // namespace
+
+StateStore::StateStore(const QString& statePath, QObject* parent)
+    : QObject(parent)
+    , stateFile(statePath)
+    , journal(statePath + QStringLiteral(".journal"))
+{
+}
+
+StateStore::~StateStore()
+{
+    if (folder)
+        folder->wait();
+}
+
+const QString& StateStore::path() const
+{
+    return stateFile.path();
+}
+
+QString StateStore::foldingPath() const
+{
+    return journal.path() + QStringLiteral("-folding");
+}
+
+ReadOutcome StateStore::load(QString* error)
+{
+    loadProblemPath = stateFile.path();
+    const ReadOutcome outcome = stateFile.load(error);
+    if (outcome != ReadOutcome::Read)
+        return outcome;
+    stateBytes = QFileInfo(stateFile.path()).size();
+    const QString journalPaths[] = {foldingPath(), journal.path()};
+    for (const QString& journalPath : journalPaths) {
+        loadProblemPath = journalPath;
+        QString problem;
+        const ReadOutcome replayed = journalPath == journal.path() ? journal.load(stateFile, &problem)
+                                                                   : StateJournal::replay(journalPath, stateFile, &problem);
+        if (replayed == ReadOutcome::Read)
+            continue;
+        QString asidePath;
+        if (replayed == ReadOutcome::Unusable && StateFile::moveAside(journalPath, &asidePath)) {
+            loadNotices << QStringLiteral("State journal %1 unreadable (%2), kept as %3; its changes are not used")
+                               .arg(journalPath, problem, asidePath);
+            continue;
+        }
+        // Without the journal's changes a save would undo them.
+        stateFile = StateFile(stateFile.path());
+        *error = replayed == ReadOutcome::Unusable ? problem + QStringLiteral(", and it cannot be moved aside") : problem;
+        return ReadOutcome::Refused;
+    }
+    loadProblemPath = stateFile.path();
+    return ReadOutcome::Read;
+}
+
+const QString& StateStore::problemPath() const
+{
+    return loadProblemPath;
+}
+
+const QStringList& StateStore::notices() const
+{
+    return loadNotices;
+}
+
+bool StateStore::moveAside(QString* asidePath) const
+{
+    return stateFile.moveAside(asidePath);
+}
+
+double StateStore::timeScale() const
+{
+    return stateFile.timeScale();
+}
+
+NcbState StateStore::ncb(const QString& address) const
+{
+    return stateFile.ncb(address);
+}
+
+void StateStore::forgetLoaded()
+{
+    stateFile = StateFile(stateFile.path());
+}
+
+void StateStore::foldLeftOver()
+{
+    if (!folder && QFileInfo::exists(foldingPath()))
+        startFold();
+}
+
+WholeFileWriter::Result StateStore::save(const QJsonObject& entries)
+{
+    const WholeFileWriter::Result appended = journal.append(entries);
+    // Where no journal can be made, as in a folder that takes no new file, every save is whole.
+    if (!appended.opened)
+        return saveWhole(entries);
+    if (appended.written && !folder && journal.size() > qMax(smallestFoldBytes, stateBytes))
+        startFold();
+    return appended;
+}
+
+WholeFileWriter::Result StateStore::saveWhole(const QJsonObject& entries)
+{
+    waitForFold();
+    if (entries.isEmpty() && !QFileInfo::exists(journal.path()) && !QFileInfo::exists(foldingPath()))
+        return {true, true, {}};
+    const WholeFileWriter::Result saved = fold(stateFile.path(), {foldingPath(), journal.path()}, entries);
+    if (saved.written) {
+        journal.restart();
+        stateBytes = QFileInfo(stateFile.path()).size();
+    }
+    return saved;
+}
+
+// A fold that failed before left its journal, which is merged first.
+void StateStore::startFold()
+{
+    if (!QFileInfo::exists(foldingPath())) {
+        if (!QFile::rename(journal.path(), foldingPath()))
+            return;
+        journal.restart();
+    }
+    const QString statePath = stateFile.path();
+    const QStringList journals{foldingPath()};
+    folder.reset(QThread::create([this, statePath, journals] { folded = fold(statePath, journals, {}); }));
+    connect(folder.get(), &QThread::finished, this, &StateStore::foldEnded);
+    folder->start();
+}
+
+void StateStore::foldEnded()
+{
+    // Also queued after waitForFold() took the result.
+    if (!folder)
+        return;
+    folder->wait();
+    folder.reset();
+    if (!folded.written) {
+        emit foldFailed(folded.reason);
+        return;
+    }
+    stateBytes = QFileInfo(stateFile.path()).size();
+}
+
+void StateStore::waitForFold()
+{
+    if (folder)
+        foldEnded();
+}
+
+WholeFileWriter::Result StateStore::fold(const QString& statePath, const QStringList& journals,
+                                         const QJsonObject& entries)
+{
+    StateFile state(statePath);
+    QString problem;
+    if (state.load(&problem) != ReadOutcome::Read)
+        return {false, false, problem};
+    for (const QString& journalPath : journals) {
+        if (StateJournal::replay(journalPath, state, &problem) != ReadOutcome::Read)
+            return {false, false, problem};
+    }
+    state.setEntries(entries);
+    if (!state.save(&problem))
+        return {false, true, problem};
+    for (const QString& journalPath : journals)
+        QFile::remove(journalPath);
+    return {true, true, {}};
+}
