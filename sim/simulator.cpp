@@ -15,6 +15,9 @@
 #include <QJsonDocument>
 #include <QUuid>
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 namespace Erc = DriverProtocol::Erc;
@@ -95,7 +98,10 @@ void Simulator::start()
         sendMonitor(notice);
     if (!buildNetwork())
         return;
-    stateStore.forgetLoaded();
+    QStringList addresses;
+    for (const SimNcb* ncb : qAsConst(ncbs))
+        addresses << ncb->address();
+    stateStore.keepOnlyOthersThan(addresses);
     announceNetwork();
     for (const QString& problem : qAsConst(startProblems))
         reportProblem(problem);
@@ -288,9 +294,18 @@ void Simulator::saveChanges()
 {
     batchTimer.stop();
     if (!changedChannels.isEmpty()) {
-        reportSave(stateStore.save(entriesOf(changedChannels.values().toVector())));
+        WholeFileWriter::Result saved = stateStore.save(entriesOf(changedChannels.values().toVector()));
+        // Where no journal can be made, as in a folder that takes no new file, every save is whole.
+        if (!saved.opened)
+            saved = stateStore.saveWhole(entriesOf(allChannels()));
+        reportSave(saved);
         changedChannels.clear();
     }
+    releaseHeldOutput();
+}
+
+void Simulator::releaseHeldOutput()
+{
     stdio.write(heldOutput);
     heldOutput.clear();
 }
@@ -304,15 +319,23 @@ void Simulator::saveCounters()
     }
 }
 
-// The journal's changes go into the state file, with the counters of every lit group.
+// The changes still waiting, the counters of the lit groups and the journal's changes go into
+// the state file, in one write of everything from memory.
 void Simulator::saveAtEnd()
 {
-    QVector<int> channels;
-    for (int channel = 0; channel < ncbs.size(); ++channel) {
-        if (ncbs.at(channel)->burning())
-            channels.append(channel);
-    }
-    reportSave(stateStore.saveWhole(entriesOf(channels)));
+    batchTimer.stop();
+    const bool lit = std::any_of(ncbs.begin(), ncbs.end(), [](const SimNcb* ncb) { return ncb->burning(); });
+    if (!stateSaveRefused && (lit || !changedChannels.isEmpty() || stateStore.hasJournal()))
+        reportSave(stateStore.saveWhole(entriesOf(allChannels())));
+    changedChannels.clear();
+    releaseHeldOutput();
+}
+
+QVector<int> Simulator::allChannels() const
+{
+    QVector<int> channels(ncbs.size());
+    std::iota(channels.begin(), channels.end(), 0);
+    return channels;
 }
 
 QJsonObject Simulator::entriesOf(const QVector<int>& channels)
@@ -339,9 +362,7 @@ void Simulator::finish()
     finishing = true;
     stdio.stopReading();
     counterTimer.stop();
-    saveChanges();
-    if (!ncbs.isEmpty() && !stateSaveRefused)
-        saveAtEnd();
+    saveAtEnd();
     // Running jobs end unanswered and change nothing more.
     qDeleteAll(ncbs);
     ncbs.clear();

@@ -45,8 +45,10 @@ private:
     void send(QJsonObject frame);
     void noteChange(int channel);
     void saveChanges();
+    void releaseHeldOutput();
     void saveCounters();
     void saveAtEnd();
+    QVector<int> allChannels() const;
     QJsonObject entriesOf(const QVector<int>& channels);
     void reportSave(const WholeFileWriter::Result& saved);
     void finish();

@@ -44,6 +44,13 @@ QString ncbEntryProblem(const QString& address, const QJsonValue& entry)
     return {};
 }
 
+// `"key":value` in compact JSON.
+QByteArray compactMember(const QString& key, const QJsonValue& value)
+{
+    const QByteArray object = QJsonDocument(QJsonObject{{key, value}}).toJson(QJsonDocument::Compact);
+    return object.mid(1, object.size() - 2);
+}
+
 } // namespace
 
 // A member of the wrong type would read as its default and the next save would replace it.
@@ -100,10 +107,25 @@ ReadOutcome StateFile::load(QString* error)
     return ReadOutcome::Read;
 }
 
+// One line per NCB: far quicker to write and read than indented text, and still one to edit.
 bool StateFile::save(QString* error) const
 {
-    const WholeFileWriter::Result result =
-        WholeFileWriter::write(filePath, QJsonDocument(document).toJson(QJsonDocument::Indented));
+    QByteArray text = "{\n";
+    for (auto it = document.begin(); it != document.end(); ++it) {
+        if (it != document.begin())
+            text += ",\n";
+        if (it.key() != QLatin1String("ncbs") || !it.value().isObject()) {
+            text += compactMember(it.key(), it.value());
+            continue;
+        }
+        const QJsonObject ncbs = it.value().toObject();
+        text += "\"ncbs\": {";
+        for (auto entry = ncbs.begin(); entry != ncbs.end(); ++entry)
+            text += (entry == ncbs.begin() ? "\n" : ",\n") + compactMember(entry.key(), entry.value());
+        text += "\n}";
+    }
+    text += "\n}\n";
+    const WholeFileWriter::Result result = WholeFileWriter::write(filePath, text);
     *error = result.reason;
     return result.written;
 }
@@ -153,5 +175,13 @@ void StateFile::setEntries(const QJsonObject& entries)
     QJsonObject ncbs = document.take(QStringLiteral("ncbs")).toObject();
     for (auto it = entries.begin(); it != entries.end(); ++it)
         ncbs.insert(it.key(), it.value());
+    document.insert(QStringLiteral("ncbs"), ncbs);
+}
+
+void StateFile::removeNcbs(const QStringList& addresses)
+{
+    QJsonObject ncbs = document.take(QStringLiteral("ncbs")).toObject();
+    for (const QString& address : addresses)
+        ncbs.remove(address);
     document.insert(QStringLiteral("ncbs"), ncbs);
 }

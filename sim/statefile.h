@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The simulator's memory between processes, a JSON file beside "config.net":
@@ -43,6 +44,7 @@ public:
     // Replaces the entries of the given addresses, keeping those of others.
     void setNcbs(const QVector<QPair<QString, NcbState>>& states);
     void setEntries(const QJsonObject& entries);
+    void removeNcbs(const QStringList& addresses);
 
 private:
     QString filePath;

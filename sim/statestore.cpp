@@ -89,9 +89,14 @@ NcbState StateStore::ncb(const QString& address) const
     return stateFile.ncb(address);
 }
 
-void StateStore::forgetLoaded()
+void StateStore::keepOnlyOthersThan(const QStringList& ncbAddresses)
 {
-    stateFile = StateFile(stateFile.path());
+    stateFile.removeNcbs(ncbAddresses);
+}
+
+bool StateStore::hasJournal() const
+{
+    return folder || QFileInfo::exists(journal.path()) || QFileInfo::exists(foldingPath());
 }
 
 void StateStore::foldLeftOver()
@@ -103,25 +108,29 @@ void StateStore::foldLeftOver()
 WholeFileWriter::Result StateStore::save(const QJsonObject& entries)
 {
     const WholeFileWriter::Result appended = journal.append(entries);
-    // Where no journal can be made, as in a folder that takes no new file, every save is whole.
-    if (!appended.opened)
-        return saveWhole(entries);
     if (appended.written && !folder && journal.size() > qMax(smallestFoldBytes, stateBytes))
         startFold();
     return appended;
 }
 
-WholeFileWriter::Result StateStore::saveWhole(const QJsonObject& entries)
+WholeFileWriter::Result StateStore::saveWhole(const QJsonObject& ncbEntries)
 {
     waitForFold();
-    if (entries.isEmpty() && !QFileInfo::exists(journal.path()) && !QFileInfo::exists(foldingPath()))
-        return {true, true, {}};
-    const WholeFileWriter::Result saved = fold(stateFile.path(), {foldingPath(), journal.path()}, entries);
-    if (saved.written) {
-        journal.restart();
-        stateBytes = QFileInfo(stateFile.path()).size();
-    }
-    return saved;
+    StateFile whole = stateFile;
+    whole.setEntries(ncbEntries);
+    QString problem;
+    if (!whole.save(&problem))
+        return {false, true, problem};
+    removeJournals();
+    stateBytes = QFileInfo(stateFile.path()).size();
+    return {true, true, {}};
+}
+
+void StateStore::removeJournals()
+{
+    QFile::remove(foldingPath());
+    QFile::remove(journal.path());
+    journal.restart();
 }
 
 // A fold that failed before left its journal, which is merged first.
@@ -133,8 +142,8 @@ void StateStore::startFold()
         journal.restart();
     }
     const QString statePath = stateFile.path();
-    const QStringList journals{foldingPath()};
-    folder.reset(QThread::create([this, statePath, journals] { folded = fold(statePath, journals, {}); }));
+    const QString journalPath = foldingPath();
+    folder.reset(QThread::create([this, statePath, journalPath] { folded = fold(statePath, journalPath); }));
     connect(folder.get(), &QThread::finished, this, &StateStore::foldEnded);
     folder->start();
 }
@@ -159,21 +168,15 @@ void StateStore::waitForFold()
         foldEnded();
 }
 
-WholeFileWriter::Result StateStore::fold(const QString& statePath, const QStringList& journals,
-                                         const QJsonObject& entries)
+// Only files: the thread touches nothing of the simulator's.
+WholeFileWriter::Result StateStore::fold(const QString& statePath, const QString& journalPath)
 {
     StateFile state(statePath);
     QString problem;
-    if (state.load(&problem) != ReadOutcome::Read)
+    if (state.load(&problem) != ReadOutcome::Read || StateJournal::replay(journalPath, state, &problem) != ReadOutcome::Read)
         return {false, false, problem};
-    for (const QString& journalPath : journals) {
-        if (StateJournal::replay(journalPath, state, &problem) != ReadOutcome::Read)
-            return {false, false, problem};
-    }
-    state.setEntries(entries);
     if (!state.save(&problem))
         return {false, true, problem};
-    for (const QString& journalPath : journals)
-        QFile::remove(journalPath);
+    QFile::remove(journalPath);
     return {true, true, {}};
 }

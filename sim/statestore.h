@@ -17,9 +17,10 @@ class QThread;
 // The simulator's state on the disk: the state file, written whole now and then, and the journal
 // of the changes since. A save appends to the journal, so its cost does not grow with the site;
 // once the journal outgrows the state file it is renamed to the folding journal and merged into
-// the state file on a thread of its own, while new changes go to a new journal. At the end
-// everything is merged, so that a simulator that ended leaves the state file alone. A start reads
-// the state file, then the folding journal, then the journal.
+// the state file on a thread of its own, while new changes go to a new journal. At the end the
+// state file is written whole from memory: the NCBs' entries and what the store kept of the rest
+// (the entries of NCBs not in the network, members it does not know). A start reads the state
+// file, then the folding journal, then the journal.
 class StateStore : public QObject
 {
     Q_OBJECT
@@ -37,16 +38,18 @@ public:
 
     double timeScale() const;
     NcbState ncb(const QString& address) const;
-    // What load() read is of no more use once the NCBs have their state.
-    void forgetLoaded();
+    // Once the NCBs have their state, the store keeps only the rest.
+    void keepOnlyOthersThan(const QStringList& ncbAddresses);
+    // Whether a journal holds changes that the state file does not.
+    bool hasJournal() const;
 
     // Merges what a killed simulator left in the folding journal, in the background.
     void foldLeftOver();
     // Keeps the entries (address -> NcbState JSON), replacing the earlier ones of their addresses.
+    // Not opened: no journal can be made, as in a folder that takes no new file; save whole then.
     WholeFileWriter::Result save(const QJsonObject& entries);
-    // Writes the state file whole, with the entries, and removes the journals; nothing when there
-    // is nothing to write.
-    WholeFileWriter::Result saveWhole(const QJsonObject& entries);
+    // Writes the state file whole: the entries of every NCB and the rest, then removes the journals.
+    WholeFileWriter::Result saveWhole(const QJsonObject& ncbEntries);
 
 signals:
     // A fold in the background failed; the journals it would have merged are still there.
@@ -57,9 +60,10 @@ private:
     void startFold();
     void foldEnded();
     void waitForFold();
-    static WholeFileWriter::Result fold(const QString& statePath, const QStringList& journals,
-                                        const QJsonObject& entries);
+    static WholeFileWriter::Result fold(const QString& statePath, const QString& journalPath);
+    void removeJournals();
 
+    // What load() read; after keepOnlyOthersThan() the rest.
     StateFile stateFile;
     StateJournal journal;
     QString loadProblemPath;

@@ -3,6 +3,7 @@
 #include "filecontent.h"
 #include "statestore.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,7 +34,7 @@ private slots:
 
     void appendFollowsTheLastWholeRecord();
     void largeJournalIsFoldedMeanwhile();
-    void wholeSaveMergesStateJournalsAndEntries();
+    void wholeSaveKeepsWhatIsNotTheNcbs();
 
 private:
     QString journalPath() const { return path + ".journal"; }
@@ -103,32 +104,31 @@ void TestStateStore::largeJournalIsFoldedMeanwhile()
     QCOMPARE(QJsonDocument::fromJson(fileBytes(path))["ncbs"].toObject().size(), saves * 20);
 }
 
-void TestStateStore::wholeSaveMergesStateJournalsAndEntries()
+// The NCBs' entries come from memory; the store kept the rest of what it read.
+void TestStateStore::wholeSaveKeepsWhatIsNotTheNcbs()
 {
-    writeFile(path, R"({"timeScale": 30, "ncbs": {"1.1": {"maxBr": 30}, "9.9": {"future": 1}}})");
-    writeFile(foldingPath(), journalRecord("1.1", 40) + journalRecord("1.2", 40));
+    writeFile(path, R"({"timeScale": 30, "future": [1], "ncbs": {"1.1": {"maxBr": 30}, "9.9": {"future": 1}}})");
+    writeFile(foldingPath(), journalRecord("1.1", 40) + journalRecord("8.8", 40));
     writeFile(journalPath(), journalRecord("1.2", 50));
     StateStore store(path);
     QString error;
     QVERIFY(store.load(&error) == ReadOutcome::Read);
     QCOMPARE(store.ncb("1.1").maxBr, 40);
     QCOMPARE(store.ncb("1.2").maxBr, 50);
+    store.keepOnlyOthersThan({"1.1", "1.2"});
+    QVERIFY(store.hasJournal());
 
-    const WholeFileWriter::Result saved = store.saveWhole({{"1.3", maxBrEntry(60)}});
+    const WholeFileWriter::Result saved = store.saveWhole({{"1.1", maxBrEntry(41)}, {"1.2", maxBrEntry(51)}});
     QVERIFY2(saved.written, qPrintable(saved.reason));
-    QVERIFY(!QFile::exists(journalPath()));
-    QVERIFY(!QFile::exists(foldingPath()));
+    QVERIFY(!store.hasJournal());
     const QJsonObject stored = QJsonDocument::fromJson(fileBytes(path)).object();
     QCOMPARE(stored["timeScale"], QJsonValue(30));
-    QCOMPARE(stored["ncbs"]["1.1"]["maxBr"], QJsonValue(40));
-    QCOMPARE(stored["ncbs"]["1.2"]["maxBr"], QJsonValue(50));
-    QCOMPARE(stored["ncbs"]["1.3"]["maxBr"], QJsonValue(60));
+    QCOMPARE(stored["future"], QJsonValue(QJsonArray{1}));
+    QCOMPARE(stored["ncbs"].toObject().keys(), (QStringList{"1.1", "1.2", "8.8", "9.9"}));
+    QCOMPARE(stored["ncbs"]["1.1"]["maxBr"], QJsonValue(41));
+    QCOMPARE(stored["ncbs"]["1.2"]["maxBr"], QJsonValue(51));
+    QCOMPARE(stored["ncbs"]["8.8"], QJsonValue(QJsonObject{{"maxBr", 40}}));
     QCOMPARE(stored["ncbs"]["9.9"], QJsonValue(QJsonObject{{"future", 1}}));
-
-    // With nothing to add and no journal, nothing is written.
-    QVERIFY(QFile::remove(path));
-    QVERIFY(store.saveWhole({}).written);
-    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_GUILESS_MAIN(TestStateStore)
