@@ -107,27 +107,45 @@ ReadOutcome StateFile::load(QString* error)
     return ReadOutcome::Read;
 }
 
-// One line per NCB: far quicker to write and read than indented text, and still one to edit.
 bool StateFile::save(QString* error) const
 {
-    QByteArray text = "{\n";
-    for (auto it = document.begin(); it != document.end(); ++it) {
-        if (it != document.begin())
-            text += ",\n";
-        if (it.key() != QLatin1String("ncbs") || !it.value().isObject()) {
-            text += compactMember(it.key(), it.value());
-            continue;
-        }
-        const QJsonObject ncbs = it.value().toObject();
-        text += "\"ncbs\": {";
-        for (auto entry = ncbs.begin(); entry != ncbs.end(); ++entry)
-            text += (entry == ncbs.begin() ? "\n" : ",\n") + compactMember(entry.key(), entry.value());
-        text += "\n}";
-    }
-    text += "\n}\n";
-    const WholeFileWriter::Result result = WholeFileWriter::write(filePath, text);
+    const WholeFileWriter::Result result = WholeFileWriter::write(filePath, text(memberLines(), ncbLines()));
     *error = result.reason;
     return result.written;
+}
+
+QByteArray StateFile::lines(const QJsonObject& members)
+{
+    QByteArray text;
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        if (!text.isEmpty())
+            text += ",\n";
+        text += compactMember(it.key(), it.value());
+    }
+    return text;
+}
+
+QByteArray StateFile::joined(const QByteArray& lines, const QByteArray& moreLines)
+{
+    return lines.isEmpty() || moreLines.isEmpty() ? lines + moreLines : lines + ",\n" + moreLines;
+}
+
+// One line per NCB: far quicker to write and read than indented text, and still one to edit.
+QByteArray StateFile::text(const QByteArray& memberLines, const QByteArray& ncbLines)
+{
+    return "{\n" + joined(memberLines, "\"ncbs\": {\n" + ncbLines + "\n}") + "\n}\n";
+}
+
+QByteArray StateFile::memberLines() const
+{
+    QJsonObject members = document;
+    members.remove(QStringLiteral("ncbs"));
+    return lines(members);
+}
+
+QByteArray StateFile::ncbLines() const
+{
+    return lines(document.value(QLatin1String("ncbs")).toObject());
 }
 
 bool StateFile::moveAside(QString* asidePath) const

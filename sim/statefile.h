@@ -3,6 +3,7 @@
 #include "ncbstate.h"
 #include "readoutcome.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QPair>
 #include <QString>
@@ -45,6 +46,15 @@ public:
     void setNcbs(const QVector<QPair<QString, NcbState>>& states);
     void setEntries(const QJsonObject& entries);
     void removeNcbs(const QStringList& addresses);
+
+    // The file's text, one line per NCB: the top-level members but "ncbs", and the NCB entries,
+    // each as the lines of lines().
+    QByteArray memberLines() const;
+    QByteArray ncbLines() const;
+    // One `"key":value` line of compact JSON per member.
+    static QByteArray lines(const QJsonObject& members);
+    static QByteArray joined(const QByteArray& lines, const QByteArray& moreLines);
+    static QByteArray text(const QByteArray& memberLines, const QByteArray& ncbLines);
 
 private:
     QString filePath;

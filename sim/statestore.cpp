@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <QThread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Below this a journal is not worth a fold before the end, however small the state file.
@@ -89,9 +93,17 @@ NcbState StateStore::ncb(const QString& address) const
     return stateFile.ncb(address);
 }
 
+// As text, what is kept takes no more memory than in the file.
 void StateStore::keepOnlyOthersThan(const QStringList& ncbAddresses)
 {
     stateFile.removeNcbs(ncbAddresses);
+    otherMemberLines = stateFile.memberLines();
+    otherNcbLines = stateFile.ncbLines();
+    stateFile = StateFile(stateFile.path());
+#ifdef __GLIBC__
+    // The parsed file's many small blocks would stay with the process.
+    malloc_trim(0);
+#endif
 }
 
 bool StateStore::hasJournal() const
@@ -116,11 +128,11 @@ WholeFileWriter::Result StateStore::save(const QJsonObject& entries)
 WholeFileWriter::Result StateStore::saveWhole(const QJsonObject& ncbEntries)
 {
     waitForFold();
-    StateFile whole = stateFile;
-    whole.setEntries(ncbEntries);
-    QString problem;
-    if (!whole.save(&problem))
-        return {false, true, problem};
+    const QByteArray ncbLines = StateFile::joined(otherNcbLines, StateFile::lines(ncbEntries));
+    const WholeFileWriter::Result saved =
+        WholeFileWriter::write(stateFile.path(), StateFile::text(otherMemberLines, ncbLines));
+    if (!saved.written)
+        return saved;
     removeJournals();
     stateBytes = QFileInfo(stateFile.path()).size();
     return {true, true, {}};

@@ -38,7 +38,8 @@ public:
 
     double timeScale() const;
     NcbState ncb(const QString& address) const;
-    // Once the NCBs have their state, the store keeps only the rest.
+    // Once the NCBs have their state, the store keeps only the rest; the whole saves need
+    // keepOnlyOthersThan() first.
     void keepOnlyOthersThan(const QStringList& ncbAddresses);
     // Whether a journal holds changes that the state file does not.
     bool hasJournal() const;
@@ -63,8 +64,10 @@ private:
     static WholeFileWriter::Result fold(const QString& statePath, const QString& journalPath);
     void removeJournals();
 
-    // What load() read; after keepOnlyOthersThan() the rest.
+    // What load() read, until keepOnlyOthersThan() keeps the rest as text.
     StateFile stateFile;
+    QByteArray otherMemberLines;
+    QByteArray otherNcbLines;
     StateJournal journal;
     QString loadProblemPath;
     QStringList loadNotices;
