@@ -103,6 +103,10 @@ void Simulator::start()
         addresses << ncb->address();
     stateStore.keepOnlyOthersThan(addresses);
     announceNetwork();
+    // Nothing is written before a change: the user is told now that no change can be kept.
+    const QString folderProblem = stateSaveRefused ? QString() : stateStore.folderProblem();
+    if (!folderProblem.isEmpty())
+        reportSave({false, false, folderProblem});
     for (const QString& problem : qAsConst(startProblems))
         reportProblem(problem);
     if (!stateSaveRefused)

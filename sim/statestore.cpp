@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -104,6 +107,14 @@ void StateStore::keepOnlyOthersThan(const QStringList& ncbAddresses)
     // The parsed file's many small blocks would stay with the process.
     malloc_trim(0);
 #endif
+}
+
+QString StateStore::folderProblem() const
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(QFileInfo(stateFile.path()).path()).constData(), &status) != 0)
+        return WholeFileWriter::reasonFor(errno);
+    return S_ISDIR(status.st_mode) ? QString() : WholeFileWriter::reasonFor(ENOTDIR);
 }
 
 bool StateStore::hasJournal() const

@@ -41,6 +41,8 @@ public:
     // Once the NCBs have their state, the store keeps only the rest; the whole saves need
     // keepOnlyOthersThan() first.
     void keepOnlyOthersThan(const QStringList& ncbAddresses);
+    // Why nothing can be written where the state file belongs; empty when its folder is there.
+    QString folderProblem() const;
     // Whether a journal holds changes that the state file does not.
     bool hasJournal() const;
 

@@ -11,6 +11,7 @@
 #include "scenariotesting.h"
 #include "sceneryeditor.h"
 #include "settings.h"
+#include "simulatorstate.h"
 #include "testpaths.h"
 #include "windowtesting.h"
 
@@ -170,8 +171,8 @@ Scenario TestScenarioPage::connectWithWeekendScenario(ModalAnswerer& answerer)
 
 QJsonArray TestScenarioPage::uploadedRecords(const QString& address)
 {
-    const QJsonObject state = readJson(home->filePath(QStringLiteral("data/veltoncb/veltomoc-state.json")));
-    return state.value("ncbs").toObject().value(address).toObject().value("scenery").toArray();
+    const QJsonObject ncbs = storedSimulatorNcbs(home->filePath(QStringLiteral("data/veltoncb")));
+    return ncbs.value(address).toObject().value("scenery").toArray();
 }
 
 void TestScenarioPage::editedScenarioSurvivesUploadAndNewConnection()
