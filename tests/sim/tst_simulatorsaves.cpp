@@ -139,7 +139,7 @@ void TestSimulatorSaves::changesThatArriveTogetherShareOneWrite_data()
 }
 
 // Forty changes that come together take one record of the journal, or a few where the machine
-// held the simulator up between them; each is there when its reply or indication arrives.
+// held the simulator up between them; killed after the replies or indications, it has each.
 void TestSimulatorSaves::changesThatArriveTogetherShareOneWrite()
 {
     QFETCH(bool, switches);
