@@ -19,35 +19,9 @@ namespace {
 // Not a system error: the path names something that is neither a file nor a folder.
 constexpr int notRegularFile = -1;
 
-QString reasonFor(int error)
-{
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return QCoreApplication::translate("WholeFileWriter", "no space left on the disk");
-    case EFBIG:
-        return QCoreApplication::translate("WholeFileWriter", "the file would be larger than allowed");
-    case EACCES:
-    case EPERM:
-        return QCoreApplication::translate("WholeFileWriter", "permission denied");
-    case EROFS:
-        return QCoreApplication::translate("WholeFileWriter", "the disk is read-only");
-    case EISDIR:
-        return QCoreApplication::translate("WholeFileWriter", "it is a folder");
-    case ENOENT:
-        return QCoreApplication::translate("WholeFileWriter", "its folder does not exist");
-    case ENOTDIR:
-        return QCoreApplication::translate("WholeFileWriter", "a part of its path is not a folder");
-    case notRegularFile:
-        return QCoreApplication::translate("WholeFileWriter", "it is not a regular file");
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
-}
-
 WholeFileWriter::Result failed(int error, bool opened)
 {
-    return {false, opened, reasonFor(error)};
+    return {false, opened, WholeFileWriter::reasonFor(error)};
 }
 
 QByteArray nameOf(const QString& path)
@@ -218,6 +192,32 @@ void removeLeftoversOf(const QString& target, WholeFileWriter::LeftoverWriters w
 } // namespace
 
 namespace WholeFileWriter {
+
+QString reasonFor(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QCoreApplication::translate("WholeFileWriter", "no space left on the disk");
+    case EFBIG:
+        return QCoreApplication::translate("WholeFileWriter", "the file would be larger than allowed");
+    case EACCES:
+    case EPERM:
+        return QCoreApplication::translate("WholeFileWriter", "permission denied");
+    case EROFS:
+        return QCoreApplication::translate("WholeFileWriter", "the disk is read-only");
+    case EISDIR:
+        return QCoreApplication::translate("WholeFileWriter", "it is a folder");
+    case ENOENT:
+        return QCoreApplication::translate("WholeFileWriter", "its folder does not exist");
+    case ENOTDIR:
+        return QCoreApplication::translate("WholeFileWriter", "a part of its path is not a folder");
+    case notRegularFile:
+        return QCoreApplication::translate("WholeFileWriter", "it is not a regular file");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
 
 Result write(const QString& path, const QByteArray& bytes, LineEnds lineEnds)
 {

@@ -25,6 +25,9 @@ struct Result
 
 Result write(const QString& path, const QByteArray& bytes, LineEnds lineEnds = LineEnds::AsGiven);
 
+// Why a write failed with this errno, in the words of Result::reason.
+QString reasonFor(int error);
+
 // Which temporary files removeLeftovers() takes.
 enum class LeftoverWriters {
     // Those of writers that no longer run: other processes may be writing the files meanwhile.

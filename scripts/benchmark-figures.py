@@ -20,7 +20,7 @@ import tempfile
 import time
 
 PROGRAMS = ["bench_site_map", "bench_main_paths", "bench_editors", "bench_network_editor",
-            "bench_frame_decoding", "bench_channel_list"]
+            "bench_frame_decoding", "bench_channel_list", "bench_simulator"]
 
 # Each case: what it measures, and the case that is its bare form at the same sizes (or None).
 CASES = {
@@ -77,6 +77,12 @@ CASES = {
     "linkDecodingWithLogLines": ("the same with the traffic monitor's log lines", "bareJsonParse"),
     "bareJsonParse": ("the same frames parsed by QJsonDocument", None),
     "fullChannelList": ("the longest channel list until every button is made", None),
+    "changeRoundTrip": ("a setMaxBr to the simulator of that many controllers until its answer; peak_mb the "
+                        "simulator's peak resident memory", "bareWholeStateWrite"),
+    "stormRequestAnswer": ("a setMaxBr sent when every controller's scenario switches in the same minute, until "
+                           "its answer; storm_ms until every switch was told", "bareWholeStateWrite"),
+    "stormQuit": ('"quit" sent when every controller switches, until the simulator ended', "bareWholeStateWrite"),
+    "bareWholeStateWrite": ("the simulator's state of that size written whole once", None),
 }
 
 # Counters that repeat the time in other units.

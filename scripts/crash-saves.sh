@@ -3,7 +3,8 @@
 # checks after each kill that every file they save is whole: the one from before the save or the
 # one it writes. The main program's saves (linking, area edits, settings) and the editor's Apply
 # run over and over in small helpers built from the programs' code, the simulator is the program
-# itself, fed with requests that change its state. A temporary file that a kill left is removed by
+# itself, fed with requests that change its state: after each kill its state file and journals
+# must hold every change it had answered. A temporary file that a kill left is removed by
 # the next start of the program that owns the folder; after a last start of each none is left.
 # Everything runs below a temporary HOME.
 # Not part of the tests. KILLS sets the number of kills (1000), BUILD_DIR the build (build).
@@ -106,9 +107,12 @@ checkSettings() {
   sweep "$settings" all.cnf gen.cnf gui.cnf ncb.cnf
 }
 
+# The simulator's files beside config.net.
+simulatorFiles=(veltomoc-state.json veltomoc-state.json.journal veltomoc-state.json.journal-folding)
+
 checkNetwork() {
   oneOf "$network/config.net" "$reference/A.net" "$reference/B.net" || fault "$network/config.net is cut or missing"
-  sweep "$network" config.net veltomoc-state.json
+  sweep "$network" config.net "${simulatorFiles[@]}"
 }
 
 # A radio network of many controllers: the simulator's state takes a while to write.
@@ -121,12 +125,52 @@ siteNetwork() {
   printf '{"net": [{"name": "COM3", "type": "lrr", "master_id": 5, "ncbs": [%s]}]}\n' "${devices[*]}"
 }
 
-# Requests that change the state of every simulated controller in turn, each of which saves it.
+# Requests that change the state of every simulated controller in turn, each of which saves it:
+# the first group's watts grow from one pass over the controllers to the next, and from one round
+# to the next.
 changeRequests() {
-  local n=0
-  while printf '{"cmd":"setMaxBr","ch":%d,"id":"r%d","data":%d}\002\n' $((n % siteSize)) $n $((40 + n % 2 * 20)); do
+  local n=0 round=$1 pass
+  while pass=$((n / siteSize)) && ((pass < 200)) &&
+    printf '{"cmd":"setPC","ch":%d,"id":"r%d","data":{"grNo":1,"watt":%d}}\002\n' \
+      $((n % siteSize)) $n $((1000 + round % 300 * 200 + pass)); do
     n=$((n + 1))
   done 2>/dev/null
+}
+
+# Every change that the simulator answered is in its state file or its journals (a journal's last
+# record may be cut: it was never answered).
+checkAnswered() {
+  python3 - "$network" "$work/simulator.out" "$siteSize" <<'PYTHON' || fault "an answered change is lost"
+import json, os, sys
+folder, output, size = sys.argv[1], sys.argv[2], int(sys.argv[3])
+ncbs = {}
+state = os.path.join(folder, "veltomoc-state.json")
+if os.path.exists(state):
+    with open(state, "rb") as f:
+        ncbs.update(json.load(f).get("ncbs", {}))
+for journal in ("veltomoc-state.json.journal-folding", "veltomoc-state.json.journal"):
+    path = os.path.join(folder, journal)
+    if os.path.exists(path):
+        with open(path, "rb") as f:
+            lines = f.read().split(b"\n")
+        for line in lines[:-1]:
+            ncbs.update(json.loads(line)["ncbs"])
+with open(output, "rb") as f:
+    frames = f.read().split(b"\0")[:-1]
+answered = {}
+for frame in frames:
+    reply = json.loads(frame)
+    if reply.get("result") is True and str(reply.get("id", "")).startswith("r"):
+        n = int(reply["id"][1:])
+        answered[n % size] = max(answered.get(n % size, -1), n)
+lost = 0
+for channel, n in answered.items():
+    entry = ncbs.get("5.%d" % (channel + 1), {})
+    watt = (entry.get("groups") or [{}])[0].get("watt", 100)
+    if watt < 1000 + int(os.environ["ROUND"]) % 300 * 200 + min(n // size, 199):
+        lost += 1
+sys.exit(1 if lost else 0)
+PYTHON
 }
 
 # The simulator moves a state file that it cannot read aside and says so (checked at the end);
@@ -138,7 +182,8 @@ checkSimulator() {
   elif [ -z "$written" ] && ! cmp -s "$network/config.net" "$reference/site.net"; then
     fault "$network/config.net was changed"
   fi
-  sweep "$network" config.net veltomoc-state.json
+  [ -n "$written" ] || checkAnswered
+  sweep "$network" config.net "${simulatorFiles[@]}"
 }
 
 echo "Preparing in $work"
@@ -177,23 +222,24 @@ for ((round = 0; round < simulatorKills; ++round)); do
     cp "$reference/site.net" "$network/config.net"
   fi
   # $! is the simulator, the last of the pipeline.
-  changeRequests | "$simulator" >/dev/null 2>>"$work/simulator.err" &
+  changeRequests "$round" | "$simulator" >"$work/simulator.out" 2>>"$work/simulator.err" &
   killAtRandom 600 $!
-  checkSimulator "$written"
+  ROUND=$round checkSimulator "$written"
 done 2>/dev/null
 # A start of each program that is not killed; the helpers start as the programs do.
 "$simulator" </dev/null >/dev/null 2>>"$work/simulator.err"
 "$helpers/crash_mainsaves" --start
 checkNoneLeft "$settings" all.cnf gen.cnf gui.cnf ncb.cnf
 "$helpers/crash_editorsaves" --start >/dev/null 2>&1
-checkNoneLeft "$network" config.net veltomoc-state.json
-for aside in "$network"/veltomoc-state.json.unreadable-*; do
+checkNoneLeft "$network" config.net "${simulatorFiles[@]}"
+for aside in "$network"/veltomoc-state.json*.unreadable-*; do
   [ -e "$aside" ] && fault "a state file was cut: $aside"
 done
 if grep -q unreadable "$work/simulator.err"; then
   fault "the simulator could not read what it saved: $(grep -m1 unreadable "$work/simulator.err")"
 fi
-echo "simulator: $simulatorKills kills while saving its state (and, after every fifth start, config.net)"
+echo "simulator: $simulatorKills kills while saving its state (and, after every fifth start, config.net)," \
+  "each answered change found again"
 
 echo "crash-saves: $kills kills, $faults faults, ${#leftovers[@]} temporary files seen after the kills," \
   "$remaining left after the next start"

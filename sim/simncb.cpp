@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int shortJobDirectMs = 20;
@@ -69,24 +71,24 @@ SimNcb::SimNcb(int channel, const ChannelSpec& channelSpec, const NcbState& stat
 const SimNcb::Command* SimNcb::findCommand(const QString& cmd)
 {
     static const Command commands[] = {
-        {Cmd::getMaxBr, JobLength::Short, nullptr, &SimNcb::getMaxBr},
-        {Cmd::setMaxBr, JobLength::Short, &SimNcb::checkMaxBr, &SimNcb::setMaxBr},
-        {Cmd::getCS, JobLength::Short, nullptr, &SimNcb::getControlSource},
-        {Cmd::setCS, JobLength::Short, &SimNcb::checkControlSource, &SimNcb::setControlSource},
-        {Cmd::getRelease, JobLength::Short, nullptr, &SimNcb::getRelease},
-        {Cmd::getNTX, JobLength::Short, nullptr, &SimNcb::getNtx},
-        {Cmd::setNTX, JobLength::Short, &SimNcb::checkNtx, &SimNcb::setNtx},
-        {Cmd::getRTC, JobLength::Short, nullptr, &SimNcb::getClock},
-        {Cmd::setRTC, JobLength::Short, &SimNcb::checkClock, &SimNcb::setClock},
-        {Cmd::setBR, JobLength::Short, &SimNcb::checkBrightness, &SimNcb::setBrightness},
-        {Cmd::setPC, JobLength::Short, &SimNcb::checkPower, &SimNcb::setPower},
-        {Cmd::pcDownload, JobLength::Long, nullptr, &SimNcb::downloadPower},
-        {Cmd::pcClear, JobLength::Short, nullptr, &SimNcb::clearPower},
-        {Cmd::sceneryDownload, JobLength::Long, nullptr, &SimNcb::downloadScenery},
-        {Cmd::sceneryUpload, JobLength::Long, &SimNcb::checkScenery, &SimNcb::uploadScenery},
-        {Cmd::reboot, JobLength::Reboot, nullptr, &SimNcb::reboot},
-        {Cmd::debugOn, JobLength::Short, nullptr, &SimNcb::debugOn},
-        {Cmd::debugOff, JobLength::Short, nullptr, &SimNcb::debugOff},
+        {Cmd::getMaxBr, JobLength::Short, Effect::None, nullptr, &SimNcb::getMaxBr},
+        {Cmd::setMaxBr, JobLength::Short, Effect::Changes, &SimNcb::checkMaxBr, &SimNcb::setMaxBr},
+        {Cmd::getCS, JobLength::Short, Effect::None, nullptr, &SimNcb::getControlSource},
+        {Cmd::setCS, JobLength::Short, Effect::Changes, &SimNcb::checkControlSource, &SimNcb::setControlSource},
+        {Cmd::getRelease, JobLength::Short, Effect::None, nullptr, &SimNcb::getRelease},
+        {Cmd::getNTX, JobLength::Short, Effect::None, nullptr, &SimNcb::getNtx},
+        {Cmd::setNTX, JobLength::Short, Effect::Changes, &SimNcb::checkNtx, &SimNcb::setNtx},
+        {Cmd::getRTC, JobLength::Short, Effect::None, nullptr, &SimNcb::getClock},
+        {Cmd::setRTC, JobLength::Short, Effect::Changes, &SimNcb::checkClock, &SimNcb::setClock},
+        {Cmd::setBR, JobLength::Short, Effect::Changes, &SimNcb::checkBrightness, &SimNcb::setBrightness},
+        {Cmd::setPC, JobLength::Short, Effect::Changes, &SimNcb::checkPower, &SimNcb::setPower},
+        {Cmd::pcDownload, JobLength::Long, Effect::None, nullptr, &SimNcb::downloadPower},
+        {Cmd::pcClear, JobLength::Short, Effect::Changes, nullptr, &SimNcb::clearPower},
+        {Cmd::sceneryDownload, JobLength::Long, Effect::None, nullptr, &SimNcb::downloadScenery},
+        {Cmd::sceneryUpload, JobLength::Long, Effect::Changes, &SimNcb::checkScenery, &SimNcb::uploadScenery},
+        {Cmd::reboot, JobLength::Reboot, Effect::None, nullptr, &SimNcb::reboot},
+        {Cmd::debugOn, JobLength::Short, Effect::None, nullptr, &SimNcb::debugOn},
+        {Cmd::debugOff, JobLength::Short, Effect::None, nullptr, &SimNcb::debugOff},
     };
     for (const Command& command : commands) {
         if (cmd == QLatin1String(command.name))
@@ -162,6 +164,11 @@ bool SimNcb::cancel(const QString& id)
     return true;
 }
 
+bool SimNcb::burning() const
+{
+    return std::any_of(state.groups.begin(), state.groups.end(), [](const GroupState& group) { return group.br > 0; });
+}
+
 NcbState SimNcb::snapshot()
 {
     burnUntilNow();
@@ -195,13 +202,19 @@ void SimNcb::finishJob()
     const Command* command = jobCommand;
     jobCommand = nullptr;
     const QString name = QLatin1String(command->name);
-    if (!state.answers)
+    if (!state.answers) {
         refuse(Erc::notConnected, QStringLiteral("NCB %1 does not answer").arg(address()), jobId);
-    else if (state.failures.contains(name))
+        return;
+    }
+    if (state.failures.contains(name)) {
         refuse(state.failures.value(name), QStringLiteral("Injected failure of \"%1\"").arg(name), jobId);
-    else
-        reply(jobId, (this->*command->run)(jobData));
-    emit stateChanged();
+        return;
+    }
+    const QJsonValue result = (this->*command->run)(jobData);
+    // Before the reply: the change is stored before the reply goes out.
+    if (command->effect == Effect::Changes)
+        emit stateChanged();
+    reply(jobId, result);
 }
 
 void SimNcb::reply(const QString& id, const QJsonValue& result)
@@ -251,16 +264,11 @@ void SimNcb::followScenarios()
 {
     const qint64 nowMinute = clockMs() / msPerMinute;
     if (state.answers && state.controlSource == QLatin1Char('S')) {
-        bool switched = false;
         for (qint64 m = qMax(lastMinute + 1, nowMinute - maxCatchUpMinutes); m <= nowMinute; ++m) {
             const QDateTime minute = QDateTime::fromMSecsSinceEpoch(m * msPerMinute);
-            for (const SceneryRecord& record : state.schedule.switchesAt(minute)) {
+            for (const SceneryRecord& record : state.schedule.switchesAt(minute))
                 switchGroup(record, minute);
-                switched = true;
-            }
         }
-        if (switched)
-            emit stateChanged();
     }
     lastMinute = qMax(lastMinute, nowMinute);
     scheduleNextMinute();
@@ -270,6 +278,8 @@ void SimNcb::switchGroup(const SceneryRecord& record, const QDateTime& minute)
 {
     burnUntilNow();
     state.groups[record.grNo - 1].br = record.br;
+    // Before the indication: the switch is stored before it is told.
+    emit stateChanged();
     debugLog(QStringLiteral("scenario sets group %1 to %2").arg(record.grNo).arg(record.br));
     const QJsonObject payload{{"addr", QJsonArray{channelSpec.ip0, channelSpec.ip1, record.grNo}},
                               {"br", record.br},

@@ -31,22 +31,27 @@ public:
     // Drops the running job when it has this id; nothing is sent for it.
     bool cancel(const QString& id);
 
+    // Whether the counters grow: a group is lit.
+    bool burning() const;
     // The state to store, with the counters brought up to now.
     NcbState snapshot();
 
 signals:
     void message(const QJsonObject& frame);
     void info(const QString& event, const QJsonValue& data);
+    // Emitted before the reply or indication that tells of the change.
     void stateChanged();
 
 private:
     enum class JobLength { Short, Long, Reboot };
+    enum class Effect { None, Changes };
     using Check = QString (SimNcb::*)(const QJsonValue& data) const;
     using Run = QJsonValue (SimNcb::*)(const QJsonValue& data);
     struct Command
     {
         const char* name;
         JobLength length;
+        Effect effect;
         Check check;
         Run run;
     };

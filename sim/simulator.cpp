@@ -15,58 +15,73 @@
 #include <QJsonDocument>
 #include <QUuid>
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 namespace Erc = DriverProtocol::Erc;
 
-// Counters grow without requests; keep them on disk now and then.
+// Counters grow without requests; keep them on disk now and then, those of a few NCBs at a time,
+// so that a city's do not keep the disk busy.
 constexpr int counterSaveIntervalMs = 30000;
+constexpr int countersPerSave = 100;
+// The changes within this time after the first share its write: the minute timers of a city's
+// NCBs fire over a few milliseconds.
+constexpr int batchWindowMs = 5;
 
 } // namespace
 
 Simulator::Simulator(QObject* parent)
     : QObject(parent)
-    , stateFile(NetworkConfig::folder() + QStringLiteral("/veltomoc-state.json"))
+    , stateStore(NetworkConfig::folder() + QStringLiteral("/veltomoc-state.json"))
     , problemId(QUuid::createUuid().toString())
     , clock(loadStateFile())
 {
     connect(&stdio, &StdioChannel::received, this, &Simulator::receive);
     connect(&stdio, &StdioChannel::inputClosed, this, &Simulator::finish);
-    connect(&saveTimer, &QTimer::timeout, this, &Simulator::saveState);
+    connect(&stateStore, &StateStore::foldFailed, this,
+            [this](const QString& reason) { reportSave({false, true, reason}); });
+    batchTimer.setSingleShot(true);
+    batchTimer.setTimerType(Qt::PreciseTimer);
+    connect(&batchTimer, &QTimer::timeout, this, &Simulator::saveChanges);
+    connect(&counterTimer, &QTimer::timeout, this, &Simulator::saveCounters);
 }
 
 double Simulator::loadStateFile()
 {
     QString problem;
-    switch (stateFile.load(&problem)) {
+    switch (stateStore.load(&problem)) {
     case ReadOutcome::Read:
         break;
     case ReadOutcome::Refused:
         // What is there may be anything, or more than a save can keep up with: it is left alone.
         stateSaveRefused = true;
         startProblems << QStringLiteral("Unable to read state file \"%1\": %2; starting afresh, nothing is saved")
-                             .arg(stateFile.path(), problem);
+                             .arg(stateStore.problemPath(), problem);
         break;
     case ReadOutcome::Unusable:
         return moveStateFileAside(problem);
     }
-    return stateFile.timeScale();
+    for (const QString& notice : stateStore.notices())
+        qWarning("VeltoMOC: %s", qPrintable(notice));
+    return stateStore.timeScale();
 }
 
 // An unusable state file is kept, moved aside, rather than saved over with defaults.
 double Simulator::moveStateFileAside(const QString& problem)
 {
     QString asidePath;
-    if (stateFile.moveAside(&asidePath)) {
+    if (stateStore.moveAside(&asidePath)) {
         stateFileProblem = QStringLiteral("State file %1 unreadable (%2), kept as %3; starting afresh")
-                               .arg(stateFile.path(), problem, asidePath);
+                               .arg(stateStore.path(), problem, asidePath);
     } else {
         stateSaveRefused = true;
         stateFileProblem = QStringLiteral("State file %1 unreadable (%2) and cannot be moved aside; nothing is saved")
-                               .arg(stateFile.path(), problem);
+                               .arg(stateStore.path(), problem);
     }
     qWarning("VeltoMOC: %s", qPrintable(stateFileProblem));
-    return stateFile.timeScale();
+    return stateStore.timeScale();
 }
 
 void Simulator::start()
@@ -74,33 +89,29 @@ void Simulator::start()
     // The editor and other simulators may be writing here: only what a killed one left goes.
     WholeFileWriter::removeLeftovers(NetworkConfig::folder(),
                                      {QFileInfo(NetworkConfig::filePath()).fileName(),
-                                      QFileInfo(stateFile.path()).fileName()},
+                                      QFileInfo(stateStore.path()).fileName()},
                                      WholeFileWriter::LeftoverWriters::Ended);
     sendInfo(QString::fromLatin1(DriverProtocol::Info::greeter), QJsonObject{{"name", "VeltoMOC"}, {"version", ProjectVersion::text}});
     if (!stateFileProblem.isEmpty())
         sendMonitor(stateFileProblem);
+    for (const QString& notice : stateStore.notices())
+        sendMonitor(notice);
     if (!buildNetwork())
         return;
+    QStringList addresses;
+    for (const SimNcb* ncb : qAsConst(ncbs))
+        addresses << ncb->address();
+    stateStore.keepOnlyOthersThan(addresses);
     announceNetwork();
+    // Nothing is written before a change: the user is told now that no change can be kept.
+    const QString folderProblem = stateSaveRefused ? QString() : stateStore.folderProblem();
+    if (!folderProblem.isEmpty())
+        reportSave({false, false, folderProblem});
     for (const QString& problem : qAsConst(startProblems))
         reportProblem(problem);
-    saveOnceAnnounced();
-    saveTimer.start(counterSaveIntervalMs);
-}
-
-// A city's state takes long to save: the parent that waits for init_done gets it first.
-void Simulator::saveOnceAnnounced()
-{
-    if (!stdio.outputPending()) {
-        saveState();
-        return;
-    }
-    announcementWritten = connect(&stdio, &StdioChannel::outputDrained, this, [this] {
-        disconnect(announcementWritten);
-        // The end saved the state already and let go of the NCBs.
-        if (!finishing)
-            saveState();
-    });
+    if (!stateSaveRefused)
+        stateStore.foldLeftOver();
+    counterTimer.start(counterSaveIntervalMs);
 }
 
 // False after a fatal exception: the file there is no network.
@@ -145,10 +156,10 @@ bool Simulator::buildNetwork()
     const QVector<ChannelSpec>& specs = network.channels();
     for (int channel = 0; channel < specs.size(); ++channel) {
         const ChannelSpec& channelSpec = specs.at(channel);
-        auto* ncb = new SimNcb(channel, channelSpec, stateFile.ncb(channelSpec.address()), clock, this);
+        auto* ncb = new SimNcb(channel, channelSpec, stateStore.ncb(channelSpec.address()), clock, this);
         connect(ncb, &SimNcb::message, this, &Simulator::send);
         connect(ncb, &SimNcb::info, this, &Simulator::sendInfo);
-        connect(ncb, &SimNcb::stateChanged, this, &Simulator::saveState);
+        connect(ncb, &SimNcb::stateChanged, this, [this, channel] { noteChange(channel); });
         ncbs.append(ncb);
     }
     return true;
@@ -268,25 +279,84 @@ void Simulator::send(QJsonObject frame)
     if (finishing)
         return;
     frame.insert("tm", clock.elapsedMs());
-    stdio.write(Framing::encode(frame));
+    if (changedChannels.isEmpty())
+        stdio.write(Framing::encode(frame));
+    else
+        heldOutput += Framing::encode(frame);
 }
 
-void Simulator::saveState()
+void Simulator::noteChange(int channel)
 {
     if (stateSaveRefused)
         return;
-    QVector<QPair<QString, NcbState>> states;
-    states.reserve(ncbs.size());
-    for (SimNcb* ncb : qAsConst(ncbs))
-        states.append({ncb->address(), ncb->snapshot()});
-    stateFile.setNcbs(states);
-    QString problem;
-    const bool saved = stateFile.save(&problem);
-    if (!saved)
-        qWarning("VeltoMOC: cannot write state file %s: %s", qPrintable(stateFile.path()), qPrintable(problem));
-    if (!saved && !stateSaveFailing)
-        reportProblem(QStringLiteral("Unable to write state file \"%1\": %2").arg(stateFile.path(), problem));
-    stateSaveFailing = !saved;
+    changedChannels.insert(channel);
+    if (!batchTimer.isActive())
+        batchTimer.start(batchWindowMs);
+}
+
+void Simulator::saveChanges()
+{
+    batchTimer.stop();
+    if (!changedChannels.isEmpty()) {
+        WholeFileWriter::Result saved = stateStore.save(entriesOf(changedChannels.values().toVector()));
+        // Where no journal can be made, as in a folder that takes no new file, every save is whole.
+        if (!saved.opened)
+            saved = stateStore.saveWhole(entriesOf(allChannels()));
+        reportSave(saved);
+        changedChannels.clear();
+    }
+    releaseHeldOutput();
+}
+
+void Simulator::releaseHeldOutput()
+{
+    stdio.write(heldOutput);
+    heldOutput.clear();
+}
+
+void Simulator::saveCounters()
+{
+    for (int n = 0; n < countersPerSave && n < ncbs.size(); ++n) {
+        nextCounterChannel = (nextCounterChannel + 1) % ncbs.size();
+        if (ncbs.at(nextCounterChannel)->burning())
+            noteChange(nextCounterChannel);
+    }
+}
+
+// The changes still waiting, the counters of the lit groups and the journal's changes go into
+// the state file, in one write of everything from memory.
+void Simulator::saveAtEnd()
+{
+    batchTimer.stop();
+    const bool lit = std::any_of(ncbs.begin(), ncbs.end(), [](const SimNcb* ncb) { return ncb->burning(); });
+    if (!stateSaveRefused && (lit || !changedChannels.isEmpty() || stateStore.hasJournal()))
+        reportSave(stateStore.saveWhole(entriesOf(allChannels())));
+    changedChannels.clear();
+    releaseHeldOutput();
+}
+
+QVector<int> Simulator::allChannels() const
+{
+    QVector<int> channels(ncbs.size());
+    std::iota(channels.begin(), channels.end(), 0);
+    return channels;
+}
+
+QJsonObject Simulator::entriesOf(const QVector<int>& channels)
+{
+    QJsonObject entries;
+    for (const int channel : channels)
+        entries.insert(ncbs.at(channel)->address(), ncbs.at(channel)->snapshot().toJson());
+    return entries;
+}
+
+void Simulator::reportSave(const WholeFileWriter::Result& saved)
+{
+    if (!saved.written)
+        qWarning("VeltoMOC: cannot write state file %s: %s", qPrintable(stateStore.path()), qPrintable(saved.reason));
+    if (!saved.written && !stateSaveFailing)
+        reportProblem(QStringLiteral("Unable to write state file \"%1\": %2").arg(stateStore.path(), saved.reason));
+    stateSaveFailing = !saved.written;
 }
 
 void Simulator::finish()
@@ -295,9 +365,8 @@ void Simulator::finish()
         return;
     finishing = true;
     stdio.stopReading();
-    saveTimer.stop();
-    if (!ncbs.isEmpty())
-        saveState();
+    counterTimer.stop();
+    saveAtEnd();
     // Running jobs end unanswered and change nothing more.
     qDeleteAll(ncbs);
     ncbs.clear();

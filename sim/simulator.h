@@ -2,11 +2,12 @@
 
 #include "framing.h"
 #include "simclock.h"
-#include "statefile.h"
+#include "statestore.h"
 #include "stdiochannel.h"
 
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QVector>
@@ -17,6 +18,8 @@ class SimNcb;
 // The simulating driver: reports its network as the real driver does (greeter, channels,
 // connect_indication per answering NCB, init_done), then answers every request once,
 // hands NCB commands to the NCB of their channel, and ends on "quit" or end of input.
+// The changes that arrive together (the requests of one read, the switches of one minute) are
+// stored in one write, and what was sent meanwhile waits for that write.
 class Simulator : public QObject
 {
     Q_OBJECT
@@ -31,7 +34,6 @@ private:
     bool buildNetwork();
     bool loadNetwork(NetworkConfig& network);
     void announceNetwork();
-    void saveOnceAnnounced();
 
     void receive(const QByteArray& bytes);
     void handleRequest(const QByteArray& text);
@@ -41,12 +43,19 @@ private:
     void sendMonitor(const QString& text);
     void reportProblem(const QString& text);
     void send(QJsonObject frame);
-    void saveState();
+    void noteChange(int channel);
+    void saveChanges();
+    void releaseHeldOutput();
+    void saveCounters();
+    void saveAtEnd();
+    QVector<int> allChannels() const;
+    QJsonObject entriesOf(const QVector<int>& channels);
+    void reportSave(const WholeFileWriter::Result& saved);
     void finish();
 
     StdioChannel stdio;
     Framing framing;
-    StateFile stateFile;
+    StateStore stateStore;
     QString stateFileProblem;
     // Told once the network is announced: the main program drops the notices before it.
     QStringList startProblems;
@@ -59,8 +68,12 @@ private:
     const QString problemId;
     SimClock clock; // after the state file: its speed is one of the file's test switches
     QVector<SimNcb*> ncbs;
-    QTimer saveTimer;
+    // The channels whose change waits for the batch's write, and the frames sent meanwhile.
+    QSet<int> changedChannels;
+    QByteArray heldOutput;
+    QTimer batchTimer;
+    QTimer counterTimer;
+    // Where the next save of the counters goes on.
+    int nextCounterChannel = 0;
     bool finishing = false;
-    // The save at start that waits for the announcement to be written.
-    QMetaObject::Connection announcementWritten;
 };

@@ -44,8 +44,17 @@ QString ncbEntryProblem(const QString& address, const QJsonValue& entry)
     return {};
 }
 
+// `"key":value` in compact JSON.
+QByteArray compactMember(const QString& key, const QJsonValue& value)
+{
+    const QByteArray object = QJsonDocument(QJsonObject{{key, value}}).toJson(QJsonDocument::Compact);
+    return object.mid(1, object.size() - 2);
+}
+
+} // namespace
+
 // A member of the wrong type would read as its default and the next save would replace it.
-QString typeProblem(const QJsonObject& document)
+QString StateFile::typeProblem(const QJsonObject& document)
 {
     const QJsonValue scale = document.value(QLatin1String("timeScale"));
     if (!scale.isUndefined() && !scale.isDouble())
@@ -61,8 +70,6 @@ QString typeProblem(const QJsonObject& document)
     }
     return {};
 }
-
-} // namespace
 
 StateFile::StateFile(const QString& path)
     : filePath(path)
@@ -102,19 +109,57 @@ ReadOutcome StateFile::load(QString* error)
 
 bool StateFile::save(QString* error) const
 {
-    const WholeFileWriter::Result result =
-        WholeFileWriter::write(filePath, QJsonDocument(document).toJson(QJsonDocument::Indented));
+    const WholeFileWriter::Result result = WholeFileWriter::write(filePath, text(memberLines(), ncbLines()));
     *error = result.reason;
     return result.written;
 }
 
+QByteArray StateFile::lines(const QJsonObject& members)
+{
+    QByteArray text;
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        if (!text.isEmpty())
+            text += ",\n";
+        text += compactMember(it.key(), it.value());
+    }
+    return text;
+}
+
+QByteArray StateFile::joined(const QByteArray& lines, const QByteArray& moreLines)
+{
+    return lines.isEmpty() || moreLines.isEmpty() ? lines + moreLines : lines + ",\n" + moreLines;
+}
+
+// One line per NCB: far quicker to write and read than indented text, and still one to edit.
+QByteArray StateFile::text(const QByteArray& memberLines, const QByteArray& ncbLines)
+{
+    return "{\n" + joined(memberLines, "\"ncbs\": {\n" + ncbLines + "\n}") + "\n}\n";
+}
+
+QByteArray StateFile::memberLines() const
+{
+    QJsonObject members = document;
+    members.remove(QStringLiteral("ncbs"));
+    return lines(members);
+}
+
+QByteArray StateFile::ncbLines() const
+{
+    return lines(document.value(QLatin1String("ncbs")).toObject());
+}
+
 bool StateFile::moveAside(QString* asidePath) const
 {
+    return moveAside(filePath, asidePath);
+}
+
+bool StateFile::moveAside(const QString& path, QString* asidePath)
+{
     for (int n = 1; n < 1000; ++n) {
-        const QString candidate = filePath + QStringLiteral(".unreadable-%1").arg(n);
+        const QString candidate = path + QStringLiteral(".unreadable-%1").arg(n);
         if (QFile::exists(candidate))
             continue;
-        if (!QFile::rename(filePath, candidate))
+        if (!QFile::rename(path, candidate))
             return false;
         *asidePath = candidate;
         return true;
@@ -133,12 +178,28 @@ NcbState StateFile::ncb(const QString& address) const
     return NcbState::fromJson(document.value("ncbs").toObject().value(address).toObject());
 }
 
-// Taken out of the document, the entries are not copied for each insert: a network of thousands
-// of NCBs is saved in one pass.
 void StateFile::setNcbs(const QVector<QPair<QString, NcbState>>& states)
 {
-    QJsonObject ncbs = document.take(QStringLiteral("ncbs")).toObject();
+    QJsonObject entries;
     for (const QPair<QString, NcbState>& entry : states)
-        ncbs.insert(entry.first, entry.second.toJson());
+        entries.insert(entry.first, entry.second.toJson());
+    setEntries(entries);
+}
+
+// Taken out of the document, the entries are not copied for each insert: a journal of thousands
+// of NCBs is applied in one pass.
+void StateFile::setEntries(const QJsonObject& entries)
+{
+    QJsonObject ncbs = document.take(QStringLiteral("ncbs")).toObject();
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        ncbs.insert(it.key(), it.value());
+    document.insert(QStringLiteral("ncbs"), ncbs);
+}
+
+void StateFile::removeNcbs(const QStringList& addresses)
+{
+    QJsonObject ncbs = document.take(QStringLiteral("ncbs")).toObject();
+    for (const QString& address : addresses)
+        ncbs.remove(address);
     document.insert(QStringLiteral("ncbs"), ncbs);
 }

@@ -3,9 +3,11 @@
 #include "ncbstate.h"
 #include "readoutcome.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The simulator's memory between processes, a JSON file beside "config.net":
@@ -16,7 +18,7 @@
 //        "release", "maxBr", "cs", "ntx", "clockOffsetMs", "scenery": [records],
 //        "groups": [16 x {"watt", "br", "totalFull", "totalDimmed", "periodFull", "periodDimmed"}]}}}
 // Entries of NCBs that are not in the present network are kept untouched. Every save replaces
-// the file whole or not at all. Values out of their range read as their defaults; a member of
+// the file whole or not at all; the changes between saves go to a journal beside it (StateJournal). Values out of their range read as their defaults; a member of
 // the wrong type makes the file unusable, as text that does not parse does. A file larger than
 // the state of the largest network is refused unread.
 class StateFile
@@ -34,11 +36,25 @@ public:
     bool save(QString* error) const;
     // Renames the file to a free name beside it, which goes to asidePath; false when it cannot.
     bool moveAside(QString* asidePath) const;
+    static bool moveAside(const QString& path, QString* asidePath);
+    // Empty when the members of a state, or of a journal's record, have their types.
+    static QString typeProblem(const QJsonObject& document);
 
     double timeScale() const;
     NcbState ncb(const QString& address) const;
     // Replaces the entries of the given addresses, keeping those of others.
     void setNcbs(const QVector<QPair<QString, NcbState>>& states);
+    void setEntries(const QJsonObject& entries);
+    void removeNcbs(const QStringList& addresses);
+
+    // The file's text, one line per NCB: the top-level members but "ncbs", and the NCB entries,
+    // each as the lines of lines().
+    QByteArray memberLines() const;
+    QByteArray ncbLines() const;
+    // One `"key":value` line of compact JSON per member.
+    static QByteArray lines(const QJsonObject& members);
+    static QByteArray joined(const QByteArray& lines, const QByteArray& moreLines);
+    static QByteArray text(const QByteArray& memberLines, const QByteArray& ncbLines);
 
 private:
     QString filePath;

@@ -7,6 +7,7 @@
 #include "linktesting.h"
 #include "modalanswerer.h"
 #include "scene.h"
+#include "simulatorstate.h"
 #include "testpaths.h"
 #include "timedwait.h"
 #include "windowtesting.h"
@@ -50,10 +51,10 @@ protected:
         writeFile(stateFilePath(), QJsonDocument(QJsonObject{{"ncbs", ncbs}}).toJson());
     }
 
-    // What the simulator kept for one controller; read after the link has stopped.
+    // What the simulator kept for one controller.
     QJsonObject simulatorState(const QString& address) const
     {
-        return readJson(stateFilePath()).value("ncbs").toObject().value(address).toObject();
+        return storedSimulatorNcbs(home->filePath(QStringLiteral("data/veltoncb"))).value(address).toObject();
     }
 
     void connectSimulator()

@@ -12,6 +12,7 @@
 #include "scenariotesting.h"
 #include "sceneryeditor.h"
 #include "settings.h"
+#include "simulatorstate.h"
 #include "testpaths.h"
 #include "timedwait.h"
 #include "windowtesting.h"
@@ -174,8 +175,8 @@ Scenario TestScenarioPage::connectWithWeekendScenario(ModalAnswerer& answerer)
 
 QJsonArray TestScenarioPage::uploadedRecords(const QString& address)
 {
-    const QJsonObject state = readJson(home->filePath(QStringLiteral("data/veltoncb/veltomoc-state.json")));
-    return state.value("ncbs").toObject().value(address).toObject().value("scenery").toArray();
+    const QJsonObject ncbs = storedSimulatorNcbs(home->filePath(QStringLiteral("data/veltoncb")));
+    return ncbs.value(address).toObject().value("scenery").toArray();
 }
 
 void TestScenarioPage::editedScenarioSurvivesUploadAndNewConnection()

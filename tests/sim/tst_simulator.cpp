@@ -378,22 +378,25 @@ void TestSimulator::countersGrowWithBrightness()
     SimProcess sim(home.path());
     QVERIFY(sim.start());
 
-    const QDateTime start = clockTime(sim.result("getRTC", 0));
-    QCOMPARE(sim.result("setBR", 0, value(R"({"ip": [1, 1, 1, 255], "br": 255})")), QJsonValue(true));
+    const QJsonObject lit = sim.call("setBR", 0, value(R"({"ip": [1, 1, 1, 255], "br": 255})"));
+    QCOMPARE(lit.value("result"), QJsonValue(true));
     QCOMPARE(sim.result("setBR", 0, value(R"({"ip": [1, 1, 2, 255], "br": 51})")), QJsonValue(true));
-    QJsonArray records;
+    QJsonObject downloaded;
     QVERIFY(QTest::qWaitFor([&] {
-        records = sim.result("PCdownload", 0).toArray();
-        return powerRecord(records.at(0)).totalFull >= 150;
+        downloaded = sim.call("PCdownload", 0);
+        return powerRecord(downloaded.value("result").toArray().at(0)).totalFull >= 150;
     }, 60000));
-    const QDateTime end = clockTime(sim.result("getRTC", 0));
 
+    // A job's reply leaves right after its work: the stamps of the two replies bound the time the
+    // first group burnt, whatever the round trips took.
+    const QJsonArray records = downloaded.value("result").toArray();
     const PowerRecord full = powerRecord(records.at(0));
     const PowerRecord dimmed = powerRecord(records.at(1));
     const PowerRecord dark = powerRecord(records.at(2));
-    const double expectedCounts = start.secsTo(end) / 30.0;
-    QVERIFY2(full.totalFull <= expectedCounts + 2 && full.totalFull >= 0.9 * expectedCounts - 2,
-             qPrintable(QString("%1 counts in %2 s").arg(full.totalFull).arg(start.secsTo(end))));
+    const double burntMs = (downloaded.value("tm").toDouble() - lit.value("tm").toDouble()) * 1200;
+    const double expectedCounts = burntMs / 30000;
+    QVERIFY2(qAbs(double(full.totalFull) - expectedCounts) <= 2,
+             qPrintable(QString("%1 counts in %2 simulated s").arg(full.totalFull).arg(burntMs / 1000)));
     QCOMPARE(full.totalDimmed, full.totalFull);
     QCOMPARE(full.periodFull, full.totalFull);
     QCOMPARE(full.br, 255);

@@ -10,10 +10,6 @@
 #include "specialpaths.h"
 #include "statefile.h"
 
-#ifdef Q_OS_UNIX
-#include <sys/ioctl.h>
-#endif
-
 namespace {
 
 // The ports of the built-in site as the editor writes them.
@@ -90,7 +86,6 @@ private slots:
     void fileThatIsNoRegularFileIsRefusedAtOnce_data();
     void fileThatIsNoRegularFileIsRefusedAtOnce();
     void stateKeptAcrossProcesses();
-    void startStateIsSavedOnceTheAnnouncementIsRead();
     void unreadableStateFileIsKept_data();
     void unreadableStateFileIsKept();
     void stateThatDoesNotFitKeepsPreviousFile_data();
@@ -188,6 +183,8 @@ void TestSimulatorFiles::builtInSiteIsWrittenForTheEditor()
         QVERIFY(sim.start());
         QCOMPARE(announcedNcbs(sim), announced);
         QCOMPARE(fileBytes(networkPath), file);
+        // The problems of the start are told after init_done, before any answer.
+        QCOMPARE(sim.result("getMaxBr", 0), QJsonValue(100));
         const QString told =
             QString("VeltoMOC: Unable to write network file \"%1\": a part of its path is not a folder; "
                     "simulating the built-in site")
@@ -348,53 +345,6 @@ void TestSimulatorFiles::stateKeptAcrossProcesses()
     QVERIFY(second.quit());
 }
 
-void TestSimulatorFiles::startStateIsSavedOnceTheAnnouncementIsRead()
-{
-#ifdef Q_OS_LINUX
-    // Four ports of 250 NCBs announce far more than the pipe holds; nobody reads it at first.
-    QJsonArray ports;
-    for (int master = 1; master <= 4; ++master) {
-        QJsonArray ncbs;
-        for (int submaster = 1; submaster <= 250; ++submaster)
-            ncbs.append(QJsonObject{{"submaster_id", submaster}});
-        ports.append(QJsonObject{
-            {"name", QString("COM%1").arg(master)}, {"type", "lrr"}, {"master_id", master}, {"ncbs", ncbs}});
-    }
-    DataHome home;
-    home.writeNetwork(QJsonDocument(QJsonObject{{"net", ports}}).toJson());
-    const QString statePath = home.path() + "/veltoncb/veltomoc-state.json";
-    QProcess process;
-    const int fd = startWithUnreadOutput(home, process);
-    QVERIFY(fd >= 0);
-    const int pipeBytes = fcntl(fd, F_GETPIPE_SZ);
-
-    // The announcement fills the pipe in one burst, a page short of full at most; the rest of
-    // it waits, and the save waits behind it.
-    QVERIFY(QTest::qWaitFor([&] {
-        int waiting = 0;
-        return ioctl(fd, FIONREAD, &waiting) == 0 && waiting > pipeBytes / 2;
-    }, timeoutMs));
-    QVERIFY(!QFile::exists(statePath));
-
-    QByteArray output;
-    bool initDone = false;
-    QVERIFY(QTest::qWaitFor([&] {
-        for (const QJsonObject& frame : framesReadFrom(fd, output))
-            initDone = initDone || frame.value("info").toObject().value("event") == "init_done";
-        return initDone;
-    }, timeoutMs));
-    QVERIFY(QTest::qWaitFor([&] {
-        return QJsonDocument::fromJson(fileBytes(statePath)).object().value("ncbs").toObject().size() == 1000;
-    }, timeoutMs));
-    process.write(requestFrame({{"cmd", "quit"}}));
-    QVERIFY(process.waitForFinished(timeoutMs));
-    QCOMPARE(process.exitCode(), 0);
-    ::close(fd);
-#else
-    QSKIP("needs a FIFO whose size is known");
-#endif
-}
-
 void TestSimulatorFiles::unreadableStateFileIsKept_data()
 {
     QTest::addColumn<QByteArray>("damaged");
@@ -455,7 +405,7 @@ void TestSimulatorFiles::stateThatDoesNotFitKeepsPreviousFile()
     SimProcess sim(constrained.folder(), simulator);
     QVERIFY(sim.start());
     QCOMPARE(sim.result("setMaxBr", 0, 60), QJsonValue(true));
-    // Saved at start, after the change and at the end: told once.
+    // Saved after the change, and at the end where no journal could be made: told once.
     const QString told = QString("VeltoMOC: Unable to write state file \"%1\": %2").arg(path, reason);
     QCOMPARE(sim.problemReports(), written ? QStringList() : QStringList{told});
     QVERIFY(sim.quit());
@@ -492,8 +442,7 @@ void TestSimulatorFiles::startRemovesWhatKilledSavesLeft()
     QVERIFY(sim.start());
     QVERIFY(sim.quit());
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
-             (QStringList{"config.net", Leftovers::name("config.net.bak", ended), Leftovers::name("config.net", running),
-                          "veltomoc-state.json"}));
+             (QStringList{"config.net", Leftovers::name("config.net.bak", ended), Leftovers::name("config.net", running)}));
     QVERIFY(QFile::exists(home.path() + '/' + Leftovers::name("config.net", ended)));
 }
 
