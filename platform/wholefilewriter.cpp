@@ -29,25 +29,6 @@ QByteArray nameOf(const QString& path)
     return QFile::encodeName(path);
 }
 
-// False with errno set when not every byte could be written.
-bool writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
-{
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, data, size_t(size), off_t(offset));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        data += written;
-        size -= written;
-        offset += written;
-    }
-    return true;
-}
-
 bool readAll(int fd, qint64 size, QByteArray* bytes)
 {
     bytes->resize(int(size));
@@ -89,15 +70,15 @@ bool makeRoom(int fd, const QByteArray& previous, const QByteArray& bytes)
         return false;
 #endif
     if (bytes.size() > previous.size())
-        return writeAllAt(fd, bytes.constData() + previous.size(), bytes.size() - previous.size(), previous.size());
+        return WholeFileWriter::writeAll(fd, bytes.constData() + previous.size(), bytes.size() - previous.size(), previous.size());
     // An old byte written back over itself: a size limit refuses the write at its end, not before.
-    return bytes.isEmpty() || writeAllAt(fd, previous.constData() + bytes.size() - 1, 1, bytes.size() - 1);
+    return bytes.isEmpty() || WholeFileWriter::writeAll(fd, previous.constData() + bytes.size() - 1, 1, bytes.size() - 1);
 }
 
 WholeFileWriter::Result failedInPlace(int fd, int error, const QByteArray& previous, bool overwritten)
 {
     WholeFileWriter::Result result = failed(error, true);
-    const bool restored = (!overwritten || writeAllAt(fd, previous.constData(), previous.size(), 0))
+    const bool restored = (!overwritten || WholeFileWriter::writeAll(fd, previous.constData(), previous.size(), 0))
                           && ::ftruncate(fd, off_t(previous.size())) == 0;
     if (!restored)
         result.reason += QCoreApplication::translate("WholeFileWriter", "; the previous content could not be put back");
@@ -122,7 +103,7 @@ WholeFileWriter::Result writeInPlace(const QString& path, const QByteArray& byte
     }
     if (!makeRoom(fd, previous, bytes))
         return failedInPlace(fd, errno, previous, false);
-    if (!writeAllAt(fd, bytes.constData(), qMin(previous.size(), bytes.size()), 0)
+    if (!WholeFileWriter::writeAll(fd, bytes.constData(), qMin(previous.size(), bytes.size()), 0)
         || (bytes.size() < previous.size() && ::ftruncate(fd, off_t(bytes.size())) != 0))
         return failedInPlace(fd, errno, previous, true);
     if (!syncedAndClosed(fd, true))
@@ -193,6 +174,26 @@ void removeLeftoversOf(const QString& target, WholeFileWriter::LeftoverWriters w
 
 namespace WholeFileWriter {
 
+bool writeAll(int fd, const char* data, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t written = offset < 0 ? ::write(fd, data, size_t(size))
+                                           : ::pwrite(fd, data, size_t(size), off_t(offset));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
+        data += written;
+        size -= written;
+        if (offset >= 0)
+            offset += written;
+    }
+    return true;
+}
+
 QString reasonFor(int error)
 {
     switch (error) {
@@ -241,7 +242,7 @@ Result write(const QString& path, const QByteArray& bytes, LineEnds lineEnds)
     }
     if (exists)
         ::fchmod(fd, status.st_mode & 07777);
-    if (!syncedAndClosed(fd, writeAllAt(fd, text.constData(), text.size(), 0))) {
+    if (!syncedAndClosed(fd, WholeFileWriter::writeAll(fd, text.constData(), text.size(), 0))) {
         const int error = errno;
         ::unlink(nameOf(temporary).constData());
         return failed(error, true);

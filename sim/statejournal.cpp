@@ -25,26 +25,6 @@ QString recordProblem(const QByteArray& line, QJsonObject* entries)
     return StateFile::typeProblem(record.object());
 }
 
-// False with errno set when not every byte could be written.
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 } // namespace
 
 StateJournal::StateJournal(const QString& path)
@@ -107,7 +87,7 @@ WholeFileWriter::Result StateJournal::append(const QJsonObject& entries)
         return {false, false, WholeFileWriter::reasonFor(errno)};
     // What a killed or failed append left past the records goes first.
     const bool written = ::ftruncate(fd, off_t(recordBytes)) == 0 && ::lseek(fd, off_t(recordBytes), SEEK_SET) >= 0
-                         && writeAll(fd, record) && ::fdatasync(fd) == 0;
+                         && WholeFileWriter::writeAll(fd, record.constData(), record.size()) && ::fdatasync(fd) == 0;
     const int error = errno;
     if (!written && ::ftruncate(fd, off_t(recordBytes)) == 0 && recordBytes == 0)
         ::unlink(name.constData());
