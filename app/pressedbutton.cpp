@@ -7,7 +7,8 @@
 PressedButton::PressedButton(QAbstractButton* button)
     : button(button)
 {
-    // Every event loop, a dialog's or a request's wait, goes through the dispatcher.
+    // Every event loop, a dialog's or a request's wait, goes through the dispatcher. Both signals
+    // are watched, as glib's dispatcher tells a pass that may sleep by aboutToBlock only.
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     const auto noteLoop = [this] { loopRan = true; };
     awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, noteLoop);
