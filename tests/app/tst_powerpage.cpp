@@ -297,8 +297,7 @@ void TestPowerPage::secondInitDoneDownloadsOnce()
     connectTo(TestPaths::fakeDriver());
     QVERIFY(!unitAt(5, 3).powerValid);
     LinkTesting::SentRequests sent(window->link());
-    // A request whose reply is not read would wait for the user.
-    ModalDeadlines<IO_Dialog> requests(5000);
+    // A request whose reply is not read would wait for the user, until the fixture's deadline.
 
     window->link()->send({{"cmd", "again"}});
     TIMED_COMPARE(field(*window, "pc_A"), QStringLiteral("1600"), waitMs);
