@@ -324,7 +324,7 @@ bool Scene::optimizePolygon(Settings::Area& area)
 void Scene::removeAllAreas()
 {
     ++removals;
-    grabbed.reset();
+    endDrag();
     // Items added since the event loop last ran wait in Qt's polish list, which each removal
     // searches: polished here, as the loop would, before they go. Qt has no public call for it;
     // were the slot ever gone, this does nothing and the removal is only slower.

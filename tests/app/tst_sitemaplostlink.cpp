@@ -440,6 +440,8 @@ void TestSiteMapLostLink::heldButtonOutlivesTheItems()
     // Nor does the release take the area back into edit mode.
     const Group& first = Group::fromId(firstGroup);
     QVERIFY(!first.groupArea || first.groupArea->handles.empty());
+    // Nor is the pointer left as the open hand of the drag.
+    QCOMPARE(child<QGraphicsView>(*window, "graphicsView")->viewport()->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(user.givenUp, QStringList());
 }
 
