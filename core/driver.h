@@ -78,6 +78,14 @@ private:
     static void endChild(QProcess* child, bool insideChildSignal);
     static void readWaitingOutput();
     static QString ownId();
+    // Each signal is emitted inside a SignalDelivery that names it.
+    void tellError(const QString& message, const QString& id);
+    void tellFatal(const QString& message);
+    void tellReceive(const QJsonObject& response);
+    void tellInfo(const QJsonObject& object);
+    void tellProgress(int percent);
+    void tellEnded(const QString& message);
+    void tellStalled();
 
     QProcess* process = nullptr;
     std::vector<char> stdoutFrame;
