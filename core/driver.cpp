@@ -80,6 +80,11 @@ Driver::~Driver()
         shutdown();
 }
 
+void Driver::setSimulatorHint(bool shown)
+{
+    simulatorHint = shown;
+}
+
 bool Driver::attach(const std::string& path)
 {
     if (process) {
@@ -253,7 +258,8 @@ void Driver::onErrorOccurred(QProcess::ProcessError processError)
     emit monitor(text);
     // A child that the link killed for a broken frame has been reported once already.
     if (scope.linkAlive() && !outputRefused)
-        tellError(ProcessFailure::text(processError, program, ProcessFailure::programFile(program)), ownId());
+        tellError(ProcessFailure::text(processError, program, ProcessFailure::programFile(program), simulatorHint),
+                  ownId());
 }
 
 void Driver::onFinished(int exitCode, QProcess::ExitStatus status)
@@ -267,7 +273,7 @@ void Driver::onFinished(int exitCode, QProcess::ExitStatus status)
     emit monitor(text);
     const QString cause = status == QProcess::NormalExit
                               ? ProcessFailure::exitText(exitCode, program)
-                              : ProcessFailure::text(QProcess::Crashed, program, ProcessFailure::ProgramFile::Present);
+                              : ProcessFailure::text(QProcess::Crashed, program, ProcessFailure::ProgramFile::Present, false);
     // A crash was reported as a process error just before.
     if (exitCode != 0 && status == QProcess::NormalExit && scope.linkAlive() && !outputRefused)
         tellError(cause, ownId());

@@ -22,6 +22,9 @@ public:
     ~Driver() override;
 
     bool attach(const std::string& path);
+    // Whether a missing program's error names the way back to the simulator: not for the
+    // simulator itself. Off unless set.
+    void setSimulatorHint(bool shown);
     void send(const QJsonObject& request);
     void shutdown();
     // True while the child runs and takes its input, so a request can reach it.
@@ -99,4 +102,5 @@ private:
     // Runs while written requests wait for the child to take them; restarted whenever it takes some.
     QTimer inputTimer;
     bool inputStalled = false;
+    bool simulatorHint = false;
 };

@@ -469,18 +469,22 @@ void TestDriver::oversizedFrameIsReportedOnce()
 void TestDriver::attachMissingProgram_data()
 {
     QTest::addColumn<QString>("program");
+    // Whether the caller lets the error name the way back to the simulator.
+    QTest::addColumn<bool>("simulatorHint");
     QTest::addColumn<QString>("cause");
 
-    QTest::newRow("missing") << "./missing.exe"
+    QTest::newRow("missing") << "./missing.exe" << true
                              << "was not found.\nThis suite has no driver for real controllers: Settings → Driver → "
                                 "Simulation brings the simulator back.";
-    QTest::newRow("not executable") << "plain.txt" << "is not executable";
+    QTest::newRow("missing, no hint") << "./missing.exe" << false << "was not found.";
+    QTest::newRow("not executable") << "plain.txt" << true << "is not executable";
 }
 
 // One failure, one error: its cause in words; the traffic log keeps the process error number.
 void TestDriver::attachMissingProgram()
 {
     QFETCH(QString, program);
+    QFETCH(bool, simulatorHint);
     QFETCH(QString, cause);
 
     const QString path = program.startsWith("./") ? program : home.filePath(program);
@@ -493,6 +497,7 @@ void TestDriver::attachMissingProgram()
     QVERIFY(requestPending);
     requestPending = false;
     SignalLog log(&driver);
+    driver.setSimulatorHint(simulatorHint);
     QVERIFY(!driver.attach(path.toStdString()));
     QVERIFY(requestPending);
 
