@@ -450,8 +450,10 @@ void TestLostLinkRequests::clockRefusalOpenWhileTheLinkEnds()
             dialog->findChild<QPushButton*>("setButton")->click();
         }
     });
-    // A box left open for good fails the test in time.
+    // A box or the clock dialog left open for good fails the test in time; the dialog outlives
+    // its box.
     ModalDeadlines<QMessageBox> boxDeadlines(2 * LostLinkUser::patienceMs);
+    ModalDeadlines<SetRealtimeClockDialog> clockDeadlines(3 * LostLinkUser::patienceMs);
 
     path.start(*window);
     QCOMPARE(late.user.givenUp, QStringList());
