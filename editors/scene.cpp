@@ -213,8 +213,8 @@ void Scene::tellGroupEdited(int id)
 // One paint of two far areas would take the rectangle around both, and Qt looks up and sorts
 // every item in it: on a city's map, thousands. The area left is painted on its own then,
 // before the chosen one is restyled, whenever the rectangle around both is larger than the two
-// together: for far areas, and for diagonal neighbours too; areas side by side or overlapping
-// share their paint. One outside the view is not painted: a repaint flushes the window.
+// together: for far areas, and for diagonal neighbours too; only two that fill their common
+// rectangle share their paint. One outside the view is not painted: a repaint flushes the window.
 void Scene::paintApartIfFar(const Group& left, const Group& chosen)
 {
     if (!view || !hasArea(left) || !hasArea(chosen))
