@@ -76,6 +76,7 @@ bool MainWindow::attachLink()
     driverLink.make();
     if (monitor != nullptr)
         monitor->connectThread(driver);
+    driver->setSimulatorHint(settings->driver != simulationDriver);
     if (!driver->attach(settings->driver))
         return false;
     statusLabel->setText(tr("Waiting for connection"));

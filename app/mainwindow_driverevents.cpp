@@ -185,9 +185,6 @@ void MainWindow::onInitDoneEvent(const QJsonValue&)
     statusLabel->setText(done.statusText);
     makeCurrent(ncbs.units[ncbs.byAddress.begin()->second]);
     setCurrentGroup(-1);
-    // A refresh that asks the unit waits for the reply in a loop: beneath the driver's signal,
-    // no later frame of the link would be read.
-    pageRefresh.post();
     setCursor(Qt::ArrowCursor);
 }
 

@@ -27,14 +27,15 @@ void MainWindow::linkNCB_Info()
         makeCurrent(*lastShownOwner);
     // Areas are built without a repaint of their own.
     scene->update();
-    // A failed save is a notice, shown after the driver's signal has returned.
-    if (changed)
-        settings->save(Settings::settings_t::ncb);
     // Showing an area made its unit current; the lowest address is current again.
     if (!ncbs.byAddress.empty())
         makeCurrent(ncbs.units[ncbs.byAddress.begin()->second]);
     // Beneath the driver's "init_done": a refresh that asks the unit waits in a loop.
     pageRefresh.post();
+    // Last, as a failed save throws: the link's handler of the info queues its notice, and the
+    // site stays linked and shown.
+    if (changed)
+        settings->save(Settings::settings_t::ncb);
 }
 
 // Shares the stored areas with the unit's groups and shows them; a unit without record gets one.

@@ -23,7 +23,8 @@ struct PageContext
     std::function<Settings*()> settings;
     // Makes the group with the id current, or none, and refreshes the page on view.
     std::function<void(int groupId)> chooseGroup;
-    // Refreshes the page on view, unless a request is pending or a refresh already runs.
+    // Refreshes the page on view, unless a request is pending; asked while a refresh runs, it
+    // refreshes once more after that one, from the event loop.
     std::function<void()> refreshPage;
     // Asks the current unit, passed as unit, for its control source.
     std::function<void(NCB& unit)> fetchMode;

@@ -282,7 +282,9 @@ void PowerPage::query()
 
 void PowerPage::downloadForTable(PowerConsumptionInfoSet& records)
 {
-    // Up again before the table opens: the table has requests of its own.
-    const PressedButton press(tableButton);
+    // Up again before the table opens, also when nothing was downloaded: the table has requests
+    // of its own.
+    PressedButton press(tableButton);
     download(records, true);
+    press.end();
 }

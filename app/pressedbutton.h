@@ -15,11 +15,15 @@ public:
     explicit PressedButton(QAbstractButton* button);
     ~PressedButton();
 
+    // Ends the press now, for a dialog that opens after this object has gone: its loop would
+    // take the release away, though none ran while this object lived.
+    void end();
+
     PressedButton(const PressedButton&) = delete;
     PressedButton& operator=(const PressedButton&) = delete;
 
 private:
-    void endPress();
+    void stopWatching();
 
     QPointer<QAbstractButton> button;
     bool loopRan = false;

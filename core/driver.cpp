@@ -80,11 +80,15 @@ Driver::~Driver()
         shutdown();
 }
 
+void Driver::setSimulatorHint(bool shown)
+{
+    simulatorHint = shown;
+}
+
 bool Driver::attach(const std::string& path)
 {
     if (process) {
-        const SignalDelivery delivery("Driver::error");
-        emit error(tr("Driver already attached"), ownId());
+        tellError(tr("Driver already attached"), ownId());
         return false;
     }
     requestPending = true;
@@ -110,10 +114,8 @@ bool Driver::attach(const std::string& path)
         return true;
     qDebug() << "Process didn't start";
     // A program that could not be run was reported with its cause already.
-    if (child->error() != QProcess::FailedToStart) {
-        const SignalDelivery delivery("Driver::error");
-        emit error(tr("Prozess didn't start"), ownId());
-    }
+    if (child->error() != QProcess::FailedToStart)
+        tellError(tr("Prozess didn't start"), ownId());
     return false;
 }
 
@@ -153,8 +155,7 @@ void Driver::onInputStalled()
 {
     qDebug() << "Driver took no input for" << inputTimer.interval() << "ms";
     inputStalled = true;
-    const SignalDelivery delivery("Driver::stalled");
-    emit stalled();
+    tellStalled();
 }
 
 bool Driver::writeFrame(QProcess* child, QByteArray text)
@@ -256,10 +257,9 @@ void Driver::onErrorOccurred(QProcess::ProcessError processError)
                          + QStringLiteral(", [Error %1]").arg(int(processError));
     emit monitor(text);
     // A child that the link killed for a broken frame has been reported once already.
-    if (scope.linkAlive() && !outputRefused) {
-        const SignalDelivery delivery("Driver::error");
-        emit error(ProcessFailure::text(processError, program, ProcessFailure::programFile(program)), ownId());
-    }
+    if (scope.linkAlive() && !outputRefused)
+        tellError(ProcessFailure::text(processError, program, ProcessFailure::programFile(program), simulatorHint),
+                  ownId());
 }
 
 void Driver::onFinished(int exitCode, QProcess::ExitStatus status)
@@ -273,17 +273,13 @@ void Driver::onFinished(int exitCode, QProcess::ExitStatus status)
     emit monitor(text);
     const QString cause = status == QProcess::NormalExit
                               ? ProcessFailure::exitText(exitCode, program)
-                              : ProcessFailure::text(QProcess::Crashed, program, ProcessFailure::ProgramFile::Present);
+                              : ProcessFailure::text(QProcess::Crashed, program, ProcessFailure::ProgramFile::Present, false);
     // A crash was reported as a process error just before.
-    if (exitCode != 0 && status == QProcess::NormalExit && scope.linkAlive() && !outputRefused) {
-        const SignalDelivery delivery("Driver::error");
-        emit error(cause, ownId());
-    }
+    if (exitCode != 0 && status == QProcess::NormalExit && scope.linkAlive() && !outputRefused)
+        tellError(cause, ownId());
     // An end that shutdown asked for, or that follows a loss told already, is no news.
-    if (scope.linkAlive() && process == child && !stopping && !outputRefused && !inputStalled) {
-        const SignalDelivery delivery("Driver::ended");
-        emit ended(cause);
-    }
+    if (scope.linkAlive() && process == child && !stopping && !outputRefused && !inputStalled)
+        tellEnded(cause);
 }
 
 void Driver::onReadyReadStandardOutput()
@@ -336,10 +332,8 @@ void Driver::dropOversizedFrame(QProcess* child)
                              .arg(maxFrameBytes / (1024 * 1024));
     QPointer<Driver> alive(this);
     emit monitor(QLatin1String("<<ERROR>>: ") + text);
-    if (alive) {
-        const SignalDelivery delivery("Driver::fatal");
-        emit fatal(text);
-    }
+    if (alive)
+        tellFatal(text);
 }
 
 void Driver::takeStandardOutput()
@@ -397,43 +391,32 @@ void Driver::onReceive()
         qDebug() << "Can not parse: <"
                  << QString::fromUtf8(stdoutFrame.data(), int(textEnd - stdoutFrame.begin())) << ">";
         emit monitor(QLatin1String("<<ERROR>>: ") + frame.message);
-        if (alive) {
-            const SignalDelivery delivery("Driver::error");
-            emit error(tr("Json parse error: ") + frame.message, ownId());
-        }
+        if (alive)
+            tellError(tr("Json parse error: ") + frame.message, ownId());
         return;
     }
-    case FrameDecoder::Kind::Progress: {
-        const SignalDelivery delivery("Driver::progress");
-        emit progress(frame.percent);
+    case FrameDecoder::Kind::Progress:
+        tellProgress(frame.percent);
         return;
-    }
     case FrameDecoder::Kind::Monitor:
         emit monitor(frame.logLine);
         return;
     case FrameDecoder::Kind::Exception:
         emit monitor(frame.logLine);
-        if (alive && frame.fatal) {
-            const SignalDelivery delivery("Driver::fatal");
-            emit fatal(frame.message);
-        } else if (alive) {
-            const SignalDelivery delivery("Driver::error");
-            emit error(frame.message, frame.id);
-        }
+        if (alive && frame.fatal)
+            tellFatal(frame.message);
+        else if (alive)
+            tellError(frame.message, frame.id);
         return;
     case FrameDecoder::Kind::Info:
         emit monitor(frame.logLine);
-        if (alive && frame.forLink) {
-            const SignalDelivery delivery("Driver::info");
-            emit info(frame.object);
-        }
+        if (alive && frame.forLink)
+            tellInfo(frame.object);
         return;
     case FrameDecoder::Kind::Reply:
         emit monitor(frame.logLine);
-        if (alive) {
-            const SignalDelivery delivery("Driver::receive");
-            emit receive(frame.object);
-        }
+        if (alive)
+            tellReceive(frame.object);
         return;
     }
 }
@@ -441,4 +424,46 @@ void Driver::onReceive()
 QString Driver::ownId()
 {
     return Driver_ID.toString();
+}
+
+void Driver::tellError(const QString& message, const QString& id)
+{
+    const SignalDelivery delivery("Driver::error");
+    emit error(message, id);
+}
+
+void Driver::tellFatal(const QString& message)
+{
+    const SignalDelivery delivery("Driver::fatal");
+    emit fatal(message);
+}
+
+void Driver::tellReceive(const QJsonObject& response)
+{
+    const SignalDelivery delivery("Driver::receive");
+    emit receive(response);
+}
+
+void Driver::tellInfo(const QJsonObject& object)
+{
+    const SignalDelivery delivery("Driver::info");
+    emit info(object);
+}
+
+void Driver::tellProgress(int percent)
+{
+    const SignalDelivery delivery("Driver::progress");
+    emit progress(percent);
+}
+
+void Driver::tellEnded(const QString& message)
+{
+    const SignalDelivery delivery("Driver::ended");
+    emit ended(message);
+}
+
+void Driver::tellStalled()
+{
+    const SignalDelivery delivery("Driver::stalled");
+    emit stalled();
 }

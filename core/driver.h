@@ -22,6 +22,9 @@ public:
     ~Driver() override;
 
     bool attach(const std::string& path);
+    // Whether a missing program's error names the way back to the simulator: not for the
+    // simulator itself. Off unless set.
+    void setSimulatorHint(bool shown);
     void send(const QJsonObject& request);
     void shutdown();
     // True while the child runs and takes its input, so a request can reach it.
@@ -78,6 +81,14 @@ private:
     static void endChild(QProcess* child, bool insideChildSignal);
     static void readWaitingOutput();
     static QString ownId();
+    // Each signal is emitted inside a SignalDelivery that names it.
+    void tellError(const QString& message, const QString& id);
+    void tellFatal(const QString& message);
+    void tellReceive(const QJsonObject& response);
+    void tellInfo(const QJsonObject& object);
+    void tellProgress(int percent);
+    void tellEnded(const QString& message);
+    void tellStalled();
 
     QProcess* process = nullptr;
     std::vector<char> stdoutFrame;
@@ -91,4 +102,5 @@ private:
     // Runs while written requests wait for the child to take them; restarted whenever it takes some.
     QTimer inputTimer;
     bool inputStalled = false;
+    bool simulatorHint = false;
 };

@@ -212,15 +212,18 @@ void Scene::tellGroupEdited(int id)
 
 // One paint of two far areas would take the rectangle around both, and Qt looks up and sorts
 // every item in it: on a city's map, thousands. The area left is painted on its own then,
-// before the chosen one is restyled; near areas share their paint.
+// before the chosen one is restyled, whenever the rectangle around both is larger than the two
+// together: for far areas, and for diagonal neighbours too; only two that fill their common
+// rectangle share their paint. One outside the view is not painted: a repaint flushes the window.
 void Scene::paintApartIfFar(const Group& left, const Group& chosen)
 {
     if (!view || !hasArea(left) || !hasArea(chosen))
         return;
     const QRect leftRect = viewRectOf(left.groupArea->polygonItem->sceneBoundingRect());
     const QRect chosenRect = viewRectOf(chosen.groupArea->polygonItem->sceneBoundingRect());
-    if (sizeOf(leftRect | chosenRect) > sizeOf(leftRect) + sizeOf(chosenRect))
-        view->viewport()->repaint(leftRect);
+    const QRect leftShown = leftRect & view->viewport()->rect();
+    if (!leftShown.isEmpty() && sizeOf(leftRect | chosenRect) > sizeOf(leftRect) + sizeOf(chosenRect))
+        view->viewport()->repaint(leftShown);
 }
 
 void Scene::setSelectGroup(int id, bool select)
@@ -324,7 +327,7 @@ bool Scene::optimizePolygon(Settings::Area& area)
 void Scene::removeAllAreas()
 {
     ++removals;
-    grabbed.reset();
+    endDrag();
     // Items added since the event loop last ran wait in Qt's polish list, which each removal
     // searches: polished here, as the loop would, before they go. Qt has no public call for it;
     // were the slot ever gone, this does nothing and the removal is only slower.

@@ -1131,10 +1131,13 @@ Soll die Datei ersetzt werden?</translation>
     <name>ProcessFailure</name>
     <message>
         <location filename="../core/logic/processfailure.cpp" line="+20"/>
-        <source>The driver program &quot;%1&quot; was not found.
-This suite has no driver for real controllers: Settings → Driver → Simulation brings the simulator back.</source>
-        <translation>Das Treiberprogramm &quot;%1&quot; wurde nicht gefunden.
-Diese Programmsammlung hat keinen Treiber für echte Steuergeräte: Einstellungen → Treiber → Simulation holt den Simulator zurück.</translation>
+        <source>The driver program &quot;%1&quot; was not found.</source>
+        <translation>Das Treiberprogramm &quot;%1&quot; wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>This suite has no driver for real controllers: Settings → Driver → Simulation brings the simulator back.</source>
+        <translation>Diese Programmsammlung hat keinen Treiber für echte Steuergeräte: Einstellungen → Treiber → Simulation holt den Simulator zurück.</translation>
     </message>
     <message>
         <location line="+4"/>

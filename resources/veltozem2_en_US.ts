@@ -1127,8 +1127,12 @@ Do you want to replace it?</source>
     <name>ProcessFailure</name>
     <message>
         <location filename="../core/logic/processfailure.cpp" line="+20"/>
-        <source>The driver program &quot;%1&quot; was not found.
-This suite has no driver for real controllers: Settings → Driver → Simulation brings the simulator back.</source>
+        <source>The driver program &quot;%1&quot; was not found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>This suite has no driver for real controllers: Settings → Driver → Simulation brings the simulator back.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -12,14 +12,18 @@ ProcessFailure::ProgramFile ProcessFailure::programFile(const QString& program)
     return ProgramFile::Present;
 }
 
-QString ProcessFailure::text(QProcess::ProcessError error, const QString& program, ProgramFile file)
+QString ProcessFailure::text(QProcess::ProcessError error, const QString& program, ProgramFile file, bool simulatorHint)
 {
     switch (error) {
     case QProcess::FailedToStart:
-        if (file == ProgramFile::Missing)
-            return tr("The driver program \"%1\" was not found.\nThis suite has no driver for real controllers: "
-                      "Settings → Driver → Simulation brings the simulator back.")
-                .arg(program);
+        if (file == ProgramFile::Missing) {
+            const QString missing = tr("The driver program \"%1\" was not found.").arg(program);
+            if (!simulatorHint)
+                return missing;
+            return missing + QLatin1Char('\n')
+                   + tr("This suite has no driver for real controllers: Settings → Driver → Simulation brings the "
+                        "simulator back.");
+        }
         if (file == ProgramFile::NotExecutable)
             return tr("The driver program \"%1\" is not executable").arg(program);
         return tr("The driver program \"%1\" could not be started").arg(program);

@@ -15,6 +15,8 @@ public:
     ProcessFailure() = delete;
 
     static ProgramFile programFile(const QString& program);
-    static QString text(QProcess::ProcessError error, const QString& program, ProgramFile file);
+    // With simulatorHint, a missing program's text names the way back to the simulator; for the
+    // simulator itself that would be wrong advice.
+    static QString text(QProcess::ProcessError error, const QString& program, ProgramFile file, bool simulatorHint);
     static QString exitText(int exitCode, const QString& program);
 };

@@ -2,6 +2,8 @@
 // driver, each started as the window's child: connecting, the notices it shows, the site it loads.
 #include "connectiontest.h"
 
+#include <QScopeGuard>
+
 using namespace FakeDriverScript;
 
 class TestConnection : public ConnectionTest
@@ -19,6 +21,7 @@ private slots:
     void simulatorThatCannotWriteItsFilesSaysWhy();
     void driverMenuStoresPathAndStarts_data();
     void driverMenuStoresPathAndStarts();
+    void missingSimulatorIsNotNamedAsTheWayBack();
     void emptyDriverPathStartsNothing();
     void disconnectAsksFirst();
     void badEventsAreShown_data();
@@ -164,6 +167,18 @@ void TestConnection::driverMenuStoresPathAndStarts()
         verifyStopped(*window);
     else
         QCOMPARE(connectStyle(*window), connectedStyle);
+}
+
+// Run from a folder without the simulator: its box does not send the user back to it.
+void TestConnection::missingSimulatorIsNotNamedAsTheWayBack()
+{
+    QVERIFY(QDir::setCurrent(home->path()));
+    const auto backToRunDir = qScopeGuard([] { QDir::setCurrent(TestPaths::runDir()); });
+    loadSettings(QString());
+    ModalAnswerer answerer;
+    child<QAction>(*window, "actionSimulation")->trigger();
+    TIMED_COMPARE(answerer.texts(), QStringList{"The driver program \"./VeltoMOC.exe\" was not found."}, waitMs);
+    verifyStopped(*window);
 }
 
 void TestConnection::emptyDriverPathStartsNothing()

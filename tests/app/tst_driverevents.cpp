@@ -514,6 +514,8 @@ void TestDriverEvents::linkingSaveThatDoesNotFitKeepsTheSite()
         QCOMPARE(notices.at(1).type, int(Event::Error));
         QCOMPARE(notices.at(1).text, QStringLiteral("Unable to write file \"%1/ncb.cnf\": %2").arg(dataDir, reason));
     }
+    // The unit with the lowest address is current, also after a failed save.
+    QCOMPARE(currentNCB->toString(), std::string("1.200"));
     for (auto it = previous.begin(); it != previous.end(); ++it) {
         QFile file(dataDir + QLatin1Char('/') + it.key());
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -343,10 +343,12 @@ void TestLostLinkRequests::dialogConfirmedAfterReconnectSendsNothing()
     QFETCH(QString, openAtLoss);
     QFETCH(Afterwards, afterwards);
     connectFailingOn(path, QStringLiteral("boom"));
+    // A box by its text, another dialog by its name.
     const auto find = [openAtLoss]() -> QWidget* {
+        if (QMessageBox* box = visibleBox(openAtLoss))
+            return box;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            const auto* box = qobject_cast<QMessageBox*>(widget);
-            if (widget->isVisible() && (box != nullptr ? box->text() : widget->objectName()) == openAtLoss)
+            if (widget->isVisible() && widget->objectName() == openAtLoss)
                 return widget;
         }
         return nullptr;
@@ -450,8 +452,10 @@ void TestLostLinkRequests::clockRefusalOpenWhileTheLinkEnds()
             dialog->findChild<QPushButton*>("setButton")->click();
         }
     });
-    // A box left open for good fails the test in time.
+    // A box or the clock dialog left open for good fails the test in time; the dialog outlives
+    // its box.
     ModalDeadlines<QMessageBox> boxDeadlines(2 * LostLinkUser::patienceMs);
+    ModalDeadlines<SetRealtimeClockDialog> clockDeadlines(3 * LostLinkUser::patienceMs);
 
     path.start(*window);
     QCOMPARE(late.user.givenUp, QStringList());

@@ -525,6 +525,8 @@ void TestMainWindow::templateGivesTheMapHalfAndBoldFonts()
     QFETCH(QString, name);
     Settings settings;
     settings.load_direct((TestPaths::runDir() + QStringLiteral("/templates/") + name).toStdString(), Settings::settings_t::gui);
+    // What the window saves goes to the test's folder, not into the build's templates.
+    settings.dir = dataDir.toStdString();
     MainWindow window;
     window.setSettings(qApp, &settings);
     window.show();

@@ -86,6 +86,8 @@ private slots:
     void badRepliesKeepTheRecords_data();
     void badRepliesKeepTheRecords();
     void secondInitDoneDownloadsOnce();
+    void tableButtonIsUpAfterTheTable_data();
+    void tableButtonIsUpAfterTheTable();
 
 private:
     void connectSimulator();
@@ -295,8 +297,7 @@ void TestPowerPage::secondInitDoneDownloadsOnce()
     connectTo(TestPaths::fakeDriver());
     QVERIFY(!unitAt(5, 3).powerValid);
     LinkTesting::SentRequests sent(window->link());
-    // A request whose reply is not read would wait for the user.
-    ModalDeadlines<IO_Dialog> requests(5000);
+    // A request whose reply is not read would wait for the user, until the fixture's deadline.
 
     window->link()->send({{"cmd", "again"}});
     TIMED_COMPARE(field(*window, "pc_A"), QStringLiteral("1600"), waitMs);
@@ -305,6 +306,51 @@ void TestPowerPage::secondInitDoneDownloadsOnce()
                   qPrintable(answerer->titles().join(", ")), waitMs);
     QCOMPARE(sent.commands(), (QStringList{"again", "PCdownload"}));
     qunsetenv("FAKEDRIVER_SCRIPT");
+}
+
+void TestPowerPage::tableButtonIsUpAfterTheTable_data()
+{
+    // Whether the records are downloaded before the table opens; without a link nothing is.
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("nothing downloaded") << false;
+    QTest::newRow("records downloaded") << true;
+}
+
+// The table button is up while the table shows, also when nothing was downloaded before it; the
+// mouse goes up under the table, which takes the release, and the button is up after it too.
+void TestPowerPage::tableButtonIsUpAfterTheTable()
+{
+    QFETCH(bool, connected);
+    if (connected) {
+        connectSimulator();
+        TIMED_VERIFY(!field(*window, "pc_A").isEmpty(), waitMs);
+    } else {
+        settings->load(Settings::settings_t::all);
+        window->setSettings(qApp, settings.get());
+        window->show();
+        child<QToolBox>(*window, "toolBox")->setCurrentWidget(child<QWidget>(*window, "powerPage"));
+    }
+    // Tall enough for the page to show the button.
+    window->resize(1000, 1000);
+    QWindow* shown = window->windowHandle();
+    auto* tableButton = child<QPushButton>(*window, "pc_table_button");
+    QVERIFY(window->rect().contains(inWindow(tableButton)));
+    bool tableShown = false;
+    bool downUnderTable = true;
+    ModalAnswerer tableUser(QMessageBox::NoButton);
+    tableUser.answerNext<PowerConsumptionDialog>([&](PowerConsumptionDialog* dialog) {
+        tableShown = true;
+        downUnderTable = tableButton->isDown();
+        QTest::mouseRelease(shown, Qt::LeftButton, {}, inWindow(tableButton));
+        dialog->reject();
+    });
+    QSignalSpy presses(tableButton, &QAbstractButton::pressed);
+
+    QTest::mousePress(shown, Qt::LeftButton, {}, inWindow(tableButton));
+    QVERIFY(tableShown);
+    QVERIFY(!downUnderTable);
+    QVERIFY(!tableButton->isDown());
+    QCOMPARE(presses.count(), 1);
 }
 
 QTEST_MAIN(TestPowerPage)

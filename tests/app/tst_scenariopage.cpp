@@ -75,12 +75,6 @@ QString downloadReply(const QJsonArray& records)
     return replyLine(QStringLiteral(",\"result\":") + QString::fromUtf8(text));
 }
 
-// Where the window system puts the mouse over the widget's centre, in its window's coordinates.
-QPoint inWindow(QWidget* widget)
-{
-    return widget->mapTo(widget->window(), widget->rect().center());
-}
-
 } // namespace
 
 class TestScenarioPage : public WindowTest

@@ -5,6 +5,7 @@
 // request to end, and nothing of the ended link is used once its units and groups are gone.
 // A knee or an area held with the button down while the map's items are built anew beneath it:
 // by the driver's second "init_done", by a new area made from the keyboard, or by the link's end.
+#include "areapoints.h"
 #include "dialogcanceller.h"
 #include "group.h"
 #include "grouparea.h"
@@ -79,30 +80,6 @@ GroupDlg* visibleGroupDialog()
             return dialog;
     }
     return nullptr;
-}
-
-// The knees and the label point of the group's area; empty without area.
-QList<QPointF> areaPoints(int id)
-{
-    QList<QPointF> points;
-    if (const auto& area = Group::fromId(id).area) {
-        for (const Settings::Coord2& knee : area->knees)
-            points << QPointF(knee.x, knee.y);
-        points << QPointF(area->labelOffset.x, area->labelOffset.y);
-    }
-    return points;
-}
-
-// The same points where the group's items show them; empty without items.
-QList<QPointF> shownPoints(int id)
-{
-    QList<QPointF> points;
-    if (const auto& items = Group::fromId(id).groupArea) {
-        for (const QPointF& corner : items->polygonItem->polygon())
-            points << items->polygonItem->mapToScene(corner);
-        points << items->label->scenePos();
-    }
-    return points;
 }
 
 // The Menu key with the keyboard focus on the widget, as the window system passes it on: a
@@ -429,17 +406,19 @@ void TestSiteMapLostLink::heldButtonOutlivesTheItems()
     held.sendToViewport(QEvent::MouseButtonPress, grip);
     held.sendToViewport(QEvent::MouseMove, grip + QPointF(100, 100));
     rebuildBeneathHeldButton(rebuild, way, user);
-    const QList<QPointF> afterRebuild = areaPoints(firstGroup);
+    const QList<QPointF> afterRebuild = storedPoints(Group::fromId(firstGroup).area.get());
     if (window->isVisible()) {
         held.sendToViewport(QEvent::MouseMove, grip + QPointF(300, 200));
         held.sendToViewport(QEvent::MouseButtonRelease, grip + QPointF(300, 200));
     }
 
-    QCOMPARE(areaPoints(firstGroup), afterRebuild);
-    QCOMPARE(shownPoints(firstGroup), afterRebuild);
+    QCOMPARE(storedPoints(Group::fromId(firstGroup).area.get()), afterRebuild);
+    QCOMPARE(shownPoints(Group::fromId(firstGroup).groupArea.get()), afterRebuild);
     // Nor does the release take the area back into edit mode.
     const Group& first = Group::fromId(firstGroup);
     QVERIFY(!first.groupArea || first.groupArea->handles.empty());
+    // Nor is the pointer left as the open hand of the drag.
+    QCOMPARE(child<QGraphicsView>(*window, "graphicsView")->viewport()->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(user.givenUp, QStringList());
 }
 

@@ -243,7 +243,7 @@ void TestTranslation::missingDriverNamesTheMenuToTheSimulator()
     Startup::installTranslators(appTranslator, qtTranslator);
     MainWindow window;
     const QString text = ProcessFailure::text(QProcess::FailedToStart, QStringLiteral("./VeltoNCB.exe"),
-                                              ProcessFailure::ProgramFile::Missing);
+                                              ProcessFailure::ProgramFile::Missing, true);
     QCoreApplication::removeTranslator(&appTranslator);
     QCoreApplication::removeTranslator(&qtTranslator);
 

@@ -93,6 +93,12 @@ inline QString statusText(MainWindow& window)
     return child<QLabel>(window, "statusLabel")->text();
 }
 
+// Where the window system puts the mouse over the widget's centre, in its window's coordinates.
+inline QPoint inWindow(QWidget* widget)
+{
+    return widget->mapTo(widget->window(), widget->rect().center());
+}
+
 // A fresh main window per test, over data directories of its own that hold the settings files
 // of a site with the given NCB records (none at first). Driver children inherit the directories.
 class WindowTest : public QObject

@@ -249,7 +249,7 @@ void TestDriver::framing()
     Driver driver;
     SignalLog log(&driver);
     QVERIFY(attachFake(driver, script + "\nout {\"monitor\":\"end of script\"}\\0"));
-    QTRY_VERIFY_WITH_TIMEOUT(log.has(endLine), 10000);
+    TIMED_VERIFY(log.has(endLine), 10000);
 
     QStringList frames = log.frameEvents();
     frames.removeAll(endLine);
@@ -265,7 +265,7 @@ void TestDriver::sendWritesOneCompactFrame()
 
     const QJsonObject request{{"cmd", "echo"}, {"data", QJsonObject{{"a", QJsonArray{1, "ü"}}}}};
     driver.send(request);
-    QTRY_VERIFY_WITH_TIMEOUT(log.hasPrefix("receive: "), 10000);
+    TIMED_VERIFY(log.hasPrefix("receive: "), 10000);
 
     // The driver got exactly the compact text that was logged, nothing added.
     QVERIFY(log.has(R"(monitor: <<TX>>{"cmd":"echo","data":{"a":[1,"ü"]}})"));
@@ -281,7 +281,7 @@ void TestDriver::sendWithoutRunningChildSendsNothing()
     QVERIFY(log.events.isEmpty());
 
     QVERIFY(attachFake(driver, "exit 0"));
-    QTRY_VERIFY_WITH_TIMEOUT(log.hasPrefix("monitor: <<EVENT>>Driver exit: "), 10000);
+    TIMED_VERIFY(log.hasPrefix("monitor: <<EVENT>>Driver exit: "), 10000);
     QVERIFY(!driver.isRunning());
     const int before = log.events.size();
     driver.send(QJsonObject{{"cmd", "late"}});
@@ -294,8 +294,8 @@ void TestDriver::standardErrorGoesToDebugLog()
     Driver driver;
     SignalLog log(&driver);
     QVERIFY(attachFake(driver, "err one\\ntwo\\0par\nsleep 200\nerr tial\\n\nout {\"monitor\":\"end of script\"}\\0"));
-    QTRY_VERIFY_WITH_TIMEOUT(log.has(endLine), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(debugLines.filter("Driver STDERR").size() == 3, 10000);
+    TIMED_VERIFY(log.has(endLine), 10000);
+    TIMED_VERIFY(debugLines.filter("Driver STDERR").size() == 3, 10000);
 
     QCOMPARE(debugLines.filter("Driver STDERR"),
              (QStringList{R"(Driver STDERR "one")", R"(Driver STDERR "two")", R"(Driver STDERR "partial")"}));
@@ -326,7 +326,7 @@ void TestDriver::exitCode()
     Driver driver;
     SignalLog log(&driver);
     QVERIFY(attachFake(driver, script));
-    QTRY_VERIFY_WITH_TIMEOUT(log.hasPrefix("monitor: <<EVENT>>Driver exit: "), 10000);
+    TIMED_VERIFY(log.hasPrefix("monitor: <<EVENT>>Driver exit: "), 10000);
     QCOMPARE(log.events, QStringList{"monitor: <<EVENT>>Driver started"} + expected);
 }
 
@@ -469,18 +469,22 @@ void TestDriver::oversizedFrameIsReportedOnce()
 void TestDriver::attachMissingProgram_data()
 {
     QTest::addColumn<QString>("program");
+    // Whether the caller lets the error name the way back to the simulator.
+    QTest::addColumn<bool>("simulatorHint");
     QTest::addColumn<QString>("cause");
 
-    QTest::newRow("missing") << "./missing.exe"
+    QTest::newRow("missing") << "./missing.exe" << true
                              << "was not found.\nThis suite has no driver for real controllers: Settings → Driver → "
                                 "Simulation brings the simulator back.";
-    QTest::newRow("not executable") << "plain.txt" << "is not executable";
+    QTest::newRow("missing, no hint") << "./missing.exe" << false << "was not found.";
+    QTest::newRow("not executable") << "plain.txt" << true << "is not executable";
 }
 
 // One failure, one error: its cause in words; the traffic log keeps the process error number.
 void TestDriver::attachMissingProgram()
 {
     QFETCH(QString, program);
+    QFETCH(bool, simulatorHint);
     QFETCH(QString, cause);
 
     const QString path = program.startsWith("./") ? program : home.filePath(program);
@@ -493,6 +497,7 @@ void TestDriver::attachMissingProgram()
     QVERIFY(requestPending);
     requestPending = false;
     SignalLog log(&driver);
+    driver.setSimulatorHint(simulatorHint);
     QVERIFY(!driver.attach(path.toStdString()));
     QVERIFY(requestPending);
 
@@ -532,9 +537,9 @@ void TestDriver::bytesLeftByNestedGuardAreTaken()
     });
     QVERIFY(attachFake(driver, "out {\"id\":\"first\",\"result\":1}\\0\nawait next\nout {\"id\":\"second\",\"result\":2}\\0"));
 
-    QTRY_VERIFY_WITH_TIMEOUT(nestedLoopRan, 15000);
+    TIMED_VERIFY(nestedLoopRan, 15000);
     QVERIFY(debugLines.contains("#### readyReadStandardOutput nested invocation ####"));
-    QTRY_VERIFY_WITH_TIMEOUT(log.has(R"(receive: {"id":"second","result":2})"), 10000);
+    TIMED_VERIFY(log.has(R"(receive: {"id":"second","result":2})"), 10000);
     driver.shutdown();
 }
 
@@ -607,7 +612,7 @@ void TestDriver::receiverEndsLinkInsideSignal()
         });
 
     const bool attached = attachFake(*driver, script);
-    QTRY_VERIFY_WITH_TIMEOUT(triggered, 10000);
+    TIMED_VERIFY(triggered, 10000);
     QCOMPARE(guard.isNull(), deleteLink);
     QCOMPARE(attached, !trigger.startsWith("<<EVENT>>"));
 
@@ -631,7 +636,7 @@ void TestDriver::simulatorStartsInOrderAndAnswers()
     connect(&driver, &Driver::info, this,
             [&](const QJsonObject& info) { events << info.value("event").toString(); });
     QVERIFY(driver.attach(TestPaths::simulator().toStdString()));
-    QTRY_VERIFY_WITH_TIMEOUT(events.contains("init_done"), 10000);
+    TIMED_VERIFY(events.contains("init_done"), 10000);
 
     // The built-in site: one direct NCB and three behind an LRR port.
     QCOMPARE(events, (QStringList{"greeter", "channels", "connect_indication", "connect_indication",
@@ -641,7 +646,7 @@ void TestDriver::simulatorStartsInOrderAndAnswers()
 
     const QString id = QUuid::createUuid().toString();
     driver.send(QJsonObject{{"cmd", "getMaxBr"}, {"id", id}, {"ch", 0}});
-    QTRY_VERIFY_WITH_TIMEOUT(log.hasPrefix("receive: "), 10000);
+    TIMED_VERIFY(log.hasPrefix("receive: "), 10000);
     const QString reply = log.events.filter(QRegularExpression("^receive: ")).first().mid(9);
     const QJsonObject replyObject = QJsonDocument::fromJson(reply.toUtf8()).object();
     QCOMPARE(replyObject.value("id").toString(), id);
@@ -649,7 +654,7 @@ void TestDriver::simulatorStartsInOrderAndAnswers()
 
     const QString badId = QUuid::createUuid().toString();
     driver.send(QJsonObject{{"cmd", "noSuchCommand"}, {"id", badId}, {"ch", 0}});
-    QTRY_VERIFY_WITH_TIMEOUT(log.hasPrefix("error: "), 10000);
+    TIMED_VERIFY(log.hasPrefix("error: "), 10000);
     const QString error = log.events.filter(QRegularExpression("^error: ")).first();
     QVERIFY2(error.contains(QRegularExpression(R"(^error: \d{2,}\.\d{3}: Command not found)")), qPrintable(error));
     QVERIFY(error.endsWith(" | " + badId));

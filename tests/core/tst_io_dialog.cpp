@@ -6,6 +6,7 @@
 #include "modaldeadline.h"
 #include "ncb.h"
 #include "testpaths.h"
+#include "timedwait.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -255,7 +256,7 @@ void TestIoDialog::userCloseSendsCancel()
 
     QCOMPARE(dialog.transmit(request, 0), 0);
     QVERIFY(!requestPending);
-    QTRY_VERIFY_WITH_TIMEOUT(lines.contains("cancelled " + id.toString() + " on " + QString::number(cancelChannel)), 10000);
+    TIMED_VERIFY(lines.contains("cancelled " + id.toString() + " on " + QString::number(cancelChannel)), 10000);
     QCOMPARE(lines.filter("\"cancel\"").size(), 1);
 }
 
@@ -270,7 +271,7 @@ void TestIoDialog::timeoutSendsCancel()
 
     QCOMPARE(dialog.transmit(request, 200), 0);
     QVERIFY(!requestPending);
-    QTRY_VERIFY_WITH_TIMEOUT(lines.contains("cancelled " + id.toString() + " on 0"), 10000);
+    TIMED_VERIFY(lines.contains("cancelled " + id.toString() + " on 0"), 10000);
 }
 
 // A reply to some other request must not end the transaction or free the link for a second one.
@@ -298,7 +299,7 @@ void TestIoDialog::foreignReplyLeavesTransactionPending()
     QVERIFY(foreignReplySeen);
     QVERIFY(pendingAfterForeignReply);
     QVERIFY(!dialog.response.object().contains("result"));
-    QTRY_VERIFY_WITH_TIMEOUT(lines.contains("cancelled " + id.toString() + " on 0"), 10000);
+    TIMED_VERIFY(lines.contains("cancelled " + id.toString() + " on 0"), 10000);
 }
 
 // Each dialog sits where Qt puts a dialog of its size over the window, also after the window moved.
@@ -445,7 +446,7 @@ void TestIoDialog::nothingSentWithoutLink()
     driver = startFake(situation == "driver ended" ? "exit 0" : "");
     QVERIFY(driver);
     if (situation == "driver ended")
-        QTRY_VERIFY_WITH_TIMEOUT(!driver->isRunning(), 10000);
+        TIMED_VERIFY(!driver->isRunning(), 10000);
     if (situation == "no current unit")
         currentNCB = &NCB::Null;
     IO_Dialog dialog(nullptr, situation == "no link" ? nullptr : driver.get(), nullptr);
@@ -538,7 +539,7 @@ void TestIoDialog::simulatorTransaction()
         initialised = initialised || info.value("event") == "init_done";
     });
     QVERIFY(driver->attach(TestPaths::simulator().toStdString()));
-    QTRY_VERIFY_WITH_TIMEOUT(initialised, 10000);
+    TIMED_VERIFY(initialised, 10000);
     requestPending = false;
 
     IO_Dialog dialog(nullptr, driver.get(), nullptr);

@@ -22,29 +22,37 @@ void TestProcessFailure::text_data()
 {
     QTest::addColumn<QProcess::ProcessError>("error");
     QTest::addColumn<File>("file");
+    // Whether the way back to the simulator may be named: not for the simulator itself.
+    QTest::addColumn<bool>("simulatorHint");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("missing") << QProcess::FailedToStart << File::Missing
+    QTest::newRow("missing") << QProcess::FailedToStart << File::Missing << true
                              << "The driver program \"./d.exe\" was not found.\nThis suite has no driver for real "
                                 "controllers: Settings → Driver → Simulation brings the simulator back.";
-    QTest::newRow("not executable") << QProcess::FailedToStart << File::NotExecutable
+    QTest::newRow("missing simulator") << QProcess::FailedToStart << File::Missing << false
+                                       << "The driver program \"./d.exe\" was not found.";
+    QTest::newRow("not executable") << QProcess::FailedToStart << File::NotExecutable << true
                                     << "The driver program \"./d.exe\" is not executable";
-    QTest::newRow("present yet not started") << QProcess::FailedToStart << File::Present
+    QTest::newRow("present yet not started") << QProcess::FailedToStart << File::Present << true
                                              << "The driver program \"./d.exe\" could not be started";
     // Once started, the file no longer names the cause.
-    QTest::newRow("crashed") << QProcess::Crashed << File::Missing << "The driver program \"./d.exe\" crashed";
-    QTest::newRow("timed out") << QProcess::Timedout << File::Present << "The driver program \"./d.exe\" did not answer in time";
-    QTest::newRow("read") << QProcess::ReadError << File::Present << "Reading from the driver program \"./d.exe\" failed";
-    QTest::newRow("write") << QProcess::WriteError << File::Present << "Writing to the driver program \"./d.exe\" failed";
-    QTest::newRow("unknown") << QProcess::UnknownError << File::Present << "The driver program \"./d.exe\" failed";
+    QTest::newRow("crashed") << QProcess::Crashed << File::Missing << true << "The driver program \"./d.exe\" crashed";
+    QTest::newRow("timed out") << QProcess::Timedout << File::Present << true
+                               << "The driver program \"./d.exe\" did not answer in time";
+    QTest::newRow("read") << QProcess::ReadError << File::Present << true
+                          << "Reading from the driver program \"./d.exe\" failed";
+    QTest::newRow("write") << QProcess::WriteError << File::Present << true
+                           << "Writing to the driver program \"./d.exe\" failed";
+    QTest::newRow("unknown") << QProcess::UnknownError << File::Present << true << "The driver program \"./d.exe\" failed";
 }
 
 void TestProcessFailure::text()
 {
     QFETCH(QProcess::ProcessError, error);
     QFETCH(File, file);
+    QFETCH(bool, simulatorHint);
     QFETCH(QString, expected);
-    QCOMPARE(ProcessFailure::text(error, QStringLiteral("./d.exe"), file), expected);
+    QCOMPARE(ProcessFailure::text(error, QStringLiteral("./d.exe"), file, simulatorHint), expected);
 }
 
 void TestProcessFailure::exitText()

@@ -1,5 +1,6 @@
 // The site map scene under the mouse: selecting, dragging knees, labels and whole areas, and
 // drawing.
+#include "areapoints.h"
 #include "scenefixture.h"
 #include "screenpicture.h"
 
@@ -359,23 +360,6 @@ void TestScene::moveWithoutButtonEndsTheDrag()
 enum class Meanwhile { ItemsBuiltAnew, EditModeLeft, HandlesBuiltAnew };
 Q_DECLARE_METATYPE(Meanwhile)
 
-namespace {
-// The knees of the stored area, then its label point.
-Knees storedPoints(const Settings::Area& area)
-{
-    return kneesOf(area) << QPointF(area.labelOffset.x, area.labelOffset.y);
-}
-
-// The same points where the items show them.
-Knees shownPoints(const GroupArea& items)
-{
-    Knees points;
-    for (const QPointF& corner : items.polygonItem->polygon())
-        points << items.polygonItem->mapToScene(corner);
-    return points << items.label->scenePos();
-}
-}
-
 void TestScene::dragEndsWhenItsItemsGo_data()
 {
     QTest::addColumn<QPointF>("grip");
@@ -428,8 +412,8 @@ void TestScene::dragEndsWhenItsItemsGo()
     moveTo(grip + QPointF(100, 60));
     release(grip + QPointF(100, 60));
 
-    QCOMPARE(storedPoints(storedArea(0)), points);
-    QCOMPARE(shownPoints(*group(0).groupArea), points);
+    QCOMPARE(storedPoints(&storedArea(0)), points);
+    QCOMPARE(shownPoints(group(0).groupArea.get()), points);
     QCOMPARE(view->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
