@@ -48,8 +48,8 @@ private:
     void releaseHeldOutput();
     void saveCounters();
     void saveAtEnd();
-    QVector<int> allChannels() const;
-    QJsonObject entriesOf(const QVector<int>& channels);
+    QJsonObject entriesOf(const QSet<int>& channels) const;
+    QJsonObject allEntries() const;
     void reportSave(const WholeFileWriter::Result& saved);
     void finish();
 

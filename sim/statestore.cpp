@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -81,8 +82,14 @@ const QStringList& StateStore::notices() const
     return loadNotices;
 }
 
+// The journals go with it: replayed over a fresh state, they would bring back part of the old one.
 bool StateStore::moveAside(QString* asidePath) const
 {
+    for (const QString& journalPath : {foldingPath(), journal.path()}) {
+        QString journalAside;
+        if (QFileInfo::exists(journalPath) && !StateFile::moveAside(journalPath, &journalAside))
+            return false;
+    }
     return stateFile.moveAside(asidePath);
 }
 
@@ -111,10 +118,19 @@ void StateStore::keepOnlyOthersThan(const QStringList& ncbAddresses)
 
 QString StateStore::folderProblem() const
 {
+    const QByteArray folderName = QFile::encodeName(QFileInfo(stateFile.path()).path());
     struct stat status = {};
-    if (::stat(QFile::encodeName(QFileInfo(stateFile.path()).path()).constData(), &status) != 0)
+    if (::stat(folderName.constData(), &status) != 0)
         return WholeFileWriter::reasonFor(errno);
-    return S_ISDIR(status.st_mode) ? QString() : WholeFileWriter::reasonFor(ENOTDIR);
+    if (!S_ISDIR(status.st_mode))
+        return WholeFileWriter::reasonFor(ENOTDIR);
+    if (::access(folderName.constData(), W_OK) == 0)
+        return {};
+    const int folderError = errno;
+    // A folder that takes no new file still lets the state file be written over in place.
+    if (::access(QFile::encodeName(stateFile.path()).constData(), W_OK) == 0)
+        return {};
+    return WholeFileWriter::reasonFor(folderError);
 }
 
 bool StateStore::hasJournal() const
@@ -131,7 +147,7 @@ void StateStore::foldLeftOver()
 WholeFileWriter::Result StateStore::save(const QJsonObject& entries)
 {
     const WholeFileWriter::Result appended = journal.append(entries);
-    if (appended.written && !folder && journal.size() > qMax(smallestFoldBytes, stateBytes))
+    if (appended.written && !folder && !foldFailedBefore && journal.size() > qMax(smallestFoldBytes, stateBytes))
         startFold();
     return appended;
 }
@@ -146,6 +162,7 @@ WholeFileWriter::Result StateStore::saveWhole(const QJsonObject& ncbEntries)
         return saved;
     removeJournals();
     stateBytes = QFileInfo(stateFile.path()).size();
+    foldFailedBefore = false;
     return {true, true, {}};
 }
 
@@ -179,6 +196,7 @@ void StateStore::foldEnded()
     folder->wait();
     folder.reset();
     if (!folded.written) {
+        foldFailedBefore = true;
         emit foldFailed(folded.reason);
         return;
     }

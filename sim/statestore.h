@@ -34,6 +34,7 @@ public:
     ReadOutcome load(QString* error);
     const QString& problemPath() const;
     const QStringList& notices() const;
+    // Moves the state file and its journals aside; asidePath names the state file's new name.
     bool moveAside(QString* asidePath) const;
 
     double timeScale() const;
@@ -41,7 +42,8 @@ public:
     // Once the NCBs have their state, the store keeps only the rest; the whole saves need
     // keepOnlyOthersThan() first.
     void keepOnlyOthersThan(const QStringList& ncbAddresses);
-    // Why nothing can be written where the state file belongs; empty when its folder is there.
+    // Why nothing can be written where the state file belongs; empty when the folder
+    // takes new files or the state file can be written over.
     QString folderProblem() const;
     // Whether a journal holds changes that the state file does not.
     bool hasJournal() const;
@@ -55,7 +57,8 @@ public:
     WholeFileWriter::Result saveWhole(const QJsonObject& ncbEntries);
 
 signals:
-    // A fold in the background failed; the journals it would have merged are still there.
+    // A fold in the background failed; the journals it would have merged are still there, and no
+    // other fold is tried before the whole save.
     void foldFailed(const QString& reason);
 
 private:
@@ -76,4 +79,6 @@ private:
     qint64 stateBytes = 0;
     std::unique_ptr<QThread> folder;
     WholeFileWriter::Result folded;
+    // A failed fold would fail again at every batch: the journal grows until the whole save.
+    bool foldFailedBefore = false;
 };

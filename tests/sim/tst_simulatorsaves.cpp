@@ -81,6 +81,8 @@ private slots:
     void journalAtStart();
     void endDuringAStorm_data();
     void endDuringAStorm();
+    void unusableNetworkFileLeavesStateAndJournal();
+    void unusableStateFileTakesItsJournalsAside();
 
 private:
     static QString file(const DataHome& home, const QString& name) { return home.path() + "/veltoncb/" + name; }
@@ -334,6 +336,56 @@ void TestSimulatorSaves::endDuringAStorm()
     const QJsonObject stored = QJsonDocument::fromJson(fileBytes(file(home, stateName)))["ncbs"].toObject();
     QCOMPARE(stored.size(), count);
     QCOMPARE(QDir(home.path() + "/veltoncb").entryList(QDir::Files), (QStringList{"config.net", stateName}));
+}
+
+// Without its network the simulator ends its start; its end writes nothing over what it never used.
+void TestSimulatorSaves::unusableNetworkFileLeavesStateAndJournal()
+{
+    DataHome home;
+    home.writeNetwork(R"({"net": [7]})");
+    home.writeState(object(R"({"ncbs": {"1.1": {"maxBr": 30}}})"));
+    const QByteArray journal = journalRecord({{"1.1", QJsonObject{{"maxBr", 45}}}});
+    writeFile(file(home, journalName), journal);
+    const FileMark state = FileMark::of(file(home, stateName));
+
+    SimProcess sim(home.path());
+    QVERIFY(sim.start());
+    QVERIFY(sim.infos("init_done").isEmpty());
+    QVERIFY(sim.quit());
+    QVERIFY(FileMark::of(file(home, stateName)) == state);
+    QCOMPARE(fileBytes(file(home, journalName)), journal);
+}
+
+// The journals of an unusable state file are of no use without it: replayed over the fresh state,
+// they would bring part of it back.
+void TestSimulatorSaves::unusableStateFileTakesItsJournalsAside()
+{
+    DataHome home;
+    const QByteArray damaged = R"({"ncbs": [{"1.1": {"maxBr": 30}}]})";
+    const QByteArray folding = journalRecord({{"1.1", QJsonObject{{"maxBr", 40}}}});
+    const QByteArray journal = journalRecord({{"1.1", QJsonObject{{"maxBr", 45}}}});
+    writeFile(file(home, stateName), damaged);
+    writeFile(file(home, foldingName), folding);
+    writeFile(file(home, journalName), journal);
+    {
+        SimProcess first(home.path());
+        QVERIFY(first.start());
+        QCOMPARE(first.result("getMaxBr", 0), QJsonValue(100));
+        QCOMPARE(first.result("setMaxBr", 1, 70), QJsonValue(true));
+        first.process.kill();
+        QVERIFY(first.process.waitForFinished(timeoutMs));
+    }
+    SimProcess second(home.path());
+    QVERIFY(second.start());
+    QCOMPARE(second.result("getMaxBr", 0), QJsonValue(100));
+    QCOMPARE(second.result("getMaxBr", 1), QJsonValue(70));
+    QVERIFY(second.quit());
+    QCOMPARE(fileBytes(file(home, stateName + ".unreadable-1")), damaged);
+    QCOMPARE(fileBytes(file(home, foldingName + ".unreadable-1")), folding);
+    QCOMPARE(fileBytes(file(home, journalName + ".unreadable-1")), journal);
+    QCOMPARE(QDir(home.path() + "/veltoncb").entryList(QDir::Files),
+             (QStringList{"config.net", stateName, foldingName + ".unreadable-1", journalName + ".unreadable-1",
+                          stateName + ".unreadable-1"}));
 }
 
 QTEST_GUILESS_MAIN(TestSimulatorSaves)
