@@ -86,8 +86,10 @@ WholeFileWriter::Result StateJournal::append(const QJsonObject& entries)
     if (fd < 0)
         return {false, false, WholeFileWriter::reasonFor(errno)};
     // What a killed or failed append left past the records goes first.
-    const bool written = ::ftruncate(fd, off_t(recordBytes)) == 0 && ::lseek(fd, off_t(recordBytes), SEEK_SET) >= 0
-                         && WholeFileWriter::writeAll(fd, record.constData(), record.size()) && ::fdatasync(fd) == 0;
+    // Opened without O_APPEND, which would make pwrite ignore its offset.
+    const bool written = ::ftruncate(fd, off_t(recordBytes)) == 0
+                         && WholeFileWriter::writeAll(fd, record.constData(), record.size(), recordBytes)
+                         && ::fdatasync(fd) == 0;
     const int error = errno;
     if (!written && ::ftruncate(fd, off_t(recordBytes)) == 0 && recordBytes == 0)
         ::unlink(name.constData());
