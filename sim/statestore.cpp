@@ -154,6 +154,8 @@ WholeFileWriter::Result StateStore::save(const QJsonObject& entries)
 
 WholeFileWriter::Result StateStore::saveWhole(const QJsonObject& ncbEntries)
 {
+    // What a fold would write is in memory too: the end waits only for the step it is in.
+    foldOverruled = true;
     waitForFold();
     const QByteArray ncbLines = StateFile::joined(otherNcbLines, StateFile::lines(ncbEntries));
     const WholeFileWriter::Result saved =
@@ -183,7 +185,8 @@ void StateStore::startFold()
     }
     const QString statePath = stateFile.path();
     const QString journalPath = foldingPath();
-    folder.reset(QThread::create([this, statePath, journalPath] { folded = fold(statePath, journalPath); }));
+    foldOverruled = false;
+    folder.reset(QThread::create([this, statePath, journalPath] { folded = fold(statePath, journalPath, foldOverruled); }));
     connect(folder.get(), &QThread::finished, this, &StateStore::foldEnded);
     folder->start();
 }
@@ -195,7 +198,7 @@ void StateStore::foldEnded()
         return;
     folder->wait();
     folder.reset();
-    if (!folded.written) {
+    if (!folded.written && !foldOverruled) {
         foldFailedBefore = true;
         emit foldFailed(folded.reason);
         return;
@@ -210,11 +213,13 @@ void StateStore::waitForFold()
 }
 
 // Only files: the thread touches nothing of the simulator's.
-WholeFileWriter::Result StateStore::fold(const QString& statePath, const QString& journalPath)
+WholeFileWriter::Result StateStore::fold(const QString& statePath, const QString& journalPath,
+                                         const std::atomic<bool>& overruled)
 {
     StateFile state(statePath);
     QString problem;
-    if (state.load(&problem) != ReadOutcome::Read || StateJournal::replay(journalPath, state, &problem) != ReadOutcome::Read)
+    if (state.load(&problem) != ReadOutcome::Read || overruled
+        || StateJournal::replay(journalPath, state, &problem) != ReadOutcome::Read || overruled)
         return {false, false, problem};
     if (!state.save(&problem))
         return {false, true, problem};

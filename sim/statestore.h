@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 class QThread;
@@ -66,7 +67,8 @@ private:
     void startFold();
     void foldEnded();
     void waitForFold();
-    static WholeFileWriter::Result fold(const QString& statePath, const QString& journalPath);
+    static WholeFileWriter::Result fold(const QString& statePath, const QString& journalPath,
+                                        const std::atomic<bool>& overruled);
     void removeJournals();
 
     // What load() read, until keepOnlyOthersThan() keeps the rest as text.
@@ -79,6 +81,8 @@ private:
     qint64 stateBytes = 0;
     std::unique_ptr<QThread> folder;
     WholeFileWriter::Result folded;
+    // Set by the whole save: the fold ends before it writes what the whole save writes anyway.
+    std::atomic<bool> foldOverruled{false};
     // A failed fold would fail again at every batch: the journal grows until the whole save.
     bool foldFailedBefore = false;
 };
