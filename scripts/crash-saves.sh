@@ -221,6 +221,10 @@ for ((round = 0; round < simulatorKills; ++round)); do
   else
     cp "$reference/site.net" "$network/config.net"
   fi
+  # The watts wrap every 300 rounds: older, larger ones would hide a lost change.
+  if ((round > 0 && round % 300 == 0)); then
+    (cd "$network" && rm -f "${simulatorFiles[@]}")
+  fi
   # $! is the simulator, the last of the pipeline.
   changeRequests "$round" | "$simulator" >"$work/simulator.out" 2>>"$work/simulator.err" &
   killAtRandom 600 $!
