@@ -118,6 +118,7 @@ private slots:
     void journalAtStart();
     void endDuringAStorm_data();
     void endDuringAStorm();
+    void countersToldSurviveAKill();
     void unusableNetworkFileLeavesStateAndJournal();
     void unusableStateFileTakesItsJournalsAside();
 
@@ -386,6 +387,31 @@ void TestSimulatorSaves::endDuringAStorm()
         QVERIFY2(group["totalFull"].toDouble() + group["totalDimmed"].toDouble() > 0, qPrintable(address));
     }
     QCOMPARE(QDir(home.path() + "/veltoncb").entryList(QDir::Files), (QStringList{"config.net", stateName}));
+}
+
+// The counters of a lit group grow without requests; a download tells them, so a start after a
+// kill has them at least as far as the download told.
+void TestSimulatorSaves::countersToldSurviveAKill()
+{
+    DataHome home;
+    // A simulated hour every 0.6 s.
+    home.writeState(object(R"({"timeScale": 6000, "ncbs": {"1.1": {"groups": [{"br": 200}]}}})"));
+    quint64 told = 0;
+    {
+        SimProcess first(home.path());
+        QVERIFY(first.start());
+        const PowerRecord record = powerRecord(first.result("PCdownload", 0).toArray().at(0));
+        told = record.totalFull + record.totalDimmed;
+        QVERIFY(told > 0);
+        first.process.kill();
+        QVERIFY(first.process.waitForFinished(timeoutMs));
+    }
+    SimProcess second(home.path());
+    QVERIFY(second.start());
+    const PowerRecord record = powerRecord(second.result("PCdownload", 0).toArray().at(0));
+    QVERIFY2(record.totalFull + record.totalDimmed >= told,
+             qPrintable(QString("%1 after %2").arg(record.totalFull + record.totalDimmed).arg(told)));
+    QVERIFY(second.quit());
 }
 
 // Without its network the simulator ends its start; its end writes nothing over what it never used.
