@@ -18,9 +18,10 @@
 //        "release", "maxBr", "cs", "ntx", "clockOffsetMs", "scenery": [records],
 //        "groups": [16 x {"watt", "br", "totalFull", "totalDimmed", "periodFull", "periodDimmed"}]}}}
 // Entries of NCBs that are not in the present network are kept untouched. Every save replaces
-// the file whole or not at all; the changes between saves go to a journal beside it (StateJournal). Values out of their range read as their defaults; a member of
-// the wrong type makes the file unusable, as text that does not parse does. A file larger than
-// the state of the largest network is refused unread.
+// the file whole or not at all; the changes between saves go to a journal beside it
+// (StateJournal). Values out of their range read as their defaults; a member of the wrong type
+// makes the file unusable, as text that does not parse does. A file larger than the state of the
+// largest network is refused unread.
 class StateFile
 {
 public:

@@ -17,7 +17,7 @@ class QThread;
 
 // The simulator's state on the disk: the state file, written whole now and then, and the journal
 // of the changes since. A save appends to the journal, so its cost does not grow with the site;
-// once the journal outgrows the state file it is renamed to the folding journal and merged into
+// once the journal outgrows the state file, and 256 KiB, it is renamed to the folding journal and merged into
 // the state file on a thread of its own, while new changes go to a new journal. At the end the
 // state file is written whole from memory: the NCBs' entries and what the store kept of the rest
 // (the entries of NCBs not in the network, members it does not know). A start reads the state
