@@ -11,7 +11,8 @@
 #include <QVector>
 
 // The simulator's memory between processes, a JSON file beside "config.net":
-//   {"timeScale": 1,                  test switch: the simulated clocks run this many times faster
+//   {"generation": 3,                 the count of whole saves, which journal records carry
+//    "timeScale": 1,                  test switch: the simulated clocks run this many times faster
 //    "ncbs": {"1.1": {                one entry per NCB address "<ip0>.<ip1>"
 //        "answers": true,             test switch: false = no connect_indication, requests end in 4104
 //        "fail": {"getMaxBr": 4098},  test switch: a command that ends with this error code
@@ -42,20 +43,22 @@ public:
     static QString typeProblem(const QJsonObject& document);
 
     double timeScale() const;
+    // Counts the whole saves; a journal's records of an earlier one are older than the file.
+    qint64 generation() const;
     NcbState ncb(const QString& address) const;
     // Replaces the entries of the given addresses, keeping those of others.
     void setNcbs(const QVector<QPair<QString, NcbState>>& states);
     void setEntries(const QJsonObject& entries);
     void removeNcbs(const QStringList& addresses);
 
-    // The file's text, one line per NCB: the top-level members but "ncbs", and the NCB entries,
-    // each as the lines of lines().
+    // The file's text, one line per NCB: the generation, the other top-level members but "ncbs",
+    // and the NCB entries, each as the lines of lines().
     QByteArray memberLines() const;
     QByteArray ncbLines() const;
     // One `"key":value` line of compact JSON per member.
     static QByteArray lines(const QJsonObject& members);
     static QByteArray joined(const QByteArray& lines, const QByteArray& moreLines);
-    static QByteArray text(const QByteArray& memberLines, const QByteArray& ncbLines);
+    static QByteArray text(qint64 generation, const QByteArray& memberLines, const QByteArray& ncbLines);
 
 private:
     QString filePath;

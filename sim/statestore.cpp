@@ -49,6 +49,7 @@ ReadOutcome StateStore::load(QString* error)
     if (outcome != ReadOutcome::Read)
         return outcome;
     stateBytes = QFileInfo(stateFile.path()).size();
+    generation = stateFile.generation();
     const QString journalPaths[] = {foldingPath(), journal.path()};
     for (const QString& journalPath : journalPaths) {
         loadProblemPath = journalPath;
@@ -158,10 +159,12 @@ WholeFileWriter::Result StateStore::saveWhole(const QJsonObject& ncbEntries)
     foldOverruled = true;
     waitForFold();
     const QByteArray ncbLines = StateFile::joined(otherNcbLines, StateFile::lines(ncbEntries));
+    // A kill before the journals go leaves records of the generation before: they are skipped.
     const WholeFileWriter::Result saved =
-        WholeFileWriter::write(stateFile.path(), StateFile::text(otherMemberLines, ncbLines));
+        WholeFileWriter::write(stateFile.path(), StateFile::text(generation + 1, otherMemberLines, ncbLines));
     if (!saved.written)
         return saved;
+    ++generation;
     removeJournals();
     stateBytes = QFileInfo(stateFile.path()).size();
     foldFailedBefore = false;
@@ -172,7 +175,7 @@ void StateStore::removeJournals()
 {
     QFile::remove(foldingPath());
     QFile::remove(journal.path());
-    journal.restart();
+    journal.restart(generation);
 }
 
 // A fold that failed before left its journal, which is merged first.
@@ -181,7 +184,7 @@ void StateStore::startFold()
     if (!QFileInfo::exists(foldingPath())) {
         if (!QFile::rename(journal.path(), foldingPath()))
             return;
-        journal.restart();
+        journal.restart(generation);
     }
     const QString statePath = stateFile.path();
     const QString journalPath = foldingPath();

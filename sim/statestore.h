@@ -79,6 +79,8 @@ private:
     QString loadProblemPath;
     QStringList loadNotices;
     qint64 stateBytes = 0;
+    // Of the state file on the disk, which the journal's records carry.
+    qint64 generation = 0;
     std::unique_ptr<QThread> folder;
     WholeFileWriter::Result folded;
     // Set by the whole save: the fold ends before it writes what the whole save writes anyway.
