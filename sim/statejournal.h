@@ -10,8 +10,9 @@ class StateFile;
 
 // The changes to the state file since it was last written whole, beside it: one line of compact
 // JSON per batch of changes, {"generation": n, "ncbs": {"<address>": entry}}, each entry replacing
-// the one before it; records of a generation below the state file's are older than it and skipped. A batch is on the disk when append() returns. A kill within an append leaves at most a last
-// line without its line feed: that batch was never acknowledged, and it is dropped.
+// the one before it; records of a generation below the state file's are older than it and
+// skipped. A batch is on the disk when append() returns. A kill within an append leaves at most a
+// last line without its line feed: that batch was never acknowledged, and it is dropped.
 class StateJournal
 {
 public:

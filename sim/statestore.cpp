@@ -189,7 +189,8 @@ void StateStore::startFold()
     const QString statePath = stateFile.path();
     const QString journalPath = foldingPath();
     foldOverruled = false;
-    folder.reset(QThread::create([this, statePath, journalPath] { folded = fold(statePath, journalPath, foldOverruled); }));
+    folder.reset(QThread::create(
+        [this, statePath, journalPath] { folded = fold(statePath, journalPath, foldOverruled); }));
     connect(folder.get(), &QThread::finished, this, &StateStore::foldEnded);
     folder->start();
 }

@@ -97,7 +97,8 @@ int recordsOfSwitches(const QByteArray& journal, int br)
     int records = 0;
     for (const QByteArray& line : journal.split('\n')) {
         const QJsonObject ncbs = QJsonDocument::fromJson(line).object().value("ncbs").toObject();
-        records += std::any_of(ncbs.begin(), ncbs.end(), [br](const QJsonValue& ncb) { return ncb["groups"][0]["br"] == br; });
+        records += std::any_of(ncbs.begin(), ncbs.end(),
+                               [br](const QJsonValue& ncb) { return ncb["groups"][0]["br"] == br; });
     }
     return records;
 }
