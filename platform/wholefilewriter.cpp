@@ -177,8 +177,7 @@ namespace WholeFileWriter {
 bool writeAll(int fd, const char* data, qint64 size, qint64 offset)
 {
     while (size > 0) {
-        const ssize_t written = offset < 0 ? ::write(fd, data, size_t(size))
-                                           : ::pwrite(fd, data, size_t(size), off_t(offset));
+        const ssize_t written = ::pwrite(fd, data, size_t(size), off_t(offset));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
@@ -188,8 +187,7 @@ bool writeAll(int fd, const char* data, qint64 size, qint64 offset)
         }
         data += written;
         size -= written;
-        if (offset >= 0)
-            offset += written;
+        offset += written;
     }
     return true;
 }

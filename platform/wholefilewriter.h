@@ -28,9 +28,9 @@ Result write(const QString& path, const QByteArray& bytes, LineEnds lineEnds = L
 // Why a write failed with this errno, in the words of Result::reason.
 QString reasonFor(int error);
 
-// Writes every byte at offset, or at the file's position where offset is negative; false with
-// errno set when not all of them could be written.
-bool writeAll(int fd, const char* data, qint64 size, qint64 offset = -1);
+// Writes every byte at offset, whatever the file's position; false with errno set when not all of
+// them could be written.
+bool writeAll(int fd, const char* data, qint64 size, qint64 offset);
 
 // Which temporary files removeLeftovers() takes.
 enum class LeftoverWriters {

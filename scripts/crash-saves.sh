@@ -144,17 +144,23 @@ checkAnswered() {
 import json, os, sys
 folder, output, size = sys.argv[1], sys.argv[2], int(sys.argv[3])
 ncbs = {}
+generation = 0
 state = os.path.join(folder, "veltomoc-state.json")
 if os.path.exists(state):
     with open(state, "rb") as f:
-        ncbs.update(json.load(f).get("ncbs", {}))
+        document = json.load(f)
+    ncbs.update(document.get("ncbs", {}))
+    generation = document.get("generation", 0)
 for journal in ("veltomoc-state.json.journal-folding", "veltomoc-state.json.journal"):
     path = os.path.join(folder, journal)
     if os.path.exists(path):
         with open(path, "rb") as f:
             lines = f.read().split(b"\n")
         for line in lines[:-1]:
-            ncbs.update(json.loads(line)["ncbs"])
+            record = json.loads(line)
+            # Older than the state file: a kill came between a whole save and the journals' removal.
+            if record.get("generation", 0) >= generation:
+                ncbs.update(record["ncbs"])
 with open(output, "rb") as f:
     frames = f.read().split(b"\0")[:-1]
 answered = {}
@@ -220,6 +226,10 @@ for ((round = 0; round < simulatorKills; ++round)); do
     written=yes
   else
     cp "$reference/site.net" "$network/config.net"
+  fi
+  # The watts wrap every 300 rounds: older, larger ones would hide a lost change.
+  if ((round > 0 && round % 300 == 0)); then
+    (cd "$network" && rm -f "${simulatorFiles[@]}")
   fi
   # $! is the simulator, the last of the pipeline.
   changeRequests "$round" | "$simulator" >"$work/simulator.out" 2>>"$work/simulator.err" &

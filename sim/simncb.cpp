@@ -66,6 +66,7 @@ SimNcb::SimNcb(int channel, const ChannelSpec& channelSpec, const NcbState& stat
     connect(progressTimer, &QTimer::timeout, this, &SimNcb::sendProgress);
     connect(minuteTimer, &QTimer::timeout, this, &SimNcb::followScenarios);
     scheduleNextMinute();
+    storedPower = powerRecords();
 }
 
 const SimNcb::Command* SimNcb::findCommand(const QString& cmd)
@@ -172,7 +173,16 @@ bool SimNcb::burning() const
 NcbState SimNcb::snapshot()
 {
     burnUntilNow();
+    storedPower = powerRecords();
     return state;
+}
+
+QJsonArray SimNcb::powerRecords() const
+{
+    QJsonArray records;
+    for (const GroupState& group : state.groups)
+        records.append(group.recordText());
+    return records;
 }
 
 int SimNcb::jobDuration(JobLength length) const
@@ -437,9 +447,11 @@ QJsonValue SimNcb::setPower(const QJsonValue& data)
 QJsonValue SimNcb::downloadPower(const QJsonValue&)
 {
     burnUntilNow();
-    QJsonArray records;
-    for (const GroupState& group : state.groups)
-        records.append(group.recordText());
+    const QJsonArray records = powerRecords();
+    // Counters once told must not go back after a kill: those ahead of the stored ones are
+    // stored before the reply.
+    if (records != storedPower)
+        emit stateChanged();
     return records;
 }
 

@@ -3,6 +3,7 @@
 #include "networkconfig.h"
 #include "ncbstate.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
 
@@ -91,6 +92,7 @@ private:
     QJsonValue setBrightness(const QJsonValue& data);
     QJsonValue setPower(const QJsonValue& data);
     QJsonValue downloadPower(const QJsonValue& data);
+    QJsonArray powerRecords() const;
     QJsonValue clearPower(const QJsonValue& data);
     QJsonValue downloadScenery(const QJsonValue& data);
     QJsonValue uploadScenery(const QJsonValue& data);
@@ -101,6 +103,8 @@ private:
     const int channel;
     const ChannelSpec channelSpec;
     NcbState state;
+    // The power records as the last snapshot() handed them to a save.
+    QJsonArray storedPower;
     const SimClock& clock;
     bool debug = false;
 

@@ -16,7 +16,6 @@
 #include <QUuid>
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -57,7 +56,9 @@ double Simulator::loadStateFile()
     case ReadOutcome::Refused:
         // What is there may be anything, or more than a save can keep up with: it is left alone.
         stateSaveRefused = true;
-        startProblems << QStringLiteral("Unable to read state file \"%1\": %2; starting afresh, nothing is saved")
+        startProblems << QStringLiteral("Unable to read %1 \"%2\": %3; starting afresh, nothing is saved")
+                             .arg(stateStore.problemPath() == stateStore.path() ? QStringLiteral("state file")
+                                                                                  : QStringLiteral("state journal"))
                              .arg(stateStore.problemPath(), problem);
         break;
     case ReadOutcome::Unusable:
@@ -296,15 +297,15 @@ void Simulator::noteChange(int channel)
 
 void Simulator::saveChanges()
 {
-    batchTimer.stop();
-    if (!changedChannels.isEmpty()) {
-        WholeFileWriter::Result saved = stateStore.save(entriesOf(changedChannels.values().toVector()));
-        // Where no journal can be made, as in a folder that takes no new file, every save is whole.
-        if (!saved.opened)
-            saved = stateStore.saveWhole(entriesOf(allChannels()));
-        reportSave(saved);
-        changedChannels.clear();
-    }
+    WholeFileWriter::Result saved = stateStore.save(entriesOf(changedChannels));
+    // Where no journal can be made, as in a folder that takes no new file, every save is whole.
+    if (!saved.opened)
+        saved = stateStore.saveWhole(allEntries());
+    // Neither can be written: trying again at every batch would only hold the replies up.
+    if (!saved.opened)
+        stateSaveRefused = true;
+    reportSave(saved);
+    changedChannels.clear();
     releaseHeldOutput();
 }
 
@@ -328,25 +329,31 @@ void Simulator::saveCounters()
 void Simulator::saveAtEnd()
 {
     batchTimer.stop();
+    // Without a network the store kept nothing of the file: a whole save would empty it.
+    if (ncbs.isEmpty()) {
+        releaseHeldOutput();
+        return;
+    }
     const bool lit = std::any_of(ncbs.begin(), ncbs.end(), [](const SimNcb* ncb) { return ncb->burning(); });
     if (!stateSaveRefused && (lit || !changedChannels.isEmpty() || stateStore.hasJournal()))
-        reportSave(stateStore.saveWhole(entriesOf(allChannels())));
+        reportSave(stateStore.saveWhole(allEntries()));
     changedChannels.clear();
     releaseHeldOutput();
 }
 
-QVector<int> Simulator::allChannels() const
-{
-    QVector<int> channels(ncbs.size());
-    std::iota(channels.begin(), channels.end(), 0);
-    return channels;
-}
-
-QJsonObject Simulator::entriesOf(const QVector<int>& channels)
+QJsonObject Simulator::entriesOf(const QSet<int>& channels) const
 {
     QJsonObject entries;
     for (const int channel : channels)
         entries.insert(ncbs.at(channel)->address(), ncbs.at(channel)->snapshot().toJson());
+    return entries;
+}
+
+QJsonObject Simulator::allEntries() const
+{
+    QJsonObject entries;
+    for (SimNcb* ncb : ncbs)
+        entries.insert(ncb->address(), ncb->snapshot().toJson());
     return entries;
 }
 

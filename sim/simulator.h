@@ -18,8 +18,8 @@ class SimNcb;
 // The simulating driver: reports its network as the real driver does (greeter, channels,
 // connect_indication per answering NCB, init_done), then answers every request once,
 // hands NCB commands to the NCB of their channel, and ends on "quit" or end of input.
-// The changes that arrive together (the requests of one read, the switches of one minute) are
-// stored in one write, and what was sent meanwhile waits for that write.
+// The changes within 5 ms of a first one (requests read together, the switches of one minute)
+// are stored in one write, and what was sent meanwhile waits for that write.
 class Simulator : public QObject
 {
     Q_OBJECT
@@ -48,8 +48,8 @@ private:
     void releaseHeldOutput();
     void saveCounters();
     void saveAtEnd();
-    QVector<int> allChannels() const;
-    QJsonObject entriesOf(const QVector<int>& channels);
+    QJsonObject entriesOf(const QSet<int>& channels) const;
+    QJsonObject allEntries() const;
     void reportSave(const WholeFileWriter::Result& saved);
     void finish();
 

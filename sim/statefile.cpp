@@ -56,9 +56,11 @@ QByteArray compactMember(const QString& key, const QJsonValue& value)
 // A member of the wrong type would read as its default and the next save would replace it.
 QString StateFile::typeProblem(const QJsonObject& document)
 {
-    const QJsonValue scale = document.value(QLatin1String("timeScale"));
-    if (!scale.isUndefined() && !scale.isDouble())
-        return QStringLiteral("\"timeScale\" is not a number");
+    for (const char* key : {"timeScale", "generation"}) {
+        const QJsonValue number = document.value(QLatin1String(key));
+        if (!number.isUndefined() && !number.isDouble())
+            return QStringLiteral("\"%1\" is not a number").arg(QLatin1String(key));
+    }
     const QJsonValue ncbs = document.value(QLatin1String("ncbs"));
     if (!ncbs.isUndefined() && !ncbs.isObject())
         return QStringLiteral("\"ncbs\" is not an object");
@@ -109,7 +111,8 @@ ReadOutcome StateFile::load(QString* error)
 
 bool StateFile::save(QString* error) const
 {
-    const WholeFileWriter::Result result = WholeFileWriter::write(filePath, text(memberLines(), ncbLines()));
+    const WholeFileWriter::Result result =
+        WholeFileWriter::write(filePath, text(generation(), memberLines(), ncbLines()));
     *error = result.reason;
     return result.written;
 }
@@ -131,16 +134,23 @@ QByteArray StateFile::joined(const QByteArray& lines, const QByteArray& moreLine
 }
 
 // One line per NCB: far quicker to write and read than indented text, and still one to edit.
-QByteArray StateFile::text(const QByteArray& memberLines, const QByteArray& ncbLines)
+QByteArray StateFile::text(qint64 generation, const QByteArray& memberLines, const QByteArray& ncbLines)
 {
-    return "{\n" + joined(memberLines, "\"ncbs\": {\n" + ncbLines + "\n}") + "\n}\n";
+    const QByteArray generationLine = generation > 0 ? lines({{"generation", double(generation)}}) : QByteArray();
+    return "{\n" + joined(joined(generationLine, memberLines), "\"ncbs\": {\n" + ncbLines + "\n}") + "\n}\n";
 }
 
 QByteArray StateFile::memberLines() const
 {
     QJsonObject members = document;
     members.remove(QStringLiteral("ncbs"));
+    members.remove(QStringLiteral("generation"));
     return lines(members);
+}
+
+qint64 StateFile::generation() const
+{
+    return qint64(document.value(QLatin1String("generation")).toDouble());
 }
 
 QByteArray StateFile::ncbLines() const

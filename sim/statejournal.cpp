@@ -15,13 +15,14 @@ namespace {
 // Folded long before: the state file itself is refused beyond half of it.
 constexpr qint64 largestBytes = 2 * StateFile::largestBytes;
 
-QString recordProblem(const QByteArray& line, QJsonObject* entries)
+QString recordProblem(const QByteArray& line, QJsonObject* entries, qint64* generation)
 {
     QJsonParseError parseError;
     const QJsonDocument record = QJsonDocument::fromJson(line, &parseError);
     if (!record.isObject() || !record.object().value(QLatin1String("ncbs")).isObject())
         return record.isNull() ? parseError.errorString() : QStringLiteral("a record without \"ncbs\"");
     *entries = record.object().value(QLatin1String("ncbs")).toObject();
+    *generation = qint64(record.object().value(QLatin1String("generation")).toDouble());
     return StateFile::typeProblem(record.object());
 }
 
@@ -59,11 +60,15 @@ ReadOutcome StateJournal::replay(const QString& path, StateFile& state, QString*
     int start = 0;
     for (int end = bytes.indexOf('\n'); end >= 0; start = end + 1, end = bytes.indexOf('\n', start)) {
         QJsonObject entries;
-        const QString problem = recordProblem(bytes.mid(start, end - start), &entries);
+        qint64 generation = 0;
+        const QString problem = recordProblem(bytes.mid(start, end - start), &entries, &generation);
         if (!problem.isEmpty()) {
             *error = QStringLiteral("record at byte %1: %2").arg(start).arg(problem);
             return ReadOutcome::Unusable;
         }
+        // Left by a kill between a whole save and the removal of the journals: the file is newer.
+        if (generation < state.generation())
+            continue;
         for (auto it = entries.begin(); it != entries.end(); ++it)
             merged.insert(it.key(), it.value());
     }
@@ -75,19 +80,25 @@ ReadOutcome StateJournal::replay(const QString& path, StateFile& state, QString*
 
 ReadOutcome StateJournal::load(StateFile& state, QString* error)
 {
+    stateGeneration = state.generation();
     return replay(filePath, state, error, &recordBytes);
 }
 
 WholeFileWriter::Result StateJournal::append(const QJsonObject& entries)
 {
-    const QByteArray record = QJsonDocument(QJsonObject{{"ncbs", entries}}).toJson(QJsonDocument::Compact) + '\n';
+    QJsonObject members{{"ncbs", entries}};
+    if (stateGeneration > 0)
+        members.insert(QStringLiteral("generation"), double(stateGeneration));
+    const QByteArray record = QJsonDocument(members).toJson(QJsonDocument::Compact) + '\n';
     const QByteArray name = QFile::encodeName(filePath);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return {false, false, WholeFileWriter::reasonFor(errno)};
     // What a killed or failed append left past the records goes first.
-    const bool written = ::ftruncate(fd, off_t(recordBytes)) == 0 && ::lseek(fd, off_t(recordBytes), SEEK_SET) >= 0
-                         && WholeFileWriter::writeAll(fd, record.constData(), record.size()) && ::fdatasync(fd) == 0;
+    // Opened without O_APPEND, which would make pwrite ignore its offset.
+    const bool written = ::ftruncate(fd, off_t(recordBytes)) == 0
+                         && WholeFileWriter::writeAll(fd, record.constData(), record.size(), recordBytes)
+                         && ::fdatasync(fd) == 0;
     const int error = errno;
     if (!written && ::ftruncate(fd, off_t(recordBytes)) == 0 && recordBytes == 0)
         ::unlink(name.constData());
@@ -98,7 +109,8 @@ WholeFileWriter::Result StateJournal::append(const QJsonObject& entries)
     return {true, true, {}};
 }
 
-void StateJournal::restart()
+void StateJournal::restart(qint64 generation)
 {
     recordBytes = 0;
+    stateGeneration = generation;
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -48,6 +49,7 @@ ReadOutcome StateStore::load(QString* error)
     if (outcome != ReadOutcome::Read)
         return outcome;
     stateBytes = QFileInfo(stateFile.path()).size();
+    generation = stateFile.generation();
     const QString journalPaths[] = {foldingPath(), journal.path()};
     for (const QString& journalPath : journalPaths) {
         loadProblemPath = journalPath;
@@ -81,8 +83,14 @@ const QStringList& StateStore::notices() const
     return loadNotices;
 }
 
+// The journals go with it: replayed over a fresh state, they would bring back part of the old one.
 bool StateStore::moveAside(QString* asidePath) const
 {
+    for (const QString& journalPath : {foldingPath(), journal.path()}) {
+        QString journalAside;
+        if (QFileInfo::exists(journalPath) && !StateFile::moveAside(journalPath, &journalAside))
+            return false;
+    }
     return stateFile.moveAside(asidePath);
 }
 
@@ -111,10 +119,19 @@ void StateStore::keepOnlyOthersThan(const QStringList& ncbAddresses)
 
 QString StateStore::folderProblem() const
 {
+    const QByteArray folderName = QFile::encodeName(QFileInfo(stateFile.path()).path());
     struct stat status = {};
-    if (::stat(QFile::encodeName(QFileInfo(stateFile.path()).path()).constData(), &status) != 0)
+    if (::stat(folderName.constData(), &status) != 0)
         return WholeFileWriter::reasonFor(errno);
-    return S_ISDIR(status.st_mode) ? QString() : WholeFileWriter::reasonFor(ENOTDIR);
+    if (!S_ISDIR(status.st_mode))
+        return WholeFileWriter::reasonFor(ENOTDIR);
+    if (::access(folderName.constData(), W_OK) == 0)
+        return {};
+    const int folderError = errno;
+    // A folder that takes no new file still lets the state file be written over in place.
+    if (::access(QFile::encodeName(stateFile.path()).constData(), W_OK) == 0)
+        return {};
+    return WholeFileWriter::reasonFor(folderError);
 }
 
 bool StateStore::hasJournal() const
@@ -131,21 +148,26 @@ void StateStore::foldLeftOver()
 WholeFileWriter::Result StateStore::save(const QJsonObject& entries)
 {
     const WholeFileWriter::Result appended = journal.append(entries);
-    if (appended.written && !folder && journal.size() > qMax(smallestFoldBytes, stateBytes))
+    if (appended.written && !folder && !foldFailedBefore && journal.size() > qMax(smallestFoldBytes, stateBytes))
         startFold();
     return appended;
 }
 
 WholeFileWriter::Result StateStore::saveWhole(const QJsonObject& ncbEntries)
 {
+    // What a fold would write is in memory too: the end waits only for the step it is in.
+    foldOverruled = true;
     waitForFold();
     const QByteArray ncbLines = StateFile::joined(otherNcbLines, StateFile::lines(ncbEntries));
+    // A kill before the journals go leaves records of the generation before: they are skipped.
     const WholeFileWriter::Result saved =
-        WholeFileWriter::write(stateFile.path(), StateFile::text(otherMemberLines, ncbLines));
+        WholeFileWriter::write(stateFile.path(), StateFile::text(generation + 1, otherMemberLines, ncbLines));
     if (!saved.written)
         return saved;
+    ++generation;
     removeJournals();
     stateBytes = QFileInfo(stateFile.path()).size();
+    foldFailedBefore = false;
     return {true, true, {}};
 }
 
@@ -153,7 +175,7 @@ void StateStore::removeJournals()
 {
     QFile::remove(foldingPath());
     QFile::remove(journal.path());
-    journal.restart();
+    journal.restart(generation);
 }
 
 // A fold that failed before left its journal, which is merged first.
@@ -162,11 +184,13 @@ void StateStore::startFold()
     if (!QFileInfo::exists(foldingPath())) {
         if (!QFile::rename(journal.path(), foldingPath()))
             return;
-        journal.restart();
+        journal.restart(generation);
     }
     const QString statePath = stateFile.path();
     const QString journalPath = foldingPath();
-    folder.reset(QThread::create([this, statePath, journalPath] { folded = fold(statePath, journalPath); }));
+    foldOverruled = false;
+    folder.reset(QThread::create(
+        [this, statePath, journalPath] { folded = fold(statePath, journalPath, foldOverruled); }));
     connect(folder.get(), &QThread::finished, this, &StateStore::foldEnded);
     folder->start();
 }
@@ -178,7 +202,8 @@ void StateStore::foldEnded()
         return;
     folder->wait();
     folder.reset();
-    if (!folded.written) {
+    if (!folded.written && !foldOverruled) {
+        foldFailedBefore = true;
         emit foldFailed(folded.reason);
         return;
     }
@@ -192,11 +217,13 @@ void StateStore::waitForFold()
 }
 
 // Only files: the thread touches nothing of the simulator's.
-WholeFileWriter::Result StateStore::fold(const QString& statePath, const QString& journalPath)
+WholeFileWriter::Result StateStore::fold(const QString& statePath, const QString& journalPath,
+                                         const std::atomic<bool>& overruled)
 {
     StateFile state(statePath);
     QString problem;
-    if (state.load(&problem) != ReadOutcome::Read || StateJournal::replay(journalPath, state, &problem) != ReadOutcome::Read)
+    if (state.load(&problem) != ReadOutcome::Read || overruled
+        || StateJournal::replay(journalPath, state, &problem) != ReadOutcome::Read || overruled)
         return {false, false, problem};
     if (!state.save(&problem))
         return {false, true, problem};

@@ -10,13 +10,14 @@
 #include <QObject>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 class QThread;
 
 // The simulator's state on the disk: the state file, written whole now and then, and the journal
 // of the changes since. A save appends to the journal, so its cost does not grow with the site;
-// once the journal outgrows the state file it is renamed to the folding journal and merged into
+// once the journal outgrows the state file, and 256 KiB, it is renamed to the folding journal and merged into
 // the state file on a thread of its own, while new changes go to a new journal. At the end the
 // state file is written whole from memory: the NCBs' entries and what the store kept of the rest
 // (the entries of NCBs not in the network, members it does not know). A start reads the state
@@ -34,6 +35,7 @@ public:
     ReadOutcome load(QString* error);
     const QString& problemPath() const;
     const QStringList& notices() const;
+    // Moves the state file and its journals aside; asidePath names the state file's new name.
     bool moveAside(QString* asidePath) const;
 
     double timeScale() const;
@@ -41,7 +43,8 @@ public:
     // Once the NCBs have their state, the store keeps only the rest; the whole saves need
     // keepOnlyOthersThan() first.
     void keepOnlyOthersThan(const QStringList& ncbAddresses);
-    // Why nothing can be written where the state file belongs; empty when its folder is there.
+    // Why nothing can be written where the state file belongs; empty when the folder
+    // takes new files or the state file can be written over.
     QString folderProblem() const;
     // Whether a journal holds changes that the state file does not.
     bool hasJournal() const;
@@ -55,7 +58,8 @@ public:
     WholeFileWriter::Result saveWhole(const QJsonObject& ncbEntries);
 
 signals:
-    // A fold in the background failed; the journals it would have merged are still there.
+    // A fold in the background failed; the journals it would have merged are still there, and no
+    // other fold is tried before the whole save.
     void foldFailed(const QString& reason);
 
 private:
@@ -63,7 +67,8 @@ private:
     void startFold();
     void foldEnded();
     void waitForFold();
-    static WholeFileWriter::Result fold(const QString& statePath, const QString& journalPath);
+    static WholeFileWriter::Result fold(const QString& statePath, const QString& journalPath,
+                                        const std::atomic<bool>& overruled);
     void removeJournals();
 
     // What load() read, until keepOnlyOthersThan() keeps the rest as text.
@@ -74,6 +79,12 @@ private:
     QString loadProblemPath;
     QStringList loadNotices;
     qint64 stateBytes = 0;
+    // Of the state file on the disk, which the journal's records carry.
+    qint64 generation = 0;
     std::unique_ptr<QThread> folder;
     WholeFileWriter::Result folded;
+    // Set by the whole save: the fold ends before it writes what the whole save writes anyway.
+    std::atomic<bool> foldOverruled{false};
+    // A failed fold would fail again at every batch: the journal grows until the whole save.
+    bool foldFailedBefore = false;
 };

@@ -91,13 +91,15 @@ public:
 
     void send(const QByteArray& request) { process.write(request + "\x02\n"); }
 
-    // Reads until the output holds the text; false when the simulator ended or took too long.
-    bool waitFor(const QByteArray& text, int times = 1)
+    // Reads until the output holds the text; false when the simulator ended or took longer than
+    // limitMs.
+    bool waitFor(const QByteArray& text, int times = 1, qint64 limitMs = waitMs)
     {
         QElapsedTimer waited;
         waited.start();
         while (output.count(text) < times) {
-            if (waited.elapsed() > waitMs || !process.waitForReadyRead(waitMs))
+            const qint64 leftMs = limitMs - waited.elapsed();
+            if (leftMs <= 0 || !process.waitForReadyRead(int(leftMs)))
                 return false;
             output += process.readAllStandardOutput();
         }
@@ -163,8 +165,10 @@ void changeRoundTrip(benchmark::State& state)
 // Started with its clocks a little before noon: the state is written again for each start.
 bool startBeforeStorm(CitySimulator& city, benchmark::State& state, double startUpMs)
 {
-    city.writeState(qint64(startUpMs * 2) + 2000);
-    if (city.start() < 0 || !city.waitFor(switchIndication)) {
+    const qint64 leadMs = qint64(startUpMs * 2) + 2000;
+    city.writeState(leadMs);
+    // A storm that does not come fails well before CTest's limit.
+    if (city.start() < 0 || !city.waitFor(switchIndication, 1, leadMs + 30000)) {
         state.SkipWithError("no storm");
         return false;
     }

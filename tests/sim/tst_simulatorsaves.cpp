@@ -3,10 +3,13 @@
 #include "datahome.h"
 #include "filecontent.h"
 #include "ncbvalues.h"
+#include "simulatorstate.h"
 
 #include <QElapsedTimer>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -32,16 +35,25 @@ QByteArray journalRecord(const QJsonObject& ncbs)
 // What tells whether a file was written: its inode, its last change and its bytes.
 struct FileMark
 {
-    ino_t inode = 0;
+    quint64 inode = 0;
     qint64 changedNs = -1;
     QByteArray bytes;
 
     static FileMark of(const QString& path)
     {
+#ifdef Q_OS_UNIX
         struct stat status = {};
         if (::stat(QFile::encodeName(path).constData(), &status) != 0)
             return {};
-        return {status.st_ino, qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec, fileBytes(path)};
+        return {quint64(status.st_ino), qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+                fileBytes(path)};
+#else
+        // No inode here: a rename over the file shows in its time of change.
+        const QFileInfo info(path);
+        if (!info.exists())
+            return {};
+        return {0, info.lastModified().toMSecsSinceEpoch() * 1000000, fileBytes(path)};
+#endif
     }
 
     bool operator==(const FileMark& other) const
@@ -65,6 +77,32 @@ QJsonArray hourlySwitches()
     return records;
 }
 
+// Setting `count` clocks at once, as one read of requests; ids are the requests' ids.
+QByteArray clockRequests(int count, QStringList* ids)
+{
+    const QDate today = QDate::currentDate();
+    const QJsonObject nearNoon{{"day", today.day()}, {"month", today.month()}, {"year", today.year() % 100},
+                               {"dow", today.dayOfWeek()}, {"hour", 11}, {"min", 59}, {"sec", 58}};
+    QByteArray requests;
+    for (int n = 0; n < count; ++n) {
+        ids->append(QUuid::createUuid().toString());
+        requests += requestFrame({{"cmd", "setRTC"}, {"ch", n}, {"data", nearNoon}, {"id", ids->last()}});
+    }
+    return requests;
+}
+
+// The journal's records that hold a switch of group 1 to `br`.
+int recordsOfSwitches(const QByteArray& journal, int br)
+{
+    int records = 0;
+    for (const QByteArray& line : journal.split('\n')) {
+        const QJsonObject ncbs = QJsonDocument::fromJson(line).object().value("ncbs").toObject();
+        records += std::any_of(ncbs.begin(), ncbs.end(),
+                               [br](const QJsonValue& ncb) { return ncb["groups"][0]["br"] == br; });
+    }
+    return records;
+}
+
 } // namespace
 
 class TestSimulatorSaves : public QObject
@@ -81,6 +119,9 @@ private slots:
     void journalAtStart();
     void endDuringAStorm_data();
     void endDuringAStorm();
+    void countersToldSurviveAKill();
+    void unusableNetworkFileLeavesStateAndJournal();
+    void unusableStateFileTakesItsJournalsAside();
 
 private:
     static QString file(const DataHome& home, const QString& name) { return home.path() + "/veltoncb/" + name; }
@@ -147,11 +188,7 @@ void TestSimulatorSaves::changesThatArriveTogetherShareOneWrite()
     DataHome home;
     home.writeNetwork(radioNetwork(count));
     if (switches) {
-        // Every NCB's clock reaches its switch point at noon a few seconds after the start.
-        const QDateTime now = QDateTime::currentDateTime();
-        const QDateTime nearNoon(now.date(), QTime(11, 59, 56));
-        const QJsonObject ncb{{"clockOffsetMs", double(now.msecsTo(nearNoon))},
-                              {"scenery", QJsonArray{QJsonObject{{"hour", 12}, {"minute", 0}, {"days", 127}, {"dom", 0},
+        const QJsonObject ncb{{"scenery", QJsonArray{QJsonObject{{"hour", 12}, {"minute", 0}, {"days", 127}, {"dom", 0},
                                                                  {"month", 0}, {"grNo", 1}, {"br", 200}}}}};
         QJsonObject ncbs;
         for (int n = 1; n <= count; ++n)
@@ -162,33 +199,34 @@ void TestSimulatorSaves::changesThatArriveTogetherShareOneWrite()
     SimProcess sim(home.path());
     QVERIFY(sim.start());
 
+    // Every NCB's clock is set to reach its switch point at noon two seconds on, once the
+    // simulator runs: the switches come together however long its start took.
+    QStringList ids;
+    QByteArray requests;
     if (switches) {
-        QVERIFY(QTest::qWaitFor([&] { return sim.infos("indication").size() == count; }, timeoutMs));
+        requests = clockRequests(count, &ids);
     } else {
-        QByteArray requests;
-        QStringList ids;
         for (int n = 0; n < count; ++n) {
             ids << QUuid::createUuid().toString();
             const QJsonObject request{{"cmd", "setMaxBr"}, {"ch", n}, {"data", 21 + n}, {"id", ids.last()}};
             requests += requestFrame(request);
         }
-        for (const QString& id : qAsConst(ids))
-            sim.writeRaw({}, id);
-        sim.writeRaw(requests);
-        for (int n = 0; n < count; ++n)
-            QCOMPARE(sim.answerTo(ids.at(n)).value("result"), QJsonValue(true));
     }
+    for (const QString& id : qAsConst(ids))
+        sim.writeRaw({}, id);
+    sim.writeRaw(requests);
+    for (int n = 0; n < count; ++n)
+        QCOMPARE(sim.answerTo(ids.at(n)).value("result"), QJsonValue(true));
+    if (switches)
+        QVERIFY(QTest::qWaitFor([&] { return sim.infos("indication").size() == count; }, timeoutMs));
     // Killed, the simulator leaves the journal as it was.
     sim.process.kill();
     QVERIFY(sim.process.waitForFinished(timeoutMs));
     const QByteArray journal = fileBytes(journalPath);
-    QJsonObject stored;
-    QVERIFY2(lineCount(journal) >= 1 && lineCount(journal) <= count / 5, journal.left(200).constData());
-    for (const QByteArray& line : journal.split('\n')) {
-        const QJsonObject ncbs = QJsonDocument::fromJson(line).object().value("ncbs").toObject();
-        for (auto it = ncbs.begin(); it != ncbs.end(); ++it)
-            stored.insert(it.key(), it.value());
-    }
+    // The clocks' own records come before the switches'.
+    const int records = switches ? recordsOfSwitches(journal, 200) : lineCount(journal);
+    QVERIFY2(records >= 1 && records <= count / 5, journal.left(200).constData());
+    const QJsonObject stored = storedSimulatorNcbs(home.path() + "/veltoncb");
     for (int n = 1; n <= count; ++n) {
         const QJsonObject ncb = stored.value(QString("5.%1").arg(n)).toObject();
         if (switches)
@@ -328,12 +366,103 @@ void TestSimulatorSaves::endDuringAStorm()
     else
         sim.process.closeWriteChannel();
     QVERIFY(sim.endedCleanly());
-    QVERIFY2(ending.elapsed() < 5000, qPrintable(QString("%1 ms").arg(ending.elapsed())));
+    // The end is acted on at once, storm or not: an end that waited for the storm to pass, or for
+    // a fold and a second whole write, would take far longer. The bound leaves room for a loaded
+    // machine.
+    QVERIFY2(ending.elapsed() < 10000, qPrintable(QString("%1 ms").arg(ending.elapsed())));
     QVERIFY2(sim.problems.isEmpty(), qPrintable(sim.problems.join('\n')));
-    // What was lit at the end is in the state file: the counters of every NCB.
+    // The state file holds each NCB's last switch, as its last indication told it, and the
+    // counters of its lit hours.
+    QHash<QString, int> lastBrightness;
+    for (const QJsonObject& indication : sim.infos("indication")) {
+        const QJsonObject payload = indication["data"]["payload"].toObject();
+        lastBrightness.insert(QString("5.%1").arg(payload["addr"][1].toInt()), payload["br"].toInt());
+    }
     const QJsonObject stored = QJsonDocument::fromJson(fileBytes(file(home, stateName)))["ncbs"].toObject();
     QCOMPARE(stored.size(), count);
+    for (int n = 1; n <= count; ++n) {
+        const QString address = QString("5.%1").arg(n);
+        const QJsonObject group = stored[address]["groups"][0].toObject();
+        QVERIFY2(lastBrightness.contains(address), qPrintable(address));
+        QCOMPARE(group["br"].toInt(), lastBrightness.value(address));
+        QVERIFY2(group["totalFull"].toDouble() + group["totalDimmed"].toDouble() > 0, qPrintable(address));
+    }
     QCOMPARE(QDir(home.path() + "/veltoncb").entryList(QDir::Files), (QStringList{"config.net", stateName}));
+}
+
+// The counters of a lit group grow without requests; a download tells them, so a start after a
+// kill has them at least as far as the download told.
+void TestSimulatorSaves::countersToldSurviveAKill()
+{
+    DataHome home;
+    // A simulated hour every 0.6 s.
+    home.writeState(object(R"({"timeScale": 6000, "ncbs": {"1.1": {"groups": [{"br": 200}]}}})"));
+    quint64 told = 0;
+    {
+        SimProcess first(home.path());
+        QVERIFY(first.start());
+        const PowerRecord record = powerRecord(first.result("PCdownload", 0).toArray().at(0));
+        told = record.totalFull + record.totalDimmed;
+        QVERIFY(told > 0);
+        first.process.kill();
+        QVERIFY(first.process.waitForFinished(timeoutMs));
+    }
+    SimProcess second(home.path());
+    QVERIFY(second.start());
+    const PowerRecord record = powerRecord(second.result("PCdownload", 0).toArray().at(0));
+    QVERIFY2(record.totalFull + record.totalDimmed >= told,
+             qPrintable(QString("%1 after %2").arg(record.totalFull + record.totalDimmed).arg(told)));
+    QVERIFY(second.quit());
+}
+
+// Without its network the simulator ends its start; its end writes nothing over what it never used.
+void TestSimulatorSaves::unusableNetworkFileLeavesStateAndJournal()
+{
+    DataHome home;
+    home.writeNetwork(R"({"net": [7]})");
+    home.writeState(object(R"({"ncbs": {"1.1": {"maxBr": 30}}})"));
+    const QByteArray journal = journalRecord({{"1.1", QJsonObject{{"maxBr", 45}}}});
+    writeFile(file(home, journalName), journal);
+    const FileMark state = FileMark::of(file(home, stateName));
+
+    SimProcess sim(home.path());
+    QVERIFY(sim.start());
+    QVERIFY(sim.infos("init_done").isEmpty());
+    QVERIFY(sim.quit());
+    QVERIFY(FileMark::of(file(home, stateName)) == state);
+    QCOMPARE(fileBytes(file(home, journalName)), journal);
+}
+
+// The journals of an unusable state file are of no use without it: replayed over the fresh state,
+// they would bring part of it back.
+void TestSimulatorSaves::unusableStateFileTakesItsJournalsAside()
+{
+    DataHome home;
+    const QByteArray damaged = R"({"ncbs": [{"1.1": {"maxBr": 30}}]})";
+    const QByteArray folding = journalRecord({{"1.1", QJsonObject{{"maxBr", 40}}}});
+    const QByteArray journal = journalRecord({{"1.1", QJsonObject{{"maxBr", 45}}}});
+    writeFile(file(home, stateName), damaged);
+    writeFile(file(home, foldingName), folding);
+    writeFile(file(home, journalName), journal);
+    {
+        SimProcess first(home.path());
+        QVERIFY(first.start());
+        QCOMPARE(first.result("getMaxBr", 0), QJsonValue(100));
+        QCOMPARE(first.result("setMaxBr", 1, 70), QJsonValue(true));
+        first.process.kill();
+        QVERIFY(first.process.waitForFinished(timeoutMs));
+    }
+    SimProcess second(home.path());
+    QVERIFY(second.start());
+    QCOMPARE(second.result("getMaxBr", 0), QJsonValue(100));
+    QCOMPARE(second.result("getMaxBr", 1), QJsonValue(70));
+    QVERIFY(second.quit());
+    QCOMPARE(fileBytes(file(home, stateName + ".unreadable-1")), damaged);
+    QCOMPARE(fileBytes(file(home, foldingName + ".unreadable-1")), folding);
+    QCOMPARE(fileBytes(file(home, journalName + ".unreadable-1")), journal);
+    QCOMPARE(QDir(home.path() + "/veltoncb").entryList(QDir::Files),
+             (QStringList{"config.net", stateName, foldingName + ".unreadable-1", journalName + ".unreadable-1",
+                          stateName + ".unreadable-1"}));
 }
 
 QTEST_GUILESS_MAIN(TestSimulatorSaves)

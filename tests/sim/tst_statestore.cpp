@@ -35,6 +35,7 @@ private slots:
     void appendFollowsTheLastWholeRecord();
     void largeJournalIsFoldedMeanwhile();
     void wholeSaveKeepsWhatIsNotTheNcbs();
+    void journalLeftBehindAWholeSaveIsSkipped();
 
 private:
     QString journalPath() const { return path + ".journal"; }
@@ -129,6 +130,29 @@ void TestStateStore::wholeSaveKeepsWhatIsNotTheNcbs()
     QCOMPARE(stored["ncbs"]["1.2"]["maxBr"], QJsonValue(51));
     QCOMPARE(stored["ncbs"]["8.8"], QJsonValue(QJsonObject{{"maxBr", 40}}));
     QCOMPARE(stored["ncbs"]["9.9"], QJsonValue(QJsonObject{{"future", 1}}));
+}
+
+// A kill between the whole save and the removal of the journals leaves records older than the
+// state file: replayed, they would take its newer entries back.
+void TestStateStore::journalLeftBehindAWholeSaveIsSkipped()
+{
+    {
+        StateStore store(path);
+        QString error;
+        QVERIFY(store.load(&error) == ReadOutcome::Read);
+        QVERIFY(store.save({{"1.1", maxBrEntry(40)}}).written);
+        const QByteArray journal = fileBytes(journalPath());
+        store.keepOnlyOthersThan({"1.1"});
+        QVERIFY(store.saveWhole({{"1.1", maxBrEntry(41)}}).written);
+        writeFile(journalPath(), journal);
+    }
+    QCOMPARE(storedMaxBr("1.1"), 41);
+    StateStore store(path);
+    QString error;
+    QVERIFY(store.load(&error) == ReadOutcome::Read);
+    QVERIFY(store.save({{"1.2", maxBrEntry(50)}}).written);
+    QCOMPARE(storedMaxBr("1.1"), 41);
+    QCOMPARE(storedMaxBr("1.2"), 50);
 }
 
 QTEST_GUILESS_MAIN(TestStateStore)
